@@ -1,0 +1,11 @@
+# Warnings and sanitizers for the project's own targets.
+function(vantelor_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  if(VANTELOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(VANTELOR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

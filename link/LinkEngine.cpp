@@ -1,0 +1,351 @@
+#include "LinkEngine.h"
+
+#include "Bytes.h"
+
+#include <algorithm>
+
+namespace vt {
+
+namespace {
+constexpr int kPollIntervalMs = 100;
+constexpr int kReplyTimeoutMs = 250;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// SlotLease
+
+SlotLease::SlotLease(SlotLease&& o) noexcept : link_(std::exchange(o.link_, nullptr)), id_(std::exchange(o.id_, 0)) {}
+
+SlotLease& SlotLease::operator=(SlotLease&& o) noexcept {
+  if (this != &o) {
+    release();
+    link_ = std::exchange(o.link_, nullptr);
+    id_ = std::exchange(o.id_, 0);
+  }
+  return *this;
+}
+
+void SlotLease::release() {
+  if (link_) std::exchange(link_, nullptr)->releaseOwner(id_);
+}
+
+SlotLease::SendAwaiter SlotLease::send(Payload payload, int nextTxId) {
+  return SendAwaiter{link_, id_, std::move(payload), nextTxId, false};
+}
+
+SlotLease::IdleAwaiter SlotLease::idleTick() { return IdleAwaiter{link_, id_, Payload{}, kNoNextTxId, true}; }
+
+void SlotLease::holdPending(bool on) {
+  if (!link_) return;
+  if (auto* o = link_->find(id_)) o->hold = on;
+}
+
+SlotLease::SendAwaiter::~SendAwaiter() {
+  if (!link || done) return;
+  // Cancelled while waiting: forget the frame it wanted to send.
+  if (auto* o = link->find(id)) {
+    if (o->slotWaiter == &node) {
+      o->slotWaiter = nullptr;
+      o->hasFrame = false;
+    }
+  }
+}
+
+bool SlotLease::SendAwaiter::await_ready() {
+  LinkEngine::Owner* o = link ? link->find(id) : nullptr;
+  if (!o || !link->portIsOpen() || (!idle && !LinkEngine::validPayload(payload))) {
+    done = true;
+    ok = false;
+    return true;
+  }
+  link->txSlotFree_ = false;
+  return false;
+}
+
+void SlotLease::SendAwaiter::await_suspend(std::coroutine_handle<> h) {
+  node.handle = h;
+  LinkEngine::Owner* o = link->find(id);
+  o->payload = std::move(payload);
+  o->nextTxId = nextTxId;
+  o->hasFrame = !idle;
+  o->slotWaiter = &node;
+}
+
+// ---------------------------------------------------------------------------
+// Awaiters of the engine
+
+LinkEngine::AcquireAwaiter::~AcquireAwaiter() {
+  // Cancelled before it got the slot: leave the queue.
+  if (!granted && id && link) link->releaseOwner(id);
+}
+
+bool LinkEngine::AcquireAwaiter::await_ready() {
+  Owner o;
+  o.id = id = link->nextOwnerId_++;
+  link->queue_.push_back(std::move(o));
+  granted = link->queue_.size() == 1;
+  return granted;
+}
+
+void LinkEngine::AcquireAwaiter::await_suspend(std::coroutine_handle<> h) {
+  node.handle = h;
+  link->find(id)->acquireWaiter = &node;
+}
+
+SlotLease LinkEngine::AcquireAwaiter::await_resume() {
+  granted = true;
+  return SlotLease{link, id};
+}
+
+bool LinkEngine::FrameAwaiter::await_ready() {
+  link->replySeen_ = false;
+  if (!link->portIsOpen()) {
+    immediate = true;
+    return true;
+  }
+  // The wait is bounded by the reply timeout; it starts counting now if no frame did.
+  link->armReplyTimeout();
+  return false;
+}
+
+void LinkEngine::FrameAwaiter::await_suspend(std::coroutine_handle<> h) {
+  node.handle = h;
+  link->frameWaiters_.add(&node);
+}
+
+// ---------------------------------------------------------------------------
+// LinkEngine
+
+LinkEngine::LinkEngine(Clock& clock, QObject* parent)
+    : QObject(parent), clock_(clock), pollTimer_(clock.createTimer()), replyTimer_(clock.createTimer()) {
+  pollTimer_->setInterval(kPollIntervalMs);
+  pollTimer_->onTimeout = [this] { onPollTick(); };
+  replyTimer_->setSingleShot(true);
+  replyTimer_->setInterval(kReplyTimeoutMs);
+  replyTimer_->onTimeout = [this] { onReplyTimeout(); };
+}
+
+LinkEngine::~LinkEngine() {
+  pollTimer_->stop();
+  replyTimer_->stop();
+  if (port_) disconnect(port_, nullptr, this, nullptr);
+}
+
+void LinkEngine::setPort(PortCtl* port) {
+  if (port_ == port) return;
+  if (port_) {
+    disconnect(port_, nullptr, this, nullptr);
+    closePort();
+  }
+  port_ = port;
+  if (port_) {
+    connect(port_, &PortCtl::DataArrived, this, &LinkEngine::onDataArrived);
+    connect(port_, &PortCtl::PortLost, this, &LinkEngine::onPortLost);
+  }
+}
+
+int LinkEngine::openPort(const PortConfig& config) {
+  if (!port_) return 0;
+  return port_->OpenPort(config);
+}
+
+void LinkEngine::closePort() {
+  if (port_ && port_->PortIsOpen()) port_->ClosePort();
+  linkDown();
+}
+
+bool LinkEngine::portIsOpen() const { return port_ && port_->PortIsOpen(); }
+
+void LinkEngine::startPolling() { pollTimer_->start(); }
+void LinkEngine::stopPolling() { pollTimer_->stop(); }
+bool LinkEngine::polling() const { return pollTimer_->isActive(); }
+
+void LinkEngine::setReplyTimeout(int ms) { replyTimer_->setInterval(ms); }
+int LinkEngine::replyTimeout() const { return replyTimer_->interval(); }
+
+void LinkEngine::setIcon(LinkIcon icon) {
+  if (icon_ == icon) return;
+  icon_ = icon;
+  emit iconChanged(icon);
+}
+
+LinkEngine::Owner* LinkEngine::find(quint64 id) {
+  for (Owner& o : queue_)
+    if (o.id == id) return &o;
+  return nullptr;
+}
+
+LinkEngine::Owner* LinkEngine::head() { return queue_.empty() ? nullptr : &queue_.front(); }
+
+bool LinkEngine::CmdPending() const {
+  if (queue_.empty()) return false;
+  const Owner& h = queue_.front();
+  return h.isFrame || h.hold || h.slotWaiter != nullptr;
+}
+
+bool LinkEngine::command(Payload payload, int nextTxId) {
+  if (!portIsOpen() || !validPayload(payload)) return false;
+  Owner o;
+  o.id = nextOwnerId_++;
+  o.isFrame = true;
+  o.payload = std::move(payload);
+  o.nextTxId = nextTxId;
+  o.hasFrame = true;
+  queue_.push_back(std::move(o));
+  if (queue_.size() == 1) txSlotFree_ = false;
+  return true;
+}
+
+LinkEngine::AcquireAwaiter LinkEngine::acquireSlot() { return AcquireAwaiter{this}; }
+LinkEngine::FrameAwaiter LinkEngine::nextFrame() { return FrameAwaiter{this}; }
+
+void LinkEngine::releaseOwner(quint64 id) {
+  if (queue_.empty()) return;
+  if (queue_.front().id == id) {
+    popHead();
+    return;
+  }
+  auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Owner& o) { return o.id == id; });
+  if (it != queue_.end()) queue_.erase(it);
+}
+
+void LinkEngine::popHead() {
+  queue_.pop_front();
+  promoteHead();
+}
+
+void LinkEngine::promoteHead() {
+  Owner* h = head();
+  if (!h || !h->acquireWaiter) return;
+  WaitList::Node* n = std::exchange(h->acquireWaiter, nullptr);
+  n->handle.resume();
+}
+
+void LinkEngine::onPollTick() {
+  if (CmdPending()) {
+    txSlotFree_ = true;
+    grantSlot();
+  } else {
+    SendPoll();
+  }
+}
+
+void LinkEngine::grantSlot() {
+  Owner* h = head();
+  if (!h) return;
+  if (h->isFrame) {
+    writeFrame(h->payload, h->nextTxId, false);
+    popHead();
+    return;
+  }
+  if (!h->slotWaiter) return;  // the slot goes unused, as when nobody waits in SendCommand
+  WaitList::Node* n = std::exchange(h->slotWaiter, nullptr);
+  if (h->hasFrame) {
+    h->hasFrame = false;
+    writeFrame(h->payload, h->nextTxId, false);
+  }
+  n->result = 1;
+  n->handle.resume();
+}
+
+void LinkEngine::SendPoll() {
+  Payload p(8);
+  p[0] = 0x31;
+  if (lowSpeedJog) CtrlFlags = SetBit(CtrlFlags, kFlagLowSpeedJog);
+  p[1] = CtrlFlags;
+  p[2] = jog.pan;
+  p[3] = jog.tilt;
+  p[4] = jog.zoom1;
+  p[5] = jog.focus1;
+  p[6] = jog.zoom2;
+  p[7] = jog.focus2;
+  writeFrame(p, kNoNextTxId, true);
+}
+
+void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
+  const std::size_t n = payload.size();
+  std::copy(payload.begin(), payload.end(), txBuf_.begin());
+  const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : UnitID;
+  txBuf_[n] = Calc_LRC(address, std::span<const std::uint8_t>(txBuf_.data(), n));
+  const EncodedFrame f =
+      encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1), poll ? DumpStyle::Poll : DumpStyle::OneShot);
+  if (port_ && port_->PortIsOpen())
+    for (std::uint8_t b : f.wire) port_->WriteByte(b);
+  emit txDump(QString::fromStdString(f.dump));
+  armReplyTimeout();
+  CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);
+  if (poll) CtrlFlags = ClearBit(CtrlFlags, kFlagLowSpeedJog);
+  emit frameWritten(payload[0], poll);
+}
+
+void LinkEngine::armReplyTimeout() {
+  if (!replyTimer_->isActive()) replyTimer_->start();
+}
+
+void LinkEngine::onReplyTimeout() {
+  setIcon(LinkIcon::BrokenCable);
+  noReply_ = true;
+  replyTimer_->stop();
+  emit replyTimedOut();
+  frameWaiters_.resumeAll(0);
+}
+
+void LinkEngine::onDataArrived() {
+  replySeen_ = true;
+  if (!port_) return;
+  const RxResult r = receiveFrame(*port_, UnitID, rxBuf_);
+  if (r.bytesSeen()) replyTimer_->stop();
+  if (r.address >= 0 && r.address < 100) {
+    receivedIdentity_ = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
+    emit receivedIdentityChanged(receivedIdentity_);
+  }
+  if (r.hasDump) emit rxDump(QString::fromStdString(r.dump));
+
+  switch (r.outcome) {
+    case RxOutcome::Good:
+      noReply_ = false;
+      setIcon(LinkIcon::Handshake);
+      lastOpcode_ = rxBuf_[0];
+      dispatch_.dispatch(rxBuf_, r.length);
+      break;
+    case RxOutcome::BadLrc:
+      noReply_ = true;
+      setIcon(LinkIcon::BrokenCable);
+      break;
+    default:
+      setIcon(LinkIcon::BrokenCable);
+      break;
+  }
+  emit receiveEvent();
+  frameWaiters_.resumeAll(1);
+}
+
+void LinkEngine::onPortLost(const QString& reason) {
+  noReply_ = true;
+  linkDown();
+  emit portLost(reason);
+}
+
+void LinkEngine::linkDown() {
+  pollTimer_->stop();
+  replyTimer_->stop();
+  if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);
+  // Queued single frames are dropped; sequences waiting to send are refused
+  // and go on at once, so nothing waits on a port that is gone.
+  std::erase_if(queue_, [](const Owner& o) { return o.isFrame; });
+  std::vector<WaitList::Node*> refused;
+  for (Owner& o : queue_) {
+    if (o.slotWaiter) {
+      refused.push_back(std::exchange(o.slotWaiter, nullptr));
+      o.hasFrame = false;
+    }
+  }
+  for (WaitList::Node* n : refused) {
+    n->result = 0;
+    n->handle.resume();
+  }
+  frameWaiters_.resumeAll(0);
+  if (head() && head()->acquireWaiter) promoteHead();
+}
+
+}  // namespace vt

@@ -1,0 +1,249 @@
+#pragma once
+// The link engine: TxBuf and RxBuf, the link flags, the 100 ms poll, the reply
+// timeout, the queue of one-shot commands and sequences, the receive handler
+// and the dispatch table. It knows nothing of the subsystems: they register
+// reply handlers and send through it.
+//
+// Commands never trample each other. Every sender is an owner in one FIFO:
+// a single queued frame (command()) or a sequence holding a SlotLease. The
+// owner at the head decides CmdPending: a queued frame always wants the slot,
+// a sequence wants it while it waits in send() or idleTick() or while it holds
+// pending (the preset load). At each poll tick the head gets the slot
+// (TxSlotFree) instead of a poll, exactly as the poll rhythm demands.
+
+#include "Bytes.h"
+#include "Clock.h"
+#include "Dispatch.h"
+#include "Frame.h"
+#include "PortCtl.h"
+#include "Reception.h"
+#include "Task.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace vt {
+
+using Payload = std::vector<std::uint8_t>;
+inline constexpr int kNoNextTxId = 255;
+
+// The picture on StartBut: the plain caption, Picture1 (handshake, the unit
+// answers) or Picture2 (broken cable, no valid answer).
+enum class LinkIcon { Caption, Handshake, BrokenCable };
+
+// CtrlFlags bits.
+inline constexpr int kFlagFaultReset = 0;
+inline constexpr int kFlagStop = 1;
+inline constexpr int kFlagSoftLimitOverride = 2;
+inline constexpr int kFlagLowSpeedJog = 4;
+
+struct JogBytes {
+  std::uint8_t pan = 0, tilt = 0, zoom1 = 0, focus1 = 0, zoom2 = 0, focus2 = 0;
+};
+
+class LinkEngine;
+
+// The right to send, held by one sequence at a time. Move-only; releasing it
+// (or destroying it) hands the slot to the next owner in the queue.
+class SlotLease {
+ public:
+  SlotLease() = default;
+  SlotLease(SlotLease&& o) noexcept;
+  SlotLease& operator=(SlotLease&& o) noexcept;
+  SlotLease(const SlotLease&) = delete;
+  SlotLease& operator=(const SlotLease&) = delete;
+  ~SlotLease() { release(); }
+
+  explicit operator bool() const { return link_ != nullptr; }
+  LinkEngine* link() const { return link_; }
+
+  struct SendAwaiter;
+  struct IdleAwaiter;
+
+  // SendCommand: waits for the poll timer to yield its slot, then writes the
+  // frame. co_await yields true when written, false when refused (port closed
+  // or payload too long).
+  SendAwaiter send(Payload payload, int nextTxId = kNoNextTxId);
+  // Waits for one poll tick that sends nothing (the tick after a preset load).
+  IdleAwaiter idleTick();
+  // Keeps CmdPending raised between sends, suspending the poll.
+  void holdPending(bool on);
+  void release();
+
+ private:
+  friend class LinkEngine;
+  SlotLease(LinkEngine* l, quint64 id) : link_(l), id_(id) {}
+  LinkEngine* link_ = nullptr;
+  quint64 id_ = 0;
+};
+
+class LinkEngine : public QObject {
+  Q_OBJECT
+ public:
+  explicit LinkEngine(Clock& clock, QObject* parent = nullptr);
+  ~LinkEngine() override;
+
+  // --- port ---------------------------------------------------------------
+  void setPort(PortCtl* port);  // not owned
+  PortCtl* port() const { return port_; }
+  int openPort(const PortConfig& config);
+  void closePort();  // stops the poll and the reply timeout, refuses every waiting send
+  bool portIsOpen() const;
+
+  // --- poll and timers ------------------------------------------------------
+  void startPolling();
+  void stopPolling();
+  bool polling() const;
+  void SendPoll();
+  void setReplyTimeout(int ms);  // Timer4's interval
+  int replyTimeout() const;
+
+  // --- one-shot commands ----------------------------------------------------
+  // Queues a one-shot command; it goes out at the poll tick its turn comes.
+  // Returns false when refused (port closed, empty payload or more than 1000 bytes).
+  bool command(Payload payload, int nextTxId = kNoNextTxId);
+
+  struct AcquireAwaiter;
+  struct FrameAwaiter;
+  // Waits until this sequence owns the command slot.
+  AcquireAwaiter acquireSlot();
+  // Clears ReplySeen and waits for the next receive event; also ends when the
+  // reply timeout expires or the port closes. co_await yields whether a
+  // receive event came.
+  FrameAwaiter nextFrame();
+
+  // --- state ----------------------------------------------------------------
+  DispatchTable& dispatch() { return dispatch_; }
+  std::uint8_t UnitID = 0;
+  std::uint8_t CtrlFlags = 0;
+  JogBytes jog;
+  bool lowSpeedJog = false;  // SloCheck: every poll carries bit 4 while set
+
+  bool CmdPending() const;
+  bool TxSlotFree() const { return txSlotFree_; }
+  bool ReplySeen() const { return replySeen_; }
+  bool NoReply() const { return noReply_; }
+  std::uint8_t LastOpcode() const { return lastOpcode_; }
+  const std::array<std::uint8_t, kBufSize>& TxBuf() const { return txBuf_; }
+  const RxBuffer& RxBuf() const { return rxBuf_; }
+  LinkIcon icon() const { return icon_; }
+  void setIcon(LinkIcon icon);
+  QString receivedIdentity() const { return receivedIdentity_; }
+  std::size_t queuedOwners() const { return queue_.size(); }
+
+  void Stop() { CtrlFlags = SetBit(CtrlFlags, kFlagStop); }
+  void FaultReset() { CtrlFlags = SetBit(CtrlFlags, kFlagFaultReset); }
+
+  // Runs the receive handler once, as a DataArrived event does.
+  void onDataArrived();
+
+ signals:
+  void iconChanged(vt::LinkIcon icon);
+  void receivedIdentityChanged(const QString& text);
+  void txDump(const QString& dump);
+  void rxDump(const QString& dump);
+  // Every frame written: its opcode and whether it was a poll.
+  void frameWritten(std::uint8_t opcode, bool poll);
+  // Every receive event, after the reply has been dispatched.
+  void receiveEvent();
+  void replyTimedOut();
+  void portLost(const QString& reason);
+
+ private:
+  friend class SlotLease;
+  struct Owner {
+    quint64 id = 0;
+    bool isFrame = false;
+    Payload payload;  // queued frame, or the frame a sequence waits to send
+    int nextTxId = kNoNextTxId;
+    bool hasFrame = false;
+    bool hold = false;
+    WaitList::Node* acquireWaiter = nullptr;
+    WaitList::Node* slotWaiter = nullptr;  // send() or idleTick()
+  };
+
+  Owner* find(quint64 id);
+  Owner* head();
+  void promoteHead();  // the new head's sequence, if waiting to acquire, goes on
+  void popHead();
+  void releaseOwner(quint64 id);
+  void onPollTick();
+  void onReplyTimeout();
+  void onPortLost(const QString& reason);
+  void grantSlot();
+  void writeFrame(const Payload& payload, int nextTxId, bool poll);
+  void armReplyTimeout();
+  void linkDown();
+  static bool validPayload(const Payload& p) { return !p.empty() && p.size() <= 1000; }
+
+  Clock& clock_;
+  PortCtl* port_ = nullptr;
+  std::unique_ptr<Timer> pollTimer_;   // Timer2
+  std::unique_ptr<Timer> replyTimer_;  // Timer4
+  DispatchTable dispatch_;
+  std::array<std::uint8_t, kBufSize> txBuf_{};
+  RxBuffer rxBuf_{};
+  std::deque<Owner> queue_;
+  quint64 nextOwnerId_ = 1;
+  WaitList frameWaiters_;
+  bool txSlotFree_ = false;
+  bool replySeen_ = false;
+  bool noReply_ = false;
+  std::uint8_t lastOpcode_ = 0;
+  LinkIcon icon_ = LinkIcon::Caption;
+  QString receivedIdentity_ = QStringLiteral("Received Identity");
+
+ public:
+  // --- awaitables -------------------------------------------------------------
+  struct AcquireAwaiter {
+    LinkEngine* link;
+    quint64 id = 0;
+    WaitList::Node node;
+    bool granted = false;
+    explicit AcquireAwaiter(LinkEngine* l) : link(l) {}
+    AcquireAwaiter(AcquireAwaiter&&) = delete;
+    ~AcquireAwaiter();
+    bool await_ready();
+    void await_suspend(std::coroutine_handle<> h);
+    SlotLease await_resume();
+  };
+  struct FrameAwaiter {
+    LinkEngine* link;
+    WaitList::Node node;
+    bool immediate = false;
+    explicit FrameAwaiter(LinkEngine* l) : link(l) {}
+    FrameAwaiter(FrameAwaiter&&) = delete;
+    bool await_ready();
+    void await_suspend(std::coroutine_handle<> h);
+    bool await_resume() const { return !immediate && node.result != 0; }
+  };
+};
+
+struct SlotLease::SendAwaiter {
+  LinkEngine* link;
+  quint64 id;
+  Payload payload;
+  int nextTxId;
+  bool idle = false;  // idleTick: wait for the slot, send nothing
+  WaitList::Node node;
+  bool done = false;
+  bool ok = false;
+  SendAwaiter(LinkEngine* l, quint64 i, Payload p, int n, bool idleTick)
+      : link(l), id(i), payload(std::move(p)), nextTxId(n), idle(idleTick) {}
+  SendAwaiter(SendAwaiter&&) = delete;
+  ~SendAwaiter();
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<> h);
+  bool await_resume() const { return done ? ok : node.result != 0; }
+};
+struct SlotLease::IdleAwaiter : SlotLease::SendAwaiter {
+  using SendAwaiter::SendAwaiter;
+};
+
+}  // namespace vt

@@ -1,0 +1,99 @@
+#include "PortSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace vt {
+
+namespace {
+
+const char* stateText(LinkState s) {
+  switch (s) {
+    case LinkState::None: return "";
+    case LinkState::Offline: return " Offline";
+    case LinkState::InitializingPanTilt: return " Initializing Pan & Tilt";
+    case LinkState::InitializingCamera: return " Initializing Camera";
+    case LinkState::Online: return " Online";
+  }
+  return "";
+}
+
+qint32 readLe(const QByteArray& b, int offset, int width) {
+  quint32 v = 0;
+  for (int i = 0; i < width; ++i) {
+    const quint8 byte = offset + i < b.size() ? static_cast<quint8>(b[offset + i]) : 0;
+    v |= quint32(byte) << (8 * i);
+  }
+  if (width == 2) return static_cast<qint16>(static_cast<quint16>(v));
+  return static_cast<qint32>(v);
+}
+
+}  // namespace
+
+PortSettings::PortSettings(QString dir) : dir_(dir.isEmpty() ? QDir::currentPath() : std::move(dir)) {}
+
+QString PortSettings::filePath() const { return QDir(dir_).filePath(QStringLiteral("VANTELOR.BIN")); }
+
+bool PortSettings::write() const {
+  QByteArray b(6, '\0');
+  const auto port = static_cast<quint16>(static_cast<qint16>(comPort_));
+  b[0] = char(port & 0xFF);
+  b[1] = char(port >> 8);
+  const auto baud = static_cast<quint32>(baudRate_);
+  for (int i = 0; i < 4; ++i) b[2 + i] = char((baud >> (8 * i)) & 0xFF);
+  // Written to a temporary file and renamed, so a failed write never leaves a torn file.
+  QSaveFile f(filePath());
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(b) != b.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+bool PortSettings::load() {
+  bool ok = true;
+  if (!QFile::exists(filePath())) {
+    comPort_ = 1;
+    baudRate_ = 9600;
+    ok = write();
+  }
+  QFile f(filePath());
+  if (f.open(QIODevice::ReadOnly)) {
+    // A file shorter than six bytes reads its missing fields as 0, which the
+    // corrections below turn into COM1 and 9600.
+    const QByteArray b = f.read(6);
+    comPort_ = readLe(b, 0, 2);
+    baudRate_ = readLe(b, 2, 4);
+  }
+  if (comPort_ < 1 || comPort_ > 8) comPort_ = 1;
+  if (baudRate_ == 0) baudRate_ = 9600;
+  baudIndex_ = -1;
+  for (int i = 0; i < int(kBaudRates.size()); ++i)
+    if (kBaudRates[std::size_t(i)] == baudRate_) baudIndex_ = i;
+  return ok;
+}
+
+bool PortSettings::chooseComPort(int port) {
+  if (port < 1 || port > 8) return false;
+  comPort_ = port;
+  return write();
+}
+
+bool PortSettings::chooseBaudIndex(int index) {
+  if (index < 0 || index >= int(kBaudRates.size())) return false;
+  baudIndex_ = index;
+  baudRate_ = kBaudRates[std::size_t(index)];
+  return write();
+}
+
+QString PortSettings::caption(LinkState state) const {
+  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using COM%2 At %3%4")
+      .arg(QString::number(double(kProgVersion), 'f', 2))
+      .arg(comPort_)
+      .arg(baudRate_)
+      .arg(QLatin1String(stateText(state)));
+}
+
+}  // namespace vt

@@ -1,0 +1,52 @@
+#pragma once
+// The port number and baud rate chosen in the Port and Baud menus, kept in the
+// six-byte settings file VANTELOR.BIN (ComPort: 2 bytes signed little-endian,
+// BaudRate: 4 bytes signed little-endian, no header), and the window caption
+// built from them.
+
+#include <QString>
+
+#include <array>
+
+namespace vt {
+
+inline constexpr std::array<qint32, 6> kBaudRates{9600, 14400, 19200, 28800, 38400, 57600};
+inline constexpr std::array<const char*, 8> kBaudText{"Dis", "9.6", "14.4", "19.2", "28.8", "38.4", "57.6", "115.2"};
+inline constexpr float kProgVersion = 2.4f;
+
+// The state text that ends the caption.
+enum class LinkState { None, Offline, InitializingPanTilt, InitializingCamera, Online };
+
+class PortSettings {
+ public:
+  // The file lives in dir (the program's current working directory by default).
+  explicit PortSettings(QString dir = QString());
+
+  QString filePath() const;
+
+  // Reads the file, creating it with COM1 and 9600 when it does not exist, then
+  // corrects the port number in memory and marks the menus. Returns false when
+  // the file could not be created.
+  bool load();
+
+  // Menu choices: mark the item, store the value and write both fields.
+  // Return false when the file could not be written (the choice stays in memory).
+  bool chooseComPort(int port);       // 1-8
+  bool chooseBaudIndex(int index);    // 0-5
+
+  int ComPort() const { return comPort_; }
+  qint32 BaudRate() const { return baudRate_; }
+  int checkedComPort() const { return comPort_; }  // always 1-8 after load
+  int checkedBaudIndex() const { return baudIndex_; }  // -1 when no item is marked
+
+  QString caption(LinkState state) const;
+
+ private:
+  bool write() const;
+  QString dir_;
+  int comPort_ = 1;
+  qint32 baudRate_ = 9600;
+  int baudIndex_ = 0;
+};
+
+}  // namespace vt
