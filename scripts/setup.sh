@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the station needs to build on a Debian machine, when it is missing.
+set -euo pipefail
+
+packages=(cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; exit 1; }
+  sudo=sudo
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! $sudo apt-get install -y -q "${missing[@]}"; then
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q "${missing[@]}"
+fi
