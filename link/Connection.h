@@ -1,0 +1,77 @@
+#pragma once
+// Start and Exit: open the port, prove within 2.5 s that the unit answers,
+// read the unit step by step with progress texts, and on Exit send the stop
+// bit, wait (bounded) for one answer and close the port. The reading steps
+// belong to the subsystems; the station hands them in, so this code never
+// calls upward.
+
+#include "Clock.h"
+#include "LinkEngine.h"
+#include "PortSettings.h"
+#include "Task.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+struct ReadingStep {
+  QString text;                       // shown in Label2(1) while the step runs
+  std::optional<LinkState> caption;   // a caption state the step sets first
+  std::function<Task(SlotLease&)> run;
+};
+
+class Connection : public QObject {
+  Q_OBJECT
+ public:
+  Connection(LinkEngine& link, Clock& clock, PortSettings& settings, QObject* parent = nullptr);
+  ~Connection() override;
+
+  // Opens the port the station chose; returns OpenPort's result.
+  void setPortOpener(std::function<int()> open) { open_ = std::move(open); }
+  void setReadingSteps(std::vector<ReadingStep> steps) { steps_ = std::move(steps); }
+
+  Task start();  // StartBut
+  Task exit();   // ExitBut
+
+  bool starting() const { return starting_; }
+  bool exiting() const { return exiting_; }
+  bool InitTimedOut() const { return initTimedOut_; }
+  LinkState state() const { return state_; }
+  void setState(LinkState s);
+  QString label(int i) const { return labels_[i & 1]; }
+  QString startCaption() const { return startCaption_; }
+  bool busy() const { return busy_; }
+
+ signals:
+  void changed();
+  void message(const QString& title, const QString& text);
+  void readingDone();  // the unit has been read: the station enables the tabs
+  void exitDone();     // the port is closed; the program ends
+
+ private:
+  Task awaitFirstAnswer(bool& answered);
+  void setLabels(const QString& a, const QString& b);
+  void setBusy(bool on);
+
+  LinkEngine& link_;
+  PortSettings& settings_;
+  std::unique_ptr<Timer> initTimer_;  // Timer1
+  std::function<int()> open_;
+  std::vector<ReadingStep> steps_;
+  WaitList initWaiters_;
+  bool initTimedOut_ = false;
+  bool starting_ = false;
+  bool exiting_ = false;
+  LinkState state_ = LinkState::Offline;
+  QString labels_[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
+  QString startCaption_ = QStringLiteral("Start");
+  bool busy_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,104 @@
+#include "SerialPortCtl.h"
+
+#include <QLoggingCategory>
+#include <QSerialPort>
+
+namespace vt {
+
+Q_LOGGING_CATEGORY(lcPort, "vantelor.link.port")
+
+SerialPortCtl::SerialPortCtl(QObject* parent) : PortCtl(parent), port_(new QSerialPort(this)) {
+  connect(port_, &QSerialPort::readyRead, this, &SerialPortCtl::onReadyRead);
+  connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+}
+
+SerialPortCtl::~SerialPortCtl() {
+  if (port_->isOpen()) port_->close();
+}
+
+int SerialPortCtl::OpenPort(const PortConfig& config) {
+  if (port_->isOpen()) port_->close();
+  in_.clear();
+  pos_ = 0;
+  error_.clear();
+  port_->setPortName(config.device);
+  port_->setBaudRate(config.baud);
+  port_->setDataBits(QSerialPort::Data8);
+  port_->setParity(QSerialPort::NoParity);
+  port_->setStopBits(QSerialPort::OneStop);
+  port_->setFlowControl(QSerialPort::NoFlowControl);
+  if (!port_->open(QIODevice::ReadWrite)) {
+    error_ = port_->errorString();
+    qCInfo(lcPort) << "cannot open" << config.device << error_;
+    port_->clearError();
+    return 0;
+  }
+  // Line-control outputs off, as the unit expects.
+  port_->setDataTerminalReady(false);
+  port_->setRequestToSend(false);
+  port_->clear(QSerialPort::AllDirections);
+  return 1;
+}
+
+int SerialPortCtl::ClosePort() {
+  if (port_->isOpen()) port_->close();
+  in_.clear();
+  pos_ = 0;
+  return 0;
+}
+
+bool SerialPortCtl::PortIsOpen() const { return port_->isOpen(); }
+
+int SerialPortCtl::BytesWaiting() { return int(in_.size() - pos_); }
+
+int SerialPortCtl::ReadByte() {
+  if (pos_ >= in_.size()) return 0;
+  const int b = static_cast<quint8>(in_[pos_++]);
+  if (pos_ == in_.size()) {
+    in_.clear();
+    pos_ = 0;
+  }
+  return b;
+}
+
+int SerialPortCtl::WriteByte(int value) {
+  if (!port_->isOpen()) return 0;
+  const char c = char(value & 0xFF);
+  return int(port_->write(&c, 1));
+}
+
+void SerialPortCtl::DiscardInput() {
+  in_.clear();
+  pos_ = 0;
+  if (port_->isOpen()) port_->clear(QSerialPort::Input);
+}
+
+void SerialPortCtl::compact() {
+  if (pos_ > 4096) {
+    in_.remove(0, pos_);
+    pos_ = 0;
+  }
+}
+
+void SerialPortCtl::onReadyRead() {
+  const QByteArray data = port_->readAll();
+  if (data.isEmpty()) return;
+  compact();
+  in_.append(data);
+  const auto etx = data.count(char(0x03));
+  for (qsizetype i = 0; i < etx && port_->isOpen(); ++i) emit DataArrived();
+}
+
+void SerialPortCtl::onError(int error) {
+  const auto e = QSerialPort::SerialPortError(error);
+  if (e != QSerialPort::ReadError && e != QSerialPort::WriteError && e != QSerialPort::ResourceError) return;
+  if (!port_->isOpen()) return;
+  error_ = port_->errorString();
+  qCInfo(lcPort) << "port lost:" << error_;
+  port_->close();
+  in_.clear();
+  pos_ = 0;
+  emit PortLost(error_);
+}
+
+}  // namespace vt

@@ -1,0 +1,166 @@
+#include "Station.h"
+
+#include "CameraReads.h"
+#include "Offsets.h"
+#include "Presets.h"
+#include "SerialPortCtl.h"
+#include "SetupReads.h"
+#include "SimPort.h"
+#include "SimUnit.h"
+#include "SoftLimits.h"
+#include "TourEditor.h"
+
+namespace vt {
+
+namespace {
+
+Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
+  for (Payload& p : commands)
+    if (!co_await lease.send(std::move(p))) co_return;
+}
+
+Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
+  if (o.clock) return *o.clock;
+  own = std::make_unique<QtClock>();
+  return *own;
+}
+
+}  // namespace
+
+Station::Station(StationOptions options, QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      clock_(pickClock(options_, ownClock_)),
+      portSettings_(options_.settingsDir),
+      config_(options_.settingsDir),
+      simUnit_(std::make_unique<sim::SimUnit>()),
+      simPort_(std::make_unique<sim::SimPort>(clock_, *simUnit_)),
+      serialPort_(std::make_unique<SerialPortCtl>()),
+      link_(std::make_unique<LinkEngine>(clock_)),
+      connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      tours_(std::make_unique<TourEditor>(*link_)) {
+  connect(connection_.get(), &Connection::changed, this, &Station::changed);
+  connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
+  connect(connection_.get(), &Connection::readingDone, this, [this] {
+    tabsEnabled_ = true;
+    selectTab(TabJog);
+    uiArmed_ = true;
+    emit changed();
+  });
+  connect(connection_.get(), &Connection::exitDone, this, &Station::exitFinished);
+  connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
+  connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
+  connect(link_.get(), &LinkEngine::txDump, this, [this](const QString& d) { ensureCapture().setTXData(d); });
+  connect(link_.get(), &LinkEngine::rxDump, this, [this](const QString& d) { ensureCapture().setRXData(d); });
+  connection_->setPortOpener([this] { return openPort(); });
+  buildReadingSteps();
+}
+
+Station::~Station() {
+  tasks_.cancelAll();
+  link_->setPort(nullptr);
+}
+
+void Station::load() {
+  link_->CtrlFlags = 0;
+  uiArmed_ = false;
+  tabsEnabled_ = false;
+  currentTab_ = TabMoveTo;
+  link_->UnitID = 0;
+  const bool portsOk = portSettings_.load();
+  const bool configOk = config_.load();
+  settingsWritten(portsOk && configOk);
+  connection_->setState(LinkState::Offline);
+  emit changed();
+}
+
+void Station::buildReadingSteps() {
+  std::vector<ReadingStep> steps;
+  steps.push_back({QStringLiteral("Offsets"), std::nullopt,
+                   [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
+                     return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
+                                        GetSoftLimitCommand(3)});
+                   }});
+  steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
+  steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
+  steps.push_back({QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
+  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [](SlotLease& l) {
+                     return sendAll(l, {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
+                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(LensSettings{})});
+                   }});
+  connection_->setReadingSteps(std::move(steps));
+}
+
+int Station::openPort() {
+  PortConfig cfg;
+  cfg.baud = portSettings_.BaudRate();
+  if (simulated()) {
+    link_->setPort(simPort_.get());
+    cfg.device = QStringLiteral("simulated unit");
+  } else {
+    link_->setPort(serialPort_.get());
+    cfg.device = options_.portDevice.isEmpty() ? config_.deviceFor(portSettings_.ComPort()) : options_.portDevice;
+  }
+  return link_->openPort(cfg);
+}
+
+QString Station::caption() const { return portSettings_.caption(connection_->state()); }
+QString Station::label2(int i) const { return connection_->label(i); }
+QString Station::startCaption() const { return connection_->startCaption(); }
+LinkIcon Station::linkIcon() const { return link_->icon(); }
+bool Station::busy() const { return connection_->busy(); }
+int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
+int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
+QString Station::deviceFor(int comPort) const { return config_.deviceFor(comPort); }
+bool Station::simulated() const { return options_.simulate || config_.simulate(); }
+QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
+
+void Station::startClicked() { tasks_.spawn(connection_->start()); }
+void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+void Station::stopClicked() { link_->Stop(); }
+void Station::resetClicked() { link_->FaultReset(); }
+
+void Station::settingsWritten(bool ok) {
+  if (!ok)
+    emit messageRequested(QStringLiteral("Could Not Save Settings"),
+                          QStringLiteral("The port settings could not be written to the settings file in %1.")
+                              .arg(options_.settingsDir.isEmpty() ? QStringLiteral("the working directory")
+                                                                  : options_.settingsDir));
+}
+
+void Station::chooseComPort(int port) {
+  settingsWritten(portSettings_.chooseComPort(port));
+  connection_->setState(LinkState::None);
+}
+
+void Station::chooseBaudIndex(int index) {
+  settingsWritten(portSettings_.chooseBaudIndex(index));
+  connection_->setState(LinkState::None);
+}
+
+void Station::chooseSimulated(bool on) {
+  settingsWritten(config_.setSimulate(on));
+  if (!on) options_.simulate = false;
+  emit changed();
+}
+
+void Station::selectTab(int index) {
+  if (index < 0 || index >= TabCount || index == currentTab_) return;
+  const int previous = currentTab_;
+  currentTab_ = index;
+  emit tabChanged(previous, index);
+  emit changed();
+}
+
+CaptureModel& Station::ensureCapture() {
+  if (!capture_) {
+    capture_ = std::make_unique<CaptureModel>();
+    emit captureCreated();
+  }
+  return *capture_;
+}
+
+void Station::discardCapture() { capture_.reset(); }
+
+}  // namespace vt

@@ -1,0 +1,117 @@
+#pragma once
+// The composition root: owns the link, the simulated unit, every subsystem and
+// the start-up/exit sequences, and exposes what the main window shows and the
+// operations behind its controls. No widgets here.
+
+#include "Capture.h"
+#include "Clock.h"
+#include "Connection.h"
+#include "LinkEngine.h"
+#include "PortSettings.h"
+#include "StationConfig.h"
+#include "Task.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace vt {
+
+namespace sim {
+class SimUnit;
+class SimPort;
+}  // namespace sim
+class SerialPortCtl;
+class TourEditor;
+
+struct StationOptions {
+  bool simulate = false;   // use the in-process simulated unit, whatever the menu says
+  QString portDevice;      // talk to this device instead of the COM mapping
+  QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
+  Clock* clock = nullptr;  // injected time; Qt timers when null
+};
+
+// Tabs of SSTab1, by index.
+enum Tab { TabJog = 0, TabMoveTo, TabPresets, TabTours, TabCamera, TabSetup, TabMoveMon, TabFactory, TabCount };
+
+class Station : public QObject {
+  Q_OBJECT
+ public:
+  explicit Station(StationOptions options = {}, QObject* parent = nullptr);
+  ~Station() override;
+
+  // The main window's load: initial values and the settings files.
+  void load();
+
+  // --- what the window shows --------------------------------------------------
+  QString caption() const;
+  QString label2(int i) const;  // Label2(0), Label2(1): "Pan"/"Tilt" or progress texts
+  QString startCaption() const; // "Start", or empty once an icon replaces it
+  LinkIcon linkIcon() const;
+  bool busy() const;            // hourglass pointer
+  bool tabsEnabled() const { return tabsEnabled_; }
+  int currentTab() const { return currentTab_; }
+  bool UiArmed() const { return uiArmed_; }
+  int checkedComPort() const;
+  int checkedBaudIndex() const;
+  QString deviceFor(int comPort) const;
+  bool simulated() const;
+  QString receivedIdentity() const;
+  CaptureModel* capture() const { return capture_.get(); }
+
+  // --- operations behind the controls ------------------------------------------
+  void startClicked();
+  void exitClicked();
+  void stopClicked();
+  void resetClicked();
+  void chooseComPort(int port);
+  void chooseBaudIndex(int index);
+  void chooseSimulated(bool on);
+  void selectTab(int index);  // by the operator or by code
+  void discardCapture();      // the analyzer window was closed
+  CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
+
+  // --- parts, for the window and for tests ----------------------------------------
+  LinkEngine& link() { return *link_; }
+  Connection& connection() { return *connection_; }
+  TourEditor& tours() { return *tours_; }
+  sim::SimUnit& simUnit() { return *simUnit_; }
+  TaskScope& tasks() { return tasks_; }
+  PortSettings& portSettings() { return portSettings_; }
+  StationConfig& config() { return config_; }
+
+ signals:
+  void changed();
+  void iconChanged();
+  void messageRequested(const QString& title, const QString& text);
+  void captureCreated();
+  void tabChanged(int previous, int current);
+  void exitFinished();
+
+ private:
+  void buildReadingSteps();
+  int openPort();
+  CaptureModel& ensureCapture();
+  void settingsWritten(bool ok);
+
+  StationOptions options_;
+  std::unique_ptr<Clock> ownClock_;
+  Clock& clock_;
+  PortSettings portSettings_;
+  StationConfig config_;
+  std::unique_ptr<sim::SimUnit> simUnit_;
+  std::unique_ptr<sim::SimPort> simPort_;
+  std::unique_ptr<SerialPortCtl> serialPort_;
+  std::unique_ptr<LinkEngine> link_;
+  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<CaptureModel> capture_;
+  bool tabsEnabled_ = false;
+  int currentTab_ = TabMoveTo;
+  bool uiArmed_ = false;
+  // Declared last: running sequences are destroyed before the parts they use.
+  TaskScope tasks_;
+};
+
+}  // namespace vt
