@@ -7,7 +7,9 @@ Task LoadPresets(SlotLease& lease) {
   if (!link) co_return;
   lease.holdPending(true);
   for (int n = 0; n < kPresetCount; ++n) {
-    if (!co_await lease.send({0x40, static_cast<std::uint8_t>(n)})) break;
+    // The payload is built outside the co_await: GCC 12 cannot keep a braced list across a suspension.
+    Payload read{0x40, static_cast<std::uint8_t>(n)};
+    if (!co_await lease.send(std::move(read))) break;
     co_await link->nextFrame();
   }
   co_await lease.idleTick();

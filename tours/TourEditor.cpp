@@ -16,12 +16,15 @@ Task TourEditor::SelectTour(SlotLease& lease, int tour) {
   currTour_ = tour;
   emit changed();
   const auto t = static_cast<std::uint8_t>(tour);
-  if (!co_await lease.send({0x56, t})) co_return;
+  // Payloads are built outside the co_await: GCC 12 cannot keep a braced list across a suspension.
+  Payload count{0x56, t};
+  if (!co_await lease.send(std::move(count))) co_return;
   co_await link_.nextFrame();
   if (tourCount_ == 0) co_return;
   lease.holdPending(true);
   for (int i = 0; i < tourCount_; ++i) {
-    if (!co_await lease.send({0x51, t, static_cast<std::uint8_t>(i)})) break;
+    Payload entry{0x51, t, static_cast<std::uint8_t>(i)};
+    if (!co_await lease.send(std::move(entry))) break;
     co_await link_.nextFrame();
   }
   lease.holdPending(false);
