@@ -77,6 +77,7 @@ class Station : public QObject {
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
+  sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
   PortSettings& portSettings() { return portSettings_; }
   StationConfig& config() { return config_; }

@@ -1,0 +1,55 @@
+#pragma once
+// A link engine wired to the in-process simulated unit under virtual time,
+// recording every frame written with the virtual time it went out.
+
+#include "LinkEngine.h"
+#include "ManualClock.h"
+#include "SimPort.h"
+#include "SimUnit.h"
+#include "Task.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+namespace vt::test {
+
+struct SentFrame {
+  qint64 atMs;
+  std::uint8_t opcode;
+  bool poll;
+  QString dump;
+};
+
+struct LinkRig {
+  ManualClock clock;
+  sim::SimUnit unit{0};
+  sim::SimPort port{clock, unit};
+  LinkEngine link{clock};
+  std::vector<SentFrame> sent;
+  int receiveEvents = 0;
+  TaskScope tasks;  // last: sequences go before the parts they use
+
+  LinkRig() {
+    link.setPort(&port);
+    QObject::connect(&link, &LinkEngine::txDump, [this](const QString& d) { lastDump = d; });
+    QObject::connect(&link, &LinkEngine::frameWritten, [this](std::uint8_t op, bool poll) {
+      sent.push_back({clock.nowMs(), op, poll, lastDump});
+    });
+    QObject::connect(&link, &LinkEngine::receiveEvent, [this] { ++receiveEvents; });
+  }
+
+  bool open(qint32 baud = 9600) { return link.openPort(PortConfig{QStringLiteral("sim"), baud}) >= 1; }
+
+  std::vector<std::uint8_t> opcodes(bool includePolls = false) const {
+    std::vector<std::uint8_t> ops;
+    for (const auto& f : sent)
+      if (includePolls || !f.poll) ops.push_back(f.opcode);
+    return ops;
+  }
+
+  QString lastDump;
+};
+
+}  // namespace vt::test

@@ -1,0 +1,279 @@
+// The poll cycle, the slot hand-over, the command queue and the reply timeout,
+// against the simulated unit in virtual time.
+
+#include "LinkRig.h"
+#include "TestSupport.h"
+
+#include <QTest>
+
+using namespace vt;
+using vt::test::LinkRig;
+
+class LinkEngineTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void pollsEveryHundredMilliseconds() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.clock.advanceMs(1000);
+    QCOMPARE(r.sent.size(), std::size_t(10));
+    for (std::size_t i = 0; i < r.sent.size(); ++i) {
+      QVERIFY(r.sent[i].poll);
+      QCOMPARE(r.sent[i].atMs, qint64(100 * (i + 1)));
+    }
+    QCOMPARE(r.sent[0].dump, QStringLiteral("02 00 31 00 00 00 00 00 00 00 31 03"));
+    QCOMPARE(r.receiveEvents, 10);
+    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QVERIFY(!r.link.NoReply());
+  }
+
+  void pollCarriesFlagsAndJogBytes() {
+    LinkRig r;
+    r.link.UnitID = 3;
+    r.unit.setAddress(3);
+    QVERIFY(r.open());
+    r.link.jog = JogBytes{0xFF, 0xFD, 1, 2, 3, 4};
+    r.link.CtrlFlags = SetBit(0, kFlagSoftLimitOverride);
+    r.link.Stop();
+    r.link.FaultReset();
+    r.link.lowSpeedJog = true;
+    r.link.SendPoll();
+    // LRC seeded with the address 3; the stuffed address shows unstuffed, a stuffed payload byte as on the wire.
+    QCOMPARE(r.sent.back().dump, QStringLiteral("02 1B 03 31 17 FF FD 01 1B 82 1B 83 04 23 03"));
+    const auto& tx = r.link.TxBuf();
+    QCOMPARE(tx[1], std::uint8_t(0x17));
+    std::uint8_t lrc = 3;
+    for (int i = 0; i < 8; ++i) lrc ^= tx[std::size_t(i)];
+    QCOMPARE(tx[8], lrc);
+    // Stop, fault reset and low speed are cleared after sending; the override stays.
+    QCOMPARE(r.link.CtrlFlags, std::uint8_t(0x04));
+    r.link.lowSpeedJog = false;
+    r.link.SendPoll();
+    QCOMPARE(r.link.TxBuf()[1], std::uint8_t(0x04));
+  }
+
+  void commandWaitsForTheNextTickAndTakesItsSlot() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.clock.advanceMs(130);
+    QVERIFY(r.link.command({0x85}));
+    QVERIFY(r.link.CmdPending());
+    QCOMPARE(r.sent.size(), std::size_t(1));  // nothing goes out before the tick
+    r.clock.advanceMs(70);
+    QCOMPARE(r.sent.size(), std::size_t(2));
+    QCOMPARE(r.sent[1].atMs, qint64(200));
+    QVERIFY(!r.sent[1].poll);
+    QCOMPARE(r.sent[1].opcode, std::uint8_t(0x85));
+    QVERIFY(!r.link.CmdPending());
+    r.clock.advanceMs(100);
+    QVERIFY(r.sent[2].poll);
+  }
+
+  void stopRequestedWhileACommandWaitsIsClearedByIt() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    QVERIFY(r.link.command({0x85}));
+    r.link.Stop();
+    r.link.FaultReset();
+    r.clock.advanceMs(100);
+    QCOMPARE(r.sent.back().opcode, std::uint8_t(0x85));
+    QCOMPARE(r.link.CtrlFlags, std::uint8_t(0));
+    r.clock.advanceMs(100);
+    QCOMPARE(r.link.TxBuf()[1], std::uint8_t(0));  // the next poll carries neither
+  }
+
+  void commandsFromDifferentHandlersQueueInOrder() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    QVERIFY(r.link.command({0x81, 0x80}));
+    QVERIFY(r.link.command({0x81, 0x81}));
+    QVERIFY(r.link.command({0x9F, 0x80}, 0));
+    r.clock.advanceMs(400);
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x81, 0x81, 0x9F, 0x31}));
+    QVERIFY(r.sent[0].dump.startsWith(QStringLiteral("02 00 81 80")));
+    QVERIFY(r.sent[1].dump.startsWith(QStringLiteral("02 00 81 81")));
+    QCOMPARE(r.sent[2].dump, QStringLiteral("02 00 9F 80 1F 03"));
+  }
+
+  void oneShotAddressAppliesToOneFrameOnly() {
+    LinkRig r;
+    r.link.UnitID = 5;
+    r.unit.setAddress(5);
+    QVERIFY(r.open());
+    r.link.startPolling();
+    QVERIFY(r.link.command({0x9F, 0x80}, 0));
+    r.clock.advanceMs(200);
+    QCOMPARE(r.sent[0].dump, QStringLiteral("02 00 9F 80 1F 03"));
+    QVERIFY(r.sent[1].poll);
+    QVERIFY(r.sent[1].dump.startsWith(QStringLiteral("02 05 31")));
+  }
+
+  void aSequenceOwnsTheSlotUntilItIsDone() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    std::vector<std::uint8_t> seen;
+    int sentOk = 0, answered = 0;
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true);
+      for (std::uint8_t n = 0; n < 3; ++n) {
+        Payload p{0x40, n};
+        sentOk += (co_await lease.send(std::move(p))) ? 1 : 0;
+        answered += (co_await r.link.nextFrame()) ? 1 : 0;
+        seen.push_back(r.link.LastOpcode());
+      }
+      lease.holdPending(false);
+    };
+    r.tasks.spawn(sequence());
+    QVERIFY(r.link.command({0x85}));  // issued meanwhile: goes out after the sequence
+    r.clock.advanceMs(500);
+    QCOMPARE(sentOk, 3);
+    QCOMPARE(answered, 3);
+    QCOMPARE(seen, (std::vector<std::uint8_t>{0x40, 0x40, 0x40}));
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x40, 0x40, 0x40, 0x85, 0x31}));
+    QCOMPARE(r.tasks.running(), std::size_t(0));
+  }
+
+  void waitingSequenceWithoutPendingLetsPollsThrough() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.unit.faults().slowMs = 150;  // the answer comes after the next tick
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      Payload p{0x56, 0};
+      co_await lease.send(std::move(p));
+      co_await r.link.nextFrame();
+    };
+    r.tasks.spawn(sequence());
+    r.link.command({0x85});
+    r.clock.advanceMs(250);
+    // 56 at 100, a poll at 200 while the sequence waits; the queued 85 waits for the sequence.
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x56, 0x31}));
+  }
+
+  void silentUnitIsDetectedByTheReplyTimeout() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.clock.advanceMs(350);
+    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    r.unit.faults().silent = true;
+    int timeouts = 0;
+    qint64 firstTimeout = -1;
+    QObject::connect(&r.link, &LinkEngine::replyTimedOut, [&] {
+      if (timeouts++ == 0) firstTimeout = r.clock.nowMs();
+    });
+    r.clock.advanceMs(1000);
+    // First unanswered frame at 400: the broken cable shows at 650, then every 300 ms.
+    QCOMPARE(firstTimeout, qint64(650));
+    QCOMPARE(timeouts, 3);
+    QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+    QVERIFY(r.link.NoReply());
+    QVERIFY(r.link.polling());
+    r.unit.faults().silent = false;
+    r.clock.advanceMs(100);
+    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QVERIFY(!r.link.NoReply());
+  }
+
+  void waitForAFrameEndsWithTheReplyTimeout() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.unit.faults().silent = true;
+    bool ended = false, answered = true;
+    qint64 endedAt = 0;
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true);
+      Payload p{0x9E};
+      co_await lease.send(std::move(p));
+      answered = co_await r.link.nextFrame();
+      ended = true;
+      endedAt = r.clock.nowMs();
+    };
+    r.tasks.spawn(sequence());
+    r.clock.advanceMs(1000);
+    QVERIFY(ended);
+    QVERIFY(!answered);
+    QCOMPARE(endedAt, qint64(350));
+  }
+
+  void badLrcMarksTheLinkSilent() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.unit.faults().corruptLrc = true;
+    r.link.SendPoll();
+    r.clock.advanceMs(99);
+    QCOMPARE(r.receiveEvents, 1);
+    QVERIFY(r.link.NoReply());
+    QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+  }
+
+  void repliesFromAnotherAddressAreRefusedButShown() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.unit.faults().wrongAddress = true;
+    r.link.SendPoll();
+    r.clock.advanceMs(99);
+    QVERIFY(r.link.NoReply());
+    QCOMPARE(r.link.receivedIdentity(), QStringLiteral("Currently Receiving ID Of 1"));
+  }
+
+  void noiseBetweenFramesIsSkipped() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.unit.faults().noise = true;
+    r.link.startPolling();
+    r.clock.advanceMs(1000);
+    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QVERIFY(!r.link.NoReply());
+    QCOMPARE(r.link.LastOpcode(), std::uint8_t(0x31));
+  }
+
+  void lostPortStopsEverythingAndCanBeReopened() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    bool refused = false;
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      Payload p{0x85};
+      refused = !(co_await lease.send(std::move(p)));
+    };
+    r.clock.advanceMs(150);
+    r.tasks.spawn(sequence());
+    r.port.ClosePort();
+    emit r.port.PortLost(QStringLiteral("device gone"));
+    QVERIFY(refused);
+    QVERIFY(!r.link.polling());
+    const auto before = r.sent.size();
+    r.clock.advanceMs(1000);
+    QCOMPARE(r.sent.size(), before);
+    QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.clock.advanceMs(100);
+    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+  }
+
+  void commandsAreRefusedOnAClosedPortOrWhenTooLong() {
+    LinkRig r;
+    QVERIFY(!r.link.command({0x85}));
+    QVERIFY(r.open());
+    QVERIFY(!r.link.command(Payload(1001, 0x41)));
+    QVERIFY(!r.link.command(Payload{}));
+    QVERIFY(r.link.command(Payload(1000, 0x41)));
+  }
+};
+
+QTEST_GUILESS_MAIN(LinkEngineTest)
+#include "tst_link_engine.moc"
