@@ -1,0 +1,102 @@
+// The station through QSerialPort against vantelor-sim on a pseudo-terminal, in real time.
+
+#include "SimProcess.h"
+#include "Station.h"
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+using namespace vt;
+
+namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+std::unique_ptr<Station> stationOn(const QString& device, const QString& dir) {
+  StationOptions o;
+  o.portDevice = device;
+  o.settingsDir = dir;
+  auto s = std::make_unique<Station>(o);
+  s->load();
+  return s;
+}
+
+}  // namespace
+
+class PtyStationTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void startsAndPollsThroughARealPort() {
+    vt::test::SimProcess sim;
+    QVERIFY2(QFileInfo::exists(sim.device()), qPrintable(sim.device()));
+    QTemporaryDir dir;
+    auto st = stationOn(sim.device(), dir.path());
+    QSignalSpy polls(&st->link(), &LinkEngine::frameWritten);
+    st->startClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));
+    QCOMPARE(st->linkIcon(), LinkIcon::Handshake);
+    polls.clear();
+    QTest::qWait(1000);
+    QVERIFY(polls.size() >= 8 && polls.size() <= 12);
+    QCOMPARE(st->linkIcon(), LinkIcon::Handshake);
+  }
+
+  void silentUnitShowsTheBrokenCable() {
+    vt::test::SimProcess sim;
+    QTemporaryDir dir;
+    auto st = stationOn(sim.device(), dir.path());
+    st->startClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    sim.command("silent on");
+    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::BrokenCable, 2000);
+    QVERIFY(st->link().NoReply());
+    sim.command("silent off");
+    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::Handshake, 2000);
+  }
+
+  void closedTerminalUnderAConnectedStationDoesNotSpin() {
+    vt::test::SimProcess sim;
+    QTemporaryDir dir;
+    auto st = stationOn(sim.device(), dir.path());
+    QSignalSpy lost(&st->link(), &LinkEngine::portLost);
+    st->startClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    sim.command("hangup");
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 3000);
+    QVERIFY(!st->link().portIsOpen());
+    QCOMPARE(st->linkIcon(), LinkIcon::BrokenCable);
+
+    const double before = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(2000);
+    const double cpu = cpuSeconds() - before;
+    qInfo("CPU while the device is gone: %.3f s over %.1f s", cpu, double(wall.elapsed()) / 1000.0);
+    QVERIFY2(cpu < 0.2, "the station spins on a vanished port");
+    QCOMPARE(lost.size(), 1);
+
+    // Start stays usable: the vanished device now fails to open with the operator's message.
+    QSignalSpy messages(st.get(), &Station::messageRequested);
+    st->startClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 3000);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Could Not Open COM1"));
+  }
+};
+
+QTEST_GUILESS_MAIN(PtyStationTest)
+#include "tst_pty_station.moc"
