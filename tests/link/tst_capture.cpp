@@ -1,0 +1,135 @@
+// The protocol analyzer's capture of one chosen opcode.
+
+#include "Capture.h"
+#include "Frame.h"
+#include "LinkFixtures.h"
+#include "TestSupport.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace vt;
+using vt::test::hex;
+
+namespace {
+
+// The dump of a poll with all flags and jog bytes 0.
+QString pollDump(std::uint8_t address) {
+  std::vector<std::uint8_t> p = hex(QStringLiteral("31 00 00 00 00 00 00 00"));
+  p.push_back(Calc_LRC(address, p));
+  return QString::fromStdString(encodeCommand(address, p, DumpStyle::Poll).dump);
+}
+
+}  // namespace
+
+class CaptureTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void startsCapturingPolls() {
+    CaptureModel m;
+    QCOMPARE(m.Label5(), QStringLiteral("31"));
+    const QString poll = pollDump(1);
+    const QString reply = QStringLiteral("06 01 31 00 00 30 03 ");
+    m.setTXData(poll);
+    m.setRXData(reply);
+    QCOMPARE(m.CapTXData(), poll);
+    QCOMPARE(m.CapRXData(), reply);
+
+    // Frames of another opcode show in the dump boxes only.
+    m.setTXData(QStringLiteral("02 01 33 10 00 20 00 22 03"));
+    m.setRXData(QStringLiteral("06 01 33 00 32 03 "));
+    QCOMPARE(m.TXData(), QStringLiteral("02 01 33 10 00 20 00 22 03"));
+    QCOMPARE(m.CapTXData(), poll);
+    QCOMPARE(m.CapRXData(), reply);
+  }
+
+  // With a stuffed address the sent dump's third token is 1B: no sent frame
+  // is captured, while the replies (whose address shows unstuffed) are.
+  void stuffedAddressHidesSentFrames_data() {
+    QTest::addColumn<int>("address");
+    for (int a : {2, 3, 6, 21, 27}) QTest::addRow("unit %d", a) << a;
+  }
+
+  void stuffedAddressHidesSentFrames() {
+    QFETCH(int, address);
+    CaptureModel m;
+    const QString poll = pollDump(std::uint8_t(address));
+    QVERIFY(poll.startsWith(QStringLiteral("02 1B ")));
+    m.setTXData(poll);
+    QCOMPARE(m.TXData(), poll);
+    QCOMPARE(m.CapTXData(), QStringLiteral("TX Data"));
+
+    const QString reply = QStringLiteral("06 %1 31 00 03 ").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+    m.setRXData(reply);
+    QCOMPARE(m.CapRXData(), reply);
+  }
+
+  void matches_data() {
+    QTest::addColumn<QString>("dump");
+    QTest::addColumn<QString>("opcode");
+    QTest::addColumn<bool>("match");
+
+    QTest::newRow("poll") << "02 01 31 00 30 03" << "31" << true;
+    QTest::newRow("reply, trailing space") << "06 01 9F 05 9B 03 " << "9F" << true;
+    QTest::newRow("case is ignored") << "02 00 9f 80 1f 03" << "9F" << true;
+    QTest::newRow("other opcode") << "02 01 32 00 33 03" << "31" << false;
+    QTest::newRow("opcode is the address") << "02 31 9F 80 2E 03" << "31" << false;
+    QTest::newRow("stuffed address") << "02 1B 02 31 00 33 03" << "31" << false;
+    QTest::newRow("six characters") << "02 01 " << "31" << false;
+    QTest::newRow("five characters") << "31 31" << "31" << false;
+    QTest::newRow("one token") << "31" << "31" << false;
+    QTest::newRow("empty") << "" << "31" << false;
+  }
+
+  void matches() {
+    QFETCH(QString, dump);
+    QFETCH(QString, opcode);
+    QTEST(CaptureModel::matches(dump, opcode), "match");
+  }
+
+  void shortDumpNeverCopied() {
+    CaptureModel m;
+    for (const QString& d : {QStringLiteral("31"), QStringLiteral("31 31"), QString()}) {
+      m.setTXData(d);
+      m.setRXData(d);
+    }
+    QCOMPARE(m.CapTXData(), QStringLiteral("TX Data"));
+    QCOMPARE(m.CapRXData(), QStringLiteral("RX Data"));
+  }
+
+  void spinWrapsAround() {
+    CaptureModel m;
+    m.spinDown();
+    QCOMPARE(m.CaptureIndex(), 44);
+    QCOMPARE(m.Label5(), QStringLiteral("9F"));
+    m.spinUp();
+    QCOMPARE(m.CaptureIndex(), 0);
+    QCOMPARE(m.Label5(), QStringLiteral("31"));
+    m.spinUp();
+    QCOMPARE(m.Label5(), QStringLiteral("32"));
+
+    // The chosen opcode is the one captured from then on.
+    m.setTXData(QStringLiteral("02 01 31 00 30 03"));
+    m.setTXData(QStringLiteral("02 01 32 00 33 03"));
+    QCOMPARE(m.CapTXData(), QStringLiteral("02 01 32 00 33 03"));
+  }
+
+  // One full turn of the spin button visits 45 opcodes and none of those left out of the list.
+  void unlistedOpcodesUnreachable() {
+    CaptureModel m;
+    QSet<QString> seen;
+    for (int i = 0; i < 45; ++i) {
+      seen.insert(m.Label5());
+      m.spinUp();
+    }
+    QCOMPARE(m.Label5(), QStringLiteral("31"));
+    QCOMPARE(seen.size(), 45);
+    for (const char* op : {"66", "85", "86", "96", "9A", "A1", "A2", "A3"})
+      QVERIFY2(!seen.contains(QLatin1String(op)), op);
+  }
+};
+
+QTEST_GUILESS_MAIN(CaptureTest)
+#include "tst_capture.moc"

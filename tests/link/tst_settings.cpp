@@ -1,0 +1,230 @@
+// The settings files: VANTELOR.BIN (port and baud rate, menus, caption) and
+// VANTELOR.INI (device of each COM port, simulated unit), on real files.
+
+#include "LinkFixtures.h"
+#include "PortSettings.h"
+#include "StationConfig.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vt;
+using vt::test::hex;
+using vt::test::hexText;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM%1 At %2");
+
+QString readHex(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+  const QByteArray b = f.readAll();
+  return hexText(std::span(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())));
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+bool writeHex(const QString& path, const QString& text) {
+  const auto b = hex(text);
+  return writeFile(path, QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())));
+}
+
+// A directory path below a regular file: nothing can be created in it, also as root.
+QString unusableDir(const QTemporaryDir& tmp) {
+  const QString blocker = tmp.filePath(QStringLiteral("blocker"));
+  writeFile(blocker, "x");
+  return blocker + QStringLiteral("/settings");
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void firstRunCreatesFile() {
+    QTemporaryDir tmp;
+    PortSettings s(tmp.path());
+    QVERIFY(s.load());
+    QCOMPARE(readHex(s.filePath()), QStringLiteral("01 00 80 25 00 00"));
+    QCOMPARE(s.checkedComPort(), 1);
+    QCOMPARE(s.checkedBaudIndex(), 0);
+    QCOMPARE(s.caption(LinkState::Offline),
+             QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600 Offline"));
+  }
+
+  // An existing file is read, corrected in memory only, and never rewritten by loading.
+  void loadExisting_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("baudIndex");  // -1: no item marked
+
+    QTest::newRow("COM8 at 57600") << "08 00 00 E1 00 00" << 8 << 57600 << 5;
+    QTest::newRow("COM4 at 14400") << "04 00 40 38 00 00" << 4 << 14400 << 1;
+    QTest::newRow("COM5 at 28800") << "05 00 80 70 00 00" << 5 << 28800 << 3;
+    QTest::newRow("port 12") << "0C 00 80 25 00 00" << 1 << 9600 << 0;
+    QTest::newRow("port 0") << "00 00 00 4B 00 00" << 1 << 19200 << 2;
+    QTest::newRow("port -1") << "FF FF 00 96 00 00" << 1 << 38400 << 4;
+    QTest::newRow("baud 0") << "03 00 00 00 00 00" << 3 << 9600 << 0;
+    QTest::newRow("baud 115200") << "02 00 00 C2 01 00" << 2 << 115200 << -1;
+    QTest::newRow("baud -1") << "02 00 FF FF FF FF" << 2 << -1 << -1;
+    QTest::newRow("empty file") << "" << 1 << 9600 << 0;
+    QTest::newRow("port only") << "04 00" << 4 << 9600 << 0;
+    QTest::newRow("baud cut short") << "05 00 80 25" << 5 << 9600 << 0;
+    QTest::newRow("longer than six bytes") << "06 00 00 4B 00 00 FF FF" << 6 << 19200 << 2;
+  }
+
+  void loadExisting() {
+    QFETCH(QString, file);
+    QFETCH(int, port);
+    QFETCH(int, baud);
+    QTemporaryDir tmp;
+    PortSettings s(tmp.path());
+    QVERIFY(writeHex(s.filePath(), file));
+
+    QVERIFY(s.load());
+    QCOMPARE(s.ComPort(), port);
+    QCOMPARE(s.checkedComPort(), port);
+    QCOMPARE(int(s.BaudRate()), baud);
+    QTEST(s.checkedBaudIndex(), "baudIndex");
+    QCOMPARE(s.caption(LinkState::Offline), kCaption.arg(port).arg(baud) + QStringLiteral(" Offline"));
+    QCOMPARE(readHex(s.filePath()), hexText(hex(file)));
+  }
+
+  // A menu choice writes both fields from memory and drops the state text;
+  // the next run reads the choice back.
+  void menuChoice_data() {
+    QTest::addColumn<QString>("file");  // empty: first run
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("baudIndex");
+
+    QTest::newRow("COM5") << "" << "port" << 5 << "05 00 80 25 00 00" << 5 << 9600 << 0;
+    QTest::newRow("57600") << "" << "baud" << 5 << "01 00 00 E1 00 00" << 1 << 57600 << 5;
+    QTest::newRow("COM3 keeps an unlisted baud") << "02 00 00 C2 01 00" << "port" << 3 << "03 00 00 C2 01 00" << 3
+                                                 << 115200 << -1;
+    QTest::newRow("19200 writes the corrected port") << "0C 00 80 25 00 00" << "baud" << 2 << "01 00 00 4B 00 00" << 1
+                                                      << 19200 << 2;
+  }
+
+  void menuChoice() {
+    QFETCH(QString, file);
+    QFETCH(QString, menu);
+    QFETCH(int, item);
+    QFETCH(int, port);
+    QFETCH(int, baud);
+    QTemporaryDir tmp;
+    PortSettings s(tmp.path());
+    if (!file.isEmpty()) QVERIFY(writeHex(s.filePath(), file));
+    QVERIFY(s.load());
+
+    QVERIFY(menu == QLatin1String("port") ? s.chooseComPort(item) : s.chooseBaudIndex(item));
+    QTEST(readHex(s.filePath()), "written");
+    QCOMPARE(s.checkedComPort(), port);
+    QTEST(s.checkedBaudIndex(), "baudIndex");
+    QCOMPARE(s.caption(LinkState::None), kCaption.arg(port).arg(baud));
+
+    PortSettings next(tmp.path());
+    QVERIFY(next.load());
+    QCOMPARE(next.ComPort(), port);
+    QCOMPARE(int(next.BaudRate()), baud);
+  }
+
+  void menuOutOfRangeRefused() {
+    QTemporaryDir tmp;
+    PortSettings s(tmp.path());
+    QVERIFY(s.load());
+    QVERIFY(!s.chooseComPort(9));
+    QVERIFY(!s.chooseBaudIndex(6));
+    QCOMPARE(s.ComPort(), 1);
+    QCOMPARE(int(s.BaudRate()), 9600);
+    QCOMPARE(readHex(s.filePath()), QStringLiteral("01 00 80 25 00 00"));
+  }
+
+  // Failure is reported; the station goes on with the values in memory.
+  void unwritableDirectory() {
+    QTemporaryDir tmp;
+    PortSettings s(unusableDir(tmp));
+    QVERIFY(!s.load());
+    QCOMPARE(s.ComPort(), 1);
+    QCOMPARE(int(s.BaudRate()), 9600);
+    QCOMPARE(s.checkedBaudIndex(), 0);
+    QVERIFY(!s.chooseComPort(4));
+    QCOMPARE(s.ComPort(), 4);
+    QVERIFY(!s.chooseBaudIndex(3));
+    QCOMPARE(int(s.BaudRate()), 28800);
+
+    StationConfig c(unusableDir(tmp));
+    QVERIFY(!c.load());
+    QVERIFY(!c.setSimulate(true));
+  }
+
+  void stationDefaultsWritten() {
+    QTemporaryDir tmp;
+    StationConfig c(tmp.path());
+    QVERIFY(c.load());
+    QSettings file(c.filePath(), QSettings::IniFormat);
+    for (int n = 1; n <= 8; ++n) {
+      const QString key = QStringLiteral("Ports/COM%1").arg(n);
+      QCOMPARE(file.value(key).toString(), StationConfig::defaultDeviceFor(n));
+      QCOMPARE(c.deviceFor(n), StationConfig::defaultDeviceFor(n));
+    }
+    QVERIFY(file.contains(QStringLiteral("Link/Simulate")));
+    QCOMPARE(file.value(QStringLiteral("Link/Simulate")).toBool(), c.simulate());
+    QCOMPARE(c.deviceFor(0), c.deviceFor(1));
+    QCOMPARE(c.deviceFor(9), c.deviceFor(1));
+  }
+
+  // An operator's edits are honoured and kept; a blank mapping falls back to the default device.
+  void stationMappingEdited() {
+    QTemporaryDir tmp;
+    StationConfig c(tmp.path());
+    QVERIFY(writeFile(c.filePath(), "[Ports]\nCOM3=/dev/ttyUSB0\nCOM2=\n\n[Link]\nSimulate=true\n"));
+    QVERIFY(c.load());
+    QCOMPARE(c.deviceFor(3), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(c.deviceFor(2), StationConfig::defaultDeviceFor(2));
+    QCOMPARE(c.deviceFor(1), StationConfig::defaultDeviceFor(1));
+    QVERIFY(c.simulate());
+
+    StationConfig again(tmp.path());
+    QVERIFY(again.load());
+    QCOMPARE(again.deviceFor(3), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(again.deviceFor(4), StationConfig::defaultDeviceFor(4));
+  }
+
+  void stationSimulateStored() {
+    QTemporaryDir tmp;
+    for (bool on : {true, false}) {
+      StationConfig c(tmp.path());
+      QVERIFY(c.load());
+      QVERIFY(c.setSimulate(on));
+      QCOMPARE(c.simulate(), on);
+      StationConfig next(tmp.path());
+      QVERIFY(next.load());
+      QCOMPARE(next.simulate(), on);
+    }
+  }
+
+  void stationValueStored() {
+    QTemporaryDir tmp;
+    StationConfig c(tmp.path());
+    QCOMPARE(c.value(QStringLiteral("Factory/Password"), QStringLiteral("none")), QStringLiteral("none"));
+    QVERIFY(c.setValue(QStringLiteral("Factory/Password"), QStringLiteral("4711")));
+    QCOMPARE(StationConfig(tmp.path()).value(QStringLiteral("Factory/Password"), QString()), QStringLiteral("4711"));
+  }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "tst_settings.moc"
