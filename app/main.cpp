@@ -1,0 +1,77 @@
+// The control station: parses the command line, builds the station and its
+// main window, and runs the event loop until Exit has finished.
+
+#include "MainWindow.h"
+#include "Station.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+namespace {
+
+class CommandLine {
+ public:
+  CommandLine() {
+    parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
+    parser_.addOptions({help_, version_, simulate_, port_, connect_});
+  }
+
+  // --help and --version answer before the window system is opened, so that
+  // they work without a display; other options wait for full().
+  void early(const QCoreApplication& app) {
+    parser_.parse(app.arguments());
+    if (parser_.isSet(help_)) parser_.showHelp();
+    if (parser_.isSet(version_)) parser_.showVersion();
+  }
+
+  // Once the window system has taken its own options: a wrong option ends the program here.
+  void full(const QCoreApplication& app) { parser_.process(app); }
+
+  vt::StationOptions stationOptions() const {
+    vt::StationOptions o;
+    o.simulate = parser_.isSet(simulate_);
+    o.portDevice = parser_.value(port_);
+    return o;
+  }
+  bool connectAtLaunch() const { return parser_.isSet(connect_); }
+
+ private:
+  QCommandLineParser parser_;
+  const QCommandLineOption help_{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+  const QCommandLineOption version_{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version.")};
+  const QCommandLineOption simulate_{QStringLiteral("simulate"), QStringLiteral("Talk to the built-in simulated unit.")};
+  const QCommandLineOption port_{
+      QStringLiteral("port"), QStringLiteral("Talk to this serial device instead of the one the COM choice stands for."),
+      QStringLiteral("DEVICE")};
+  const QCommandLineOption connect_{QStringLiteral("connect"),
+                                    QStringLiteral("Start the link at launch, as if Start was clicked.")};
+};
+
+void nameTheProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("vantelor"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine commandLine;
+  {
+    const QCoreApplication probe(argc, argv);
+    nameTheProgram();
+    commandLine.early(probe);
+  }
+  QApplication app(argc, argv);
+  nameTheProgram();
+  commandLine.full(app);
+
+  vt::Station station(commandLine.stationOptions());
+  station.load();
+
+  vt::MainWindow window(station);
+  QObject::connect(&station, &vt::Station::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  window.show();
+  if (commandLine.connectAtLaunch()) QTimer::singleShot(0, &station, &vt::Station::startClicked);
+  return app.exec();
+}

@@ -1,0 +1,64 @@
+// Saves pictures of the station's windows: the main window online against
+// the simulated unit (also before and just after Start), the protocol
+// analyzer and the open Port menu.
+// Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
+
+#include "DataWatch.h"
+#include "MainWindow.h"
+#include "Station.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void save(QWidget* w, const QString& path) {
+  if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  const QDir out(args.size() > 1 ? args[1] : QStringLiteral("."));
+  QTemporaryDir settings;
+
+  vt::StationOptions options;
+  options.simulate = true;
+  options.settingsDir = settings.path();
+  vt::Station station(options);
+  station.load();
+  vt::MainWindow window(station);
+  window.show();
+  save(&window, out.filePath(QStringLiteral("main-offline.png")));
+  station.startClicked();
+  save(&window, out.filePath(QStringLiteral("main-starting.png")));
+
+  auto* poll = new QTimer(&app);
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    if (!station.tabsEnabled()) return;
+    poll->stop();
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QTimer::singleShot(1500, [&] {
+      save(&window, out.filePath(QStringLiteral("main.png")));
+      save(window.dataWatch(), out.filePath(QStringLiteral("analyzer.png")));
+      QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
+      port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+      QTimer::singleShot(300, [&, port] {
+        save(port, out.filePath(QStringLiteral("menu.png")));
+        QApplication::quit();
+      });
+    });
+  });
+  poll->start(100);
+  QTimer::singleShot(30000, [] { QApplication::exit(1); });
+  return app.exec();
+}

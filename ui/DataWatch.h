@@ -1,0 +1,46 @@
+#pragma once
+// The protocol analyzer window: the dumps of the last frame sent and received
+// and the capture of one chosen opcode, rendered from a CaptureModel. The
+// spin button forwards to the model. Closing the window destroys it; its
+// owner then discards the model (closed()).
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace vt {
+
+class CaptureModel;
+class SpinButton;
+
+class DataWatch : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DataWatch(CaptureModel* model, QWidget* parent = nullptr);
+
+  // Renders another model (the station replaced its capture state).
+  void setModel(CaptureModel* model);
+  CaptureModel* model() const;
+
+ signals:
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void render();
+  QPlainTextEdit* dumpBox(const QString& name);
+
+  QPointer<CaptureModel> model_;
+  QPlainTextEdit* tx_;
+  QPlainTextEdit* rx_;
+  QPlainTextEdit* capTx_;
+  QPlainTextEdit* capRx_;
+  SpinButton* spin_;
+  QLabel* label5_;
+};
+
+}  // namespace vt

@@ -1,0 +1,22 @@
+#pragma once
+// The station's pictures, drawn with QPainter so that they stay sharp at any
+// size: the link pictures on StartBut, the STOP sign on StopBut and the
+// window icon.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace vt::icons {
+
+QIcon handshake();    // Picture1: the unit answers
+QIcon brokenCable();  // Picture2: no valid answer
+QIcon stopSign();     // StopBut
+QIcon window();       // every window of the station
+
+// One picture rendered at size x size device-independent pixels.
+QPixmap handshakePixmap(int size, qreal dpr = 1.0);
+QPixmap brokenCablePixmap(int size, qreal dpr = 1.0);
+QPixmap stopSignPixmap(int size, qreal dpr = 1.0);
+QPixmap windowPixmap(int size, qreal dpr = 1.0);
+
+}  // namespace vt::icons

@@ -1,0 +1,321 @@
+#include "MainWindow.h"
+
+#include "DataWatch.h"
+#include "Icons.h"
+#include "Station.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace {
+
+constexpr QSize kWindowSize(1000, 720);
+constexpr int kButtonWidth = 160;
+
+struct TabInfo {
+  const char* caption;
+  const char* pageName;
+};
+constexpr std::array<TabInfo, TabCount> kTabs{{{"Jog", "JogTab"},
+                                               {"Move To", "MoveToTab"},
+                                               {"Presets", "PresetsTab"},
+                                               {"Tours", "ToursTab"},
+                                               {"Camera", "CameraTab"},
+                                               {"Setup", "SetupTab"},
+                                               {"Move Mon", "MoveMonTab"},
+                                               {"Factory", "FactoryTab"}}};
+
+QPushButton* button(const char* name, const QString& text, const QString& tip) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(QLatin1String(name));
+  b->setToolTip(tip);
+  b->setFixedWidth(kButtonWidth);
+  b->setMinimumHeight(30);
+  return b;
+}
+
+QAction* checkItem(QMenu* menu, const QString& name, const QString& text) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  a->setCheckable(true);
+  return a;
+}
+
+void setCheckedQuietly(QAction* a, bool on) {
+  // The check marks show the station's state; setting them must not count as a click.
+  const bool blocked = a->blockSignals(true);
+  a->setChecked(on);
+  a->blockSignals(blocked);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Station& station, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
+      station_(station) {
+  setObjectName(QStringLiteral("VANTELOR"));
+  setWindowIcon(icons::window());
+  buildMenus();
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(buildStatusPanel(), 1);
+  top->addWidget(buildButtons());
+
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  layout->addLayout(top);
+  layout->addWidget(buildTabs(), 1);
+  setCentralWidget(central);
+  setFixedSize(kWindowSize);
+
+  connect(&station_, &Station::changed, this, &MainWindow::render);
+  connect(&station_, &Station::iconChanged, this, &MainWindow::renderStartButton);
+  connect(&station_, &Station::messageRequested, this, &MainWindow::showMessage);
+  connect(&station_, &Station::tabChanged, this, [this](int, int current) { showTab(current); });
+  connect(&station_, &Station::captureCreated, this, &MainWindow::captureReplaced);
+  connect(&station_, &Station::exitFinished, this, &MainWindow::exitFinished);
+  render();
+}
+
+MainWindow::~MainWindow() {
+  if (cursorBusy_) QApplication::restoreOverrideCursor();
+  delete dataWatch_;
+}
+
+// --- building -----------------------------------------------------------------
+
+void MainWindow::buildMenus() {
+  menuBar()->addMenu(buildPortMenu());
+  menuBar()->addMenu(buildBaudMenu());
+}
+
+QMenu* MainWindow::buildPortMenu() {
+  auto* menu = new QMenu(QStringLiteral("Port"), this);
+  menu->setObjectName(QStringLiteral("MenuPort"));
+  menu->setToolTipsVisible(true);
+  for (int i = 1; i <= 8; ++i) {
+    QAction* a = checkItem(menu, QStringLiteral("MenuCOM(%1)").arg(i), QStringLiteral("COM%1").arg(i));
+    connect(a, &QAction::triggered, this, [this, i] { station_.chooseComPort(i); });
+    comItems_[std::size_t(i - 1)] = a;
+  }
+  menu->addSeparator();
+  simItem_ = checkItem(menu, QStringLiteral("MenuSim"), QStringLiteral("Simulated Unit"));
+  simItem_->setToolTip(QStringLiteral("Start talks to the built-in simulated unit instead of the serial port"));
+  connect(simItem_, &QAction::triggered, this, [this](bool on) { station_.chooseSimulated(on); });
+  return menu;
+}
+
+QMenu* MainWindow::buildBaudMenu() {
+  auto* menu = new QMenu(QStringLiteral("Baud"), this);
+  menu->setObjectName(QStringLiteral("MenuBaud"));
+  for (std::size_t i = 0; i < kBaudRates.size(); ++i) {
+    QAction* a = checkItem(menu, QStringLiteral("MenuBPS(%1)").arg(i), QString::number(kBaudRates[i]));
+    connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
+    baudItems_[i] = a;
+  }
+  return menu;
+}
+
+QWidget* MainWindow::buildButtons() {
+  startBut_ = button("StartBut", QString(),
+                     QStringLiteral("Initialize Communication With The OXL Unit-Make Sure Port and Baud Are Selected"));
+  startBut_->setIconSize(QSize(44, 44));
+  startBut_->setFixedHeight(56);
+  auto* stop = button("StopBut", QString(), QStringLiteral("Stop An Automated Move Or Tour"));
+  stop->setIcon(icons::stopSign());
+  stop->setIconSize(QSize(64, 64));
+  stop->setFixedHeight(76);
+  auto* reset = button("ResetBut", QStringLiteral("Fault Reset"), QStringLiteral("Reset Latching Faults"));
+  auto* analyzer =
+      button("Command1", QStringLiteral("Protocol Analyzer"), QStringLiteral("Open The Protocol Analyzer Window"));
+  auto* exit = button("ExitBut", QStringLiteral("Exit"), QStringLiteral("Terminate Communications And Exit The Program"));
+
+  connect(startBut_, &QPushButton::clicked, &station_, &Station::startClicked);
+  connect(stop, &QPushButton::clicked, &station_, &Station::stopClicked);
+  connect(reset, &QPushButton::clicked, &station_, &Station::resetClicked);
+  connect(analyzer, &QPushButton::clicked, this, &MainWindow::openDataWatch);
+  connect(exit, &QPushButton::clicked, &station_, &Station::exitClicked);
+
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(startBut_);
+  layout->addWidget(stop);
+  layout->addWidget(reset);
+  layout->addStretch();
+  layout->addWidget(analyzer);
+  layout->addWidget(exit);
+  return column;
+}
+
+QFrame* MainWindow::buildStatusPanel() {
+  // The panel's grid: the headings Label2(0) and Label2(1) stand in row 0
+  // above the pan and tilt columns; the indicators fill the rows below.
+  statusPanel_ = new QFrame;
+  statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
+  statusPanel_->setFrameShape(QFrame::StyledPanel);
+  auto* grid = new QGridLayout(statusPanel_);
+  for (int i = 0; i < 2; ++i) {
+    auto* heading = new QLabel;
+    heading->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    heading->setFont(f);
+    heading->setMinimumWidth(120);
+    grid->addWidget(heading, 0, i);
+    label2_[std::size_t(i)] = heading;
+  }
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(2, 1);
+  return statusPanel_;
+}
+
+QTabWidget* MainWindow::buildTabs() {
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("SSTab1"));
+  for (int i = 0; i < TabCount; ++i) {
+    const TabInfo& t = kTabs[std::size_t(i)];
+    QWidget* page = i == TabSetup ? buildSetupPage() : new QWidget;
+    page->setObjectName(QLatin1String(t.pageName));
+    tabs_->addTab(page, QLatin1String(t.caption));
+  }
+  tabs_->setCurrentIndex(station_.currentTab());
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (!syncingTab_) station_.selectTab(index);
+  });
+  return tabs_;
+}
+
+QWidget* MainWindow::buildSetupPage() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  label25_ = new QLabel(QStringLiteral("Received Identity"));
+  label25_->setObjectName(QStringLiteral("Label25"));
+  grid->addWidget(label25_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
+  return page;
+}
+
+QWidget* MainWindow::tabPage(int tab) const { return tabs_->widget(tab); }
+DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
+
+// --- rendering ------------------------------------------------------------------
+
+void MainWindow::render() {
+  setWindowTitle(station_.caption());
+  for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
+  label25_->setText(station_.receivedIdentity());
+  tabs_->setEnabled(station_.tabsEnabled());
+  showTab(station_.currentTab());
+  renderMenus();
+  renderStartButton();
+  renderBusy();
+}
+
+void MainWindow::renderMenus() {
+  for (int i = 1; i <= 8; ++i) {
+    QAction* a = comItems_[std::size_t(i - 1)];
+    const QString device = station_.deviceFor(i);
+    a->setText(QStringLiteral("COM%1\t%2").arg(i).arg(device));
+    a->setToolTip(QStringLiteral("COM%1 stands for %2").arg(i).arg(device));
+    setCheckedQuietly(a, station_.checkedComPort() == i);
+  }
+  for (std::size_t i = 0; i < baudItems_.size(); ++i)
+    setCheckedQuietly(baudItems_[i], station_.checkedBaudIndex() == int(i));
+  setCheckedQuietly(simItem_, station_.simulated());
+}
+
+void MainWindow::renderStartButton() {
+  startBut_->setText(station_.startCaption());
+  switch (station_.linkIcon()) {
+    case LinkIcon::Caption: startBut_->setIcon(QIcon()); break;
+    case LinkIcon::Handshake: startBut_->setIcon(icons::handshake()); break;
+    case LinkIcon::BrokenCable: startBut_->setIcon(icons::brokenCable()); break;
+  }
+}
+
+void MainWindow::renderBusy() {
+  // Kept balanced: one override while the station is busy, restored once.
+  if (station_.busy() == cursorBusy_) return;
+  cursorBusy_ = station_.busy();
+  if (cursorBusy_)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::showTab(int tab) {
+  if (tabs_->currentIndex() == tab) return;
+  syncingTab_ = true;
+  tabs_->setCurrentIndex(tab);
+  syncingTab_ = false;
+}
+
+void MainWindow::showMessage(const QString& title, const QString& text) {
+  // Window-modal, shown without waiting for it: the link runs on meanwhile.
+  auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+// --- the protocol analyzer ------------------------------------------------------
+
+void MainWindow::openDataWatch() {
+  CaptureModel& model = station_.openCapture();
+  if (!dataWatch_) {
+    dataWatch_ = new DataWatch(&model);
+    connect(dataWatch_, &DataWatch::closed, this, &MainWindow::dataWatchClosed);
+  }
+  if (dataWatch_->isVisible()) {
+    dataWatch_->raise();
+    dataWatch_->activateWindow();
+  } else {
+    dataWatch_->show();
+  }
+}
+
+void MainWindow::dataWatchClosed() {
+  // The window deletes itself; its state goes with it.
+  dataWatch_ = nullptr;
+  station_.discardCapture();
+}
+
+void MainWindow::captureReplaced() {
+  if (dataWatch_ && dataWatch_->model() != station_.capture()) dataWatch_->setModel(station_.capture());
+}
+
+// --- closing ----------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Window manager, log-out or code: closing means Exit. The window goes only
+  // once Exit has finished; Exit may finish at once when no port is open.
+  if (!exitDone_) station_.exitClicked();
+  if (exitDone_)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void MainWindow::exitFinished() {
+  exitDone_ = true;
+  // Queued: Exit may finish inside a close event of this very window.
+  QTimer::singleShot(0, this, [] { QApplication::closeAllWindows(); });
+}
+
+}  // namespace vt

@@ -1,0 +1,78 @@
+#pragma once
+// The main window VANTELOR: the Port and Baud menus, the Start, Exit, Stop,
+// Fault Reset and Protocol Analyzer buttons, the status panel above the tabs
+// and the tab control SSTab1. It renders the station and forwards the
+// operator's input to it; it computes nothing of the protocol.
+//
+// There is no close box: any attempt to close the window runs Exit, and the
+// windows close once the station reports that Exit has finished.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace vt {
+
+class DataWatch;
+class Station;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(Station& station, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Containers that the status panel and the tab pages are built into.
+  QFrame* statusPanel() const { return statusPanel_; }
+  QWidget* tabPage(int tab) const;
+
+  // The protocol analyzer window, when it exists.
+  DataWatch* dataWatch() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenus();
+  QMenu* buildPortMenu();
+  QMenu* buildBaudMenu();
+  QWidget* buildButtons();
+  QFrame* buildStatusPanel();
+  QTabWidget* buildTabs();
+  QWidget* buildSetupPage();
+
+  void render();
+  void renderMenus();
+  void renderStartButton();
+  void renderBusy();
+  void showTab(int tab);
+  void showMessage(const QString& title, const QString& text);
+  void openDataWatch();
+  void dataWatchClosed();
+  void captureReplaced();
+  void exitFinished();
+
+  Station& station_;
+  std::array<QAction*, 8> comItems_{};
+  std::array<QAction*, 6> baudItems_{};
+  QAction* simItem_ = nullptr;
+  QPushButton* startBut_ = nullptr;
+  QFrame* statusPanel_ = nullptr;
+  std::array<QLabel*, 2> label2_{};
+  QTabWidget* tabs_ = nullptr;
+  QLabel* label25_ = nullptr;
+  QPointer<DataWatch> dataWatch_;
+  bool cursorBusy_ = false;
+  bool syncingTab_ = false;
+  bool exitDone_ = false;
+};
+
+}  // namespace vt
