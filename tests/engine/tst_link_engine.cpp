@@ -18,7 +18,7 @@ class LinkEngineTest : public QObject {
     LinkRig r;
     QVERIFY(r.open());
     r.link.startPolling();
-    r.clock.advanceMs(1000);
+    r.clock.advanceMs(1050);  // the tenth poll goes out at 1000 and is answered by 1050
     QCOMPARE(r.sent.size(), std::size_t(10));
     for (std::size_t i = 0; i < r.sent.size(); ++i) {
       QVERIFY(r.sent[i].poll);
@@ -261,7 +261,7 @@ class LinkEngineTest : public QObject {
     QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
     QVERIFY(r.open());
     r.link.startPolling();
-    r.clock.advanceMs(100);
+    r.clock.advanceMs(150);
     QCOMPARE(r.link.icon(), LinkIcon::Handshake);
   }
 
