@@ -100,7 +100,7 @@ int Station::openPort() {
     cfg.device = QStringLiteral("simulated unit");
   } else {
     link_->setPort(serialPort_.get());
-    cfg.device = options_.portDevice.isEmpty() ? config_.deviceFor(portSettings_.ComPort()) : options_.portDevice;
+    cfg.device = deviceFor(portSettings_.ComPort());
   }
   return link_->openPort(cfg);
 }
@@ -112,7 +112,10 @@ LinkIcon Station::linkIcon() const { return link_->icon(); }
 bool Station::busy() const { return connection_->busy(); }
 int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
 int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
-QString Station::deviceFor(int comPort) const { return config_.deviceFor(comPort); }
+// With --port every COM choice talks to that one device, so the menu shows it.
+QString Station::deviceFor(int comPort) const {
+  return options_.portDevice.isEmpty() ? config_.deviceFor(comPort) : options_.portDevice;
+}
 bool Station::simulated() const { return options_.simulate || config_.simulate(); }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
