@@ -1,0 +1,92 @@
+// vantelor-sim: the simulated unit on a pseudo-terminal. Prints the device
+// path as the first line of standard output; fault switches come as options
+// and as lines on standard input.
+
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ConsoleCommands.h"
+#include "ConsoleInput.h"
+#include "PtyHost.h"
+#include "SimUnit.h"
+
+using namespace vt::sim;
+
+namespace {
+
+struct Options {
+  int address = 0;
+  int baud = 9600;
+  Faults faults;
+};
+
+[[noreturn]] void refuse(const QString& message) {
+  std::fprintf(stderr, "vantelor-sim: %s\n", qPrintable(message));
+  std::exit(2);
+}
+
+int numberOption(const QCommandLineParser& p, const QString& name, std::optional<int> (*parse)(const QString&),
+                 int fallback) {
+  if (!p.isSet(name)) return fallback;
+  const auto v = parse(p.value(name));
+  if (!v) refuse(QStringLiteral("bad value for --%1: %2").arg(name, p.value(name)));
+  return *v;
+}
+
+Options parseOptions(const QCoreApplication& app) {
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral(
+      "Runs the simulated pan/tilt unit on a pseudo-terminal and prints its device path on the first line.\n"
+      "While it runs, these lines on standard input apply at once:\n"
+      "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
+      "  slow MS, address N, hangup, quit"));
+  p.addHelpOption();
+  p.addOption({QStringLiteral("address"), QStringLiteral("Unit address, 0-99 (default 0)."), QStringLiteral("N")});
+  p.addOption(
+      {QStringLiteral("baud"), QStringLiteral("Line speed for the reply timing (default 9600)."), QStringLiteral("B")});
+  p.addOption({QStringLiteral("silent"), QStringLiteral("Send no replies.")});
+  p.addOption({QStringLiteral("corrupt-lrc"), QStringLiteral("Send every reply with a wrong LRC.")});
+  p.addOption({QStringLiteral("noise"), QStringLiteral("Send a few stray bytes before each reply.")});
+  p.addOption({QStringLiteral("wrong-address"), QStringLiteral("Reply as the unit at the next address.")});
+  p.addOption({QStringLiteral("slow"), QStringLiteral("Delay each reply by MS milliseconds."), QStringLiteral("MS")});
+  p.process(app);
+
+  Options o;
+  o.address = numberOption(p, QStringLiteral("address"), &parseAddress, o.address);
+  o.baud = numberOption(p, QStringLiteral("baud"), &parseBaud, o.baud);
+  o.faults.slowMs = numberOption(p, QStringLiteral("slow"), &parseSlowMs, 0);
+  o.faults.silent = p.isSet(QStringLiteral("silent"));
+  o.faults.corruptLrc = p.isSet(QStringLiteral("corrupt-lrc"));
+  o.faults.noise = p.isSet(QStringLiteral("noise"));
+  o.faults.wrongAddress = p.isSet(QStringLiteral("wrong-address"));
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("vantelor-sim"));
+  const Options options = parseOptions(app);
+
+  SimUnit unit(static_cast<std::uint8_t>(options.address));
+  unit.faults() = options.faults;
+  PtyHost host(unit);
+  host.setBaud(options.baud);
+  if (!host.open()) refuse(host.errorText());
+  std::printf("%s\n", qPrintable(host.slavePath()));
+  std::fflush(stdout);
+
+  ConsoleInput console(STDIN_FILENO);
+  QObject::connect(&console, &ConsoleInput::lineRead, [&](const QString& line) {
+    const ConsoleResult r = applyConsoleLine(line, unit);
+    if (!r.ok) std::fprintf(stderr, "vantelor-sim: %s\n", qPrintable(r.message));
+    if (r.action == ConsoleAction::Hangup) host.hangup();
+    if (r.action == ConsoleAction::Quit) QCoreApplication::quit();
+  });
+  return app.exec();
+}

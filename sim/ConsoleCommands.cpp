@@ -1,0 +1,70 @@
+#include "ConsoleCommands.h"
+
+#include <QStringList>
+
+#include "SimUnit.h"
+
+namespace vt::sim {
+
+namespace {
+
+std::optional<int> parseInRange(const QString& text, int lo, int hi) {
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<bool> parseSwitch(const QString& text) {
+  if (text == QLatin1String("on")) return true;
+  if (text == QLatin1String("off")) return false;
+  return std::nullopt;
+}
+
+bool* switchNamed(const QString& name, Faults& f) {
+  if (name == QLatin1String("silent")) return &f.silent;
+  if (name == QLatin1String("corrupt")) return &f.corruptLrc;
+  if (name == QLatin1String("noise")) return &f.noise;
+  if (name == QLatin1String("wrong-address")) return &f.wrongAddress;
+  return nullptr;
+}
+
+ConsoleResult failed(const QString& message) { return ConsoleResult{false, ConsoleAction::None, message}; }
+
+}  // namespace
+
+std::optional<int> parseAddress(const QString& text) { return parseInRange(text, 0, 99); }
+std::optional<int> parseSlowMs(const QString& text) { return parseInRange(text, 0, 60000); }
+std::optional<int> parseBaud(const QString& text) { return parseInRange(text, 1, 4000000); }
+
+ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
+  const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.isEmpty()) return {};
+  const QString& command = words[0];
+  if (words.size() == 1 && command == QLatin1String("hangup")) return {true, ConsoleAction::Hangup, {}};
+  if (words.size() == 1 && command == QLatin1String("quit")) return {true, ConsoleAction::Quit, {}};
+  if (words.size() != 2) return failed(QStringLiteral("unknown command: %1").arg(line.trimmed()));
+  const QString& arg = words[1];
+
+  if (bool* flag = switchNamed(command, unit.faults())) {
+    const auto on = parseSwitch(arg);
+    if (!on) return failed(QStringLiteral("%1 takes on or off").arg(command));
+    *flag = *on;
+    return {};
+  }
+  if (command == QLatin1String("slow")) {
+    const auto ms = parseSlowMs(arg);
+    if (!ms) return failed(QStringLiteral("slow takes milliseconds, 0-60000"));
+    unit.faults().slowMs = *ms;
+    return {};
+  }
+  if (command == QLatin1String("address")) {
+    const auto a = parseAddress(arg);
+    if (!a) return failed(QStringLiteral("address takes 0-99"));
+    unit.setAddress(static_cast<std::uint8_t>(*a));
+    return {};
+  }
+  return failed(QStringLiteral("unknown command: %1").arg(line.trimmed()));
+}
+
+}  // namespace vt::sim

@@ -1,0 +1,28 @@
+#pragma once
+// The simulator program's fault switches, typed one a line on its standard
+// input (and given as options at start): silent on|off, corrupt on|off,
+// noise on|off, wrong-address on|off, slow MS, address N, hangup, quit.
+
+#include <QString>
+#include <optional>
+
+namespace vt::sim {
+
+class SimUnit;
+
+enum class ConsoleAction { None, Hangup, Quit };
+
+struct ConsoleResult {
+  bool ok = true;
+  ConsoleAction action = ConsoleAction::None;
+  QString message;  // what went wrong, for the operator
+};
+
+// Applies one line to the unit at once; hangup and quit are left to the caller.
+ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit);
+
+std::optional<int> parseAddress(const QString& text);  // 0-99
+std::optional<int> parseSlowMs(const QString& text);   // 0-60000
+std::optional<int> parseBaud(const QString& text);     // 1-4000000
+
+}  // namespace vt::sim

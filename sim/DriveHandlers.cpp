@@ -1,0 +1,137 @@
+// The poll and the move commands: position, destination and status reports.
+// The platform does not travel yet: a move sets the destination and answers
+// with a destination report; polls report the position where it stands.
+
+#include "Handlers.h"
+
+namespace vt::sim {
+
+namespace {
+
+constexpr std::uint8_t kSoftLimitLow = 0x40;   // CCW / down
+constexpr std::uint8_t kSoftLimitHigh = 0x80;  // CW / up
+constexpr int kHoldAxis = 9999;                // absolute move: keep this axis where it is
+constexpr std::size_t kCameraRoom = 241;       // camera bytes one poll reply can carry
+
+bool limited(const SimState& s, Axis a) {
+  return !s.platform.softLimitOverride() && !(a == Pan && s.setup.continuousRotation());
+}
+
+int lowerLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCcw : LimitDown]; }
+int upperLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCw : LimitUp]; }
+
+std::uint8_t softLimitBits(const SimState& s, Axis a) {
+  if (!limited(s, a)) return 0;
+  const Platform& p = s.platform;
+  std::uint8_t bits = 0;
+  if (p.position[a] <= lowerLimit(p, a)) bits |= kSoftLimitLow;
+  if (p.position[a] >= upperLimit(p, a)) bits |= kSoftLimitHigh;
+  return bits;
+}
+
+std::uint8_t unitStatus(const SimState& s, bool destinationReport) {
+  std::uint8_t u = 0;
+  if (s.platform.softLimitOverride()) u |= 0x10;
+  if (destinationReport) u |= 0x20;
+  if (s.tours.running >= 0) u |= 0x40;
+  if (s.setup.continuousRotation()) u |= 0x80;
+  return u;
+}
+
+// The common layout of the 0x31-0x36 replies, without camera bytes.
+std::vector<std::uint8_t> statusReport(const SimState& s, std::uint8_t opcode, const std::array<int, 2>& angles,
+                                       bool destinationReport) {
+  const Platform& p = s.platform;
+  std::vector<std::uint8_t> out{opcode};
+  putAngle(out, reported(p, Pan, angles[Pan]));
+  putAngle(out, reported(p, Tilt, angles[Tilt]));
+  out.push_back(static_cast<std::uint8_t>(p.faultBits[Pan] | softLimitBits(s, Pan)));
+  out.push_back(static_cast<std::uint8_t>(p.faultBits[Tilt] | softLimitBits(s, Tilt)));
+  out.push_back(unitStatus(s, destinationReport));
+  out.insert(out.end(), p.lens.begin(), p.lens.end());
+  return out;
+}
+
+// Camera 1's bytes first; what does not fit waits for the next poll.
+void putCameraBytes(std::vector<std::uint8_t>& out, Cameras& c) {
+  const std::size_t n1 = std::min(c.answers[0].size(), kCameraRoom);
+  const std::size_t n2 = std::min(c.answers[1].size(), kCameraRoom - n1);
+  out.push_back(static_cast<std::uint8_t>(n1));
+  out.push_back(static_cast<std::uint8_t>(n2));
+  const std::size_t counts[2] = {n1, n2};
+  for (std::size_t cam = 0; cam < 2; ++cam) {
+    auto& answer = c.answers[cam];
+    const auto end = answer.begin() + std::ptrdiff_t(counts[cam]);
+    out.insert(out.end(), answer.begin(), end);
+    answer.erase(answer.begin(), end);
+  }
+}
+
+void takeControlFlags(SimState& s, const Command& c) {
+  Platform& p = s.platform;
+  p.ctrlFlags = c[1];
+  for (std::size_t i = 0; i < p.jog.size(); ++i) p.jog[i] = c[2 + i];
+  if (p.ctrlFlags & kFaultResetFlag) {
+    for (auto& bits : p.faultBits) bits = static_cast<std::uint8_t>(bits & ~kLatchingFaults);
+  }
+  if (p.ctrlFlags & kStopFlag) s.tours.running = -1;
+}
+
+Reply poll(SimState& s, const Command& c) {
+  if (!c.has(8)) return std::nullopt;
+  takeControlFlags(s, c);
+  Answer a{statusReport(s, 0x31, s.platform.position, false)};
+  putCameraBytes(a.payload, s.cameras);
+  return a;
+}
+
+int withinLimits(const SimState& s, Axis a, int target) {
+  const Platform& p = s.platform;
+  const int lo = lowerLimit(p, a), hi = upperLimit(p, a);
+  if (!limited(s, a) || lo > hi) return target;
+  return std::clamp(target, lo, hi);
+}
+
+Reply moveTo(SimState& s, std::uint8_t opcode, const std::array<int, 2>& target) {
+  for (Axis a : {Pan, Tilt}) s.platform.destination[a] = withinLimits(s, a, target[a]);
+  return Answer{statusReport(s, opcode, s.platform.destination, true)};
+}
+
+Reply moveToPreset(SimState& s, const Command& c) {
+  if (!c.has(2) || c[1] >= kPresetCount) return std::nullopt;
+  return moveTo(s, 0x32, s.presets[c[1]].angle);
+}
+
+Reply moveAbsolute(SimState& s, const Command& c) {
+  if (!c.has(5)) return std::nullopt;
+  std::array<int, 2> target{};
+  for (Axis a : {Pan, Tilt}) {
+    const int v = c.angle(1 + 2 * std::size_t(a));
+    target[a] = v == kHoldAxis ? s.platform.position[a] : mechanical(s.platform, a, v);
+  }
+  return moveTo(s, 0x33, target);
+}
+
+Reply moveDelta(SimState& s, const Command& c) {
+  if (!c.has(5)) return std::nullopt;
+  std::array<int, 2> target{};
+  for (Axis a : {Pan, Tilt}) target[a] = s.platform.position[a] + c.angle(1 + 2 * std::size_t(a));
+  return moveTo(s, 0x34, target);
+}
+
+Reply moveToCentre(SimState& s, const Command&) { return moveTo(s, 0x35, {0, 0}); }
+
+Reply moveHome(SimState& s, const Command&) { return moveTo(s, 0x36, s.presets[kHomePreset].angle); }
+
+}  // namespace
+
+void addDriveHandlers(HandlerTable& t) {
+  t[0x31] = &poll;
+  t[0x32] = &moveToPreset;
+  t[0x33] = &moveAbsolute;
+  t[0x34] = &moveDelta;
+  t[0x35] = &moveToCentre;
+  t[0x36] = &moveHome;
+}
+
+}  // namespace vt::sim

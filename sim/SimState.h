@@ -1,0 +1,132 @@
+#pragma once
+// Everything the simulated unit remembers, as plain data: the platform, the
+// presets and tours, the camera side and the setup registers. The command
+// handlers change it; tests and hosts read and set it directly.
+//
+// Angles are kept in tenths of a degree in the unit's mechanical frame. The
+// unit reports them shifted by its offsets (reported = mechanical + offset),
+// so soft limits and presets move with an offset change, as on the real unit.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vt::sim {
+
+inline constexpr int kPresetCount = 32;
+inline constexpr int kHomePreset = 31;
+inline constexpr int kTourCount = 3;
+inline constexpr int kMaxTourEntries = 64;
+inline constexpr std::uint8_t kNoTour = 255;  // execute reply for an empty or unknown tour
+inline constexpr std::uint8_t kNoStep = 255;  // tour entry reply when there is no such entry
+
+enum Axis : int { Pan = 0, Tilt = 1 };
+
+// Soft limit indices as the limit command numbers them.
+enum SoftLimit : int { LimitCw = 0, LimitCcw = 1, LimitUp = 2, LimitDown = 3 };
+constexpr Axis axisOf(int limit) { return limit < LimitUp ? Pan : Tilt; }
+constexpr bool isUpperLimit(int limit) { return limit == LimitCw || limit == LimitUp; }
+
+// Lens positions in reply order: zoom 1, focus 1, zoom 2, focus 2.
+using LensPositions = std::array<std::uint8_t, 4>;
+
+// Control flags of the poll.
+inline constexpr std::uint8_t kFaultResetFlag = 0x01;
+inline constexpr std::uint8_t kStopFlag = 0x02;
+inline constexpr std::uint8_t kOverrideFlag = 0x04;
+inline constexpr std::uint8_t kLatchingFaults = 0x0D;
+
+struct Platform {
+  std::array<int, 2> position{};     // mechanical, tenths
+  std::array<int, 2> destination{};  // mechanical, tenths; set by the move commands
+  std::array<int, 2> offset{};       // tenths
+  std::array<int, 4> softLimits{};   // mechanical, tenths, by SoftLimit index
+  LensPositions lens{};
+  // Status bits reported besides the soft-limit bits, per axis: resolver
+  // fault 0, direction fault 2, timeout 3 (latching: a fault reset clears
+  // them) and hard limits 4, 5.
+  std::array<std::uint8_t, 2> faultBits{};
+  std::uint8_t ctrlFlags = 0;         // of the last poll
+  std::array<std::uint8_t, 6> jog{};  // of the last poll: pan, tilt, zoom 1, focus 1, zoom 2, focus 2
+
+  bool softLimitOverride() const { return (ctrlFlags & kOverrideFlag) != 0; }
+};
+
+struct Preset {
+  std::array<int, 2> angle{};  // mechanical, tenths
+  LensPositions lens{};
+};
+
+// Two bytes a step, as on the wire: A = camera select (bits 7-6) and preset
+// (bits 5-0), B = blank flag (bit 7) and dwell seconds (bits 6-0).
+struct TourEntry {
+  std::uint8_t a = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const TourEntry&, const TourEntry&) = default;
+};
+
+struct Tours {
+  std::array<std::vector<TourEntry>, kTourCount> entries;
+  int running = -1;  // index of the tour being executed, -1 when none
+};
+
+struct Cameras {
+  std::array<std::uint8_t, 2> portSettings{};  // per camera: baud index bits 0-2, level bit 5
+  std::array<std::uint8_t, 2> timeouts{};      // per camera: steps of 9 ms
+  std::uint8_t videoPower = 0;                 // video select bits 0-1, power bits 2-3
+  std::uint8_t powerUpVideoPower = 0;          // stored by a video/power command with bit 6
+  std::uint8_t aux = 0;                        // bits 0-3
+  // Lens configuration in command order: config 1, zoom min 1, focus min 1, config 2, zoom min 2, focus min 2.
+  std::array<std::uint8_t, 6> lensConfig{};
+  // Per camera: bytes the camera sent back, not yet reported by a poll.
+  std::array<std::vector<std::uint8_t>, 2> answers;
+
+  // A camera answers only when its port is enabled and it has power.
+  bool canAnswer(int camera) const {
+    return (portSettings[std::size_t(camera)] & 0x07) != 0 && (videoPower & (0x04 << camera)) != 0;
+  }
+};
+
+struct StepRates {
+  std::uint16_t min = 0;
+  std::uint16_t max = 0;
+};
+
+struct Firmware {
+  std::uint8_t major = 0;
+  std::uint8_t minor = 0;
+  std::uint8_t day = 0;
+  std::uint8_t month = 0;
+  std::uint8_t yearSince2000 = 0;
+};
+
+struct Setup {
+  // In command order: pan start, accel/decel, ramp down, stop; then tilt the same.
+  std::array<std::uint8_t, 8> motionProfile{};
+  std::uint8_t commTimeout = 0;  // seconds, 0 = disabled
+  std::uint8_t heaterMode = 0;   // 0-3
+  std::uint8_t motorRev = 0;     // direction bits 0-3
+  std::array<StepRates, 2> stepRates;
+  std::uint8_t encoderFlags = 0;  // bit 0 pan encoder, bit 1 tilt encoder, bit 2 continuous rotation
+  // In command order: pan UP, pan DOWN, pan rollover, tilt UP, tilt DOWN.
+  std::array<std::uint16_t, 5> encoderValues{};
+  std::array<std::int16_t, 2> centreReading{};  // resolver units
+  std::array<std::int16_t, 2> indexReading{};   // resolver units
+  Firmware firmware;
+
+  bool continuousRotation() const { return (encoderFlags & 0x04) != 0; }
+};
+
+struct SimState {
+  std::uint8_t address = 0;
+  Platform platform;
+  std::array<Preset, kPresetCount> presets;
+  Tours tours;
+  Cameras cameras;
+  Setup setup;
+};
+
+// The state of a unit as it leaves the factory, at the given address.
+SimState factoryState(std::uint8_t address);
+
+}  // namespace vt::sim

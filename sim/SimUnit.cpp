@@ -1,0 +1,95 @@
+#include "SimUnit.h"
+
+#include <QLoggingCategory>
+
+#include "Frame.h"
+
+namespace vt::sim {
+
+Q_LOGGING_CATEGORY(lcSim, "vantelor.sim")
+
+SimUnit::SimUnit(std::uint8_t address) : state_(factoryState(address)) {
+  addDriveHandlers(handlers_);
+  addPositioningHandlers(handlers_);
+  addTourHandlers(handlers_);
+  addCameraHandlers(handlers_);
+  addSetupHandlers(handlers_);
+}
+
+std::vector<Emission> SimUnit::feed(std::uint8_t byte) {
+  // STX and a raw ETX are frame delimiters wherever they appear: a stray STX
+  // starts over, so the unit resynchronises on the next command.
+  if (byte == STX) {
+    frame_.clear();
+    inFrame_ = true;
+    escaped_ = false;
+    return {};
+  }
+  if (!inFrame_) return {};
+  if (byte == ETX) {
+    inFrame_ = false;
+    return onFrame();
+  }
+  if (escaped_) {
+    frame_.push_back(static_cast<std::uint8_t>(byte & 0x7F));
+    escaped_ = false;
+  } else if (byte == ESC) {
+    escaped_ = true;
+  } else {
+    frame_.push_back(byte);
+  }
+  if (frame_.size() > kMaxFrame) {
+    qCDebug(lcSim) << "overlong frame dropped";
+    inFrame_ = false;
+  }
+  return {};
+}
+
+std::vector<Emission> SimUnit::onFrame() {
+  // Address, opcode and LRC at least; the LRC makes the XOR of them all zero.
+  if (frame_.size() < 3) return {};
+  std::uint8_t x = 0;
+  for (std::uint8_t b : frame_) x ^= b;
+  if (x != 0) {
+    qCDebug(lcSim) << "bad LRC, frame ignored";
+    return {};
+  }
+  const std::uint8_t to = frame_.front();
+  const std::uint8_t replyFrom = state_.address;  // a set ID answers from the address it was heard on
+  if (to != replyFrom && to != 0) return {};
+  if (busy()) return {};
+
+  const Command command(std::span<const std::uint8_t>(frame_).subspan(1, frame_.size() - 2));
+  ++heard_[command.opcode()];
+  const Handler handler = handlers_[command.opcode()];
+  if (!handler) return {};
+  const Reply reply = handler(state_, command);
+  if (!reply) return {};
+  if (reply->workUs > 0) busyUntilUs_ = nowUs_ + kProcessingUs + reply->workUs;  // deaf until it answers
+  if (faults_.silent) return {};
+
+  Emission e;
+  if (faults_.noise) addNoise(e.bytes);
+  const std::vector<std::uint8_t> frame = encode(replyFrom, reply->payload);
+  e.bytes.insert(e.bytes.end(), frame.begin(), frame.end());
+  e.delayUs = kProcessingUs + reply->workUs + qint64(faults_.slowMs) * 1000;
+  return {std::move(e)};
+}
+
+std::vector<std::uint8_t> SimUnit::encode(std::uint8_t address, const std::vector<std::uint8_t>& payload) {
+  std::uint8_t from = address;
+  if (faults_.wrongAddress) from = static_cast<std::uint8_t>((address + 1) % 100);
+  const std::uint8_t seed = faults_.corruptLrc ? static_cast<std::uint8_t>(from ^ 0xFF) : from;
+  return encodeReply(from, payload, seed);
+}
+
+void SimUnit::addNoise(std::vector<std::uint8_t>& out) {
+  const int count = 2 + int(noise_() % 4);
+  for (int i = 0; i < count; ++i) {
+    auto b = static_cast<std::uint8_t>(noise_() & 0xFF);
+    if (isReserved(b)) b = static_cast<std::uint8_t>(b | 0x40);  // 0x42, 0x43, 0x46, 0x55, 0x5B
+    out.push_back(b);
+  }
+}
+
+}  // namespace vt::sim

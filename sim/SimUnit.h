@@ -1,0 +1,83 @@
+#pragma once
+// The simulated unit: hears command frames byte by byte, keeps the frame rules
+// (STX starts a frame, ESC unstuffs, a raw ETX ends it, the LRC must check),
+// answers its own address and the broadcast address 0, and answers each
+// opcode with the reply layout the station expects. No event loop and no
+// timers: a host (SimPort in-process, PtyHost on a pseudo-terminal) feeds it
+// bytes, tells it the time, and puts its emissions on the line.
+
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Handlers.h"
+#include "SimState.h"
+
+namespace vt::sim {
+
+// Bytes to put on the line delayUs after the command's ETX was heard.
+struct Emission {
+  std::vector<std::uint8_t> bytes;
+  qint64 delayUs = 0;
+};
+
+struct Faults {
+  bool silent = false;        // hears and obeys, but sends nothing
+  bool corruptLrc = false;    // every reply's LRC inverted
+  bool noise = false;         // a few stray bytes (never STX, ETX, ACK, NAK, ESC) before each reply
+  bool wrongAddress = false;  // replies come from address + 1 (mod 100), as another unit's would
+  int slowMs = 0;             // added before each reply
+};
+
+class SimUnit {
+ public:
+  // Time from hearing a command's ETX to the first byte of the reply.
+  static constexpr qint64 kProcessingUs = 1500;
+  // Longest frame the unit takes in (address, payload and LRC); a longer one is dropped.
+  static constexpr std::size_t kMaxFrame = 1003;
+
+  explicit SimUnit(std::uint8_t address = 0);
+
+  std::uint8_t address() const { return state_.address; }
+  void setAddress(std::uint8_t address) { state_.address = address; }
+
+  // One byte heard from the line. Returns what the unit sends in answer (at
+  // most one emission, when byte is the ETX of a command it answers).
+  std::vector<Emission> feed(std::uint8_t byte);
+
+  // The host's time when the next byte is heard. Slow commands (clearing the
+  // presets, homing, encoder alignment) keep the unit deaf until they are done.
+  void setNowUs(qint64 nowUs) { nowUs_ = nowUs; }
+  bool busy() const { return nowUs_ < busyUntilUs_; }
+
+  Faults& faults() { return faults_; }
+  const Faults& faults() const { return faults_; }
+
+  SimState& state() { return state_; }
+  const SimState& state() const { return state_; }
+
+  // Good frames addressed to this unit (or broadcast), by opcode.
+  int framesHeard(std::uint8_t opcode) const { return heard_[opcode]; }
+
+ private:
+  std::vector<Emission> onFrame();
+  std::vector<std::uint8_t> encode(std::uint8_t address, const std::vector<std::uint8_t>& payload);
+  void addNoise(std::vector<std::uint8_t>& out);
+
+  SimState state_;
+  Faults faults_;
+  HandlerTable handlers_{};
+  std::array<int, 256> heard_{};
+
+  std::vector<std::uint8_t> frame_;  // address, payload, LRC, unstuffed
+  bool inFrame_ = false;
+  bool escaped_ = false;
+
+  qint64 nowUs_ = 0;
+  qint64 busyUntilUs_ = 0;
+  std::minstd_rand noise_{20231};  // fixed seed: the same noise every run
+};
+
+}  // namespace vt::sim

@@ -1,0 +1,143 @@
+// vantelor-sim as its own program: it prints its pseudo-terminal, answers a
+// poll through a real serial port, and idles without using the processor.
+
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTest>
+
+#include "LinkFixtures.h"
+#include "Reception.h"
+#include "TestSupport.h"
+
+using namespace vt;
+using vt::test::hex;
+
+namespace {
+
+class SimProgram {
+ public:
+  explicit SimProgram(const QStringList& args = {}) {
+    proc_.setProgram(qEnvironmentVariable("VANTELOR_SIM_BIN"));
+    proc_.setArguments(args);
+    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc_.start();
+    if (!proc_.waitForStarted(5000)) return;
+    while (!proc_.canReadLine() && proc_.waitForReadyRead(5000)) {
+    }
+    device_ = QString::fromLocal8Bit(proc_.readLine()).trimmed();
+  }
+  ~SimProgram() {
+    proc_.kill();
+    proc_.waitForFinished(3000);
+  }
+  QString device() const { return device_; }
+  QProcess& process() { return proc_; }
+  void command(const QByteArray& line) {
+    proc_.write(line + '\n');
+    proc_.waitForBytesWritten(1000);
+  }
+  // User and system time of the program so far, in seconds.
+  double cpuSeconds() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(proc_.processId()));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return double(f.value(11).toLongLong() + f.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+  }
+
+ private:
+  QProcess proc_;
+  QString device_;
+};
+
+// Writes a command and collects what comes back until an ETX or the deadline.
+QByteArray exchange(QSerialPort& port, const std::vector<std::uint8_t>& frame, int ms) {
+  port.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
+  port.waitForBytesWritten(1000);
+  QByteArray in;
+  QDeadlineTimer deadline(ms);
+  while (!in.contains(char(ETX)) && !deadline.hasExpired() && port.waitForReadyRead(int(deadline.remainingTime())))
+    in += port.readAll();
+  return in;
+}
+
+RxOutcome judge(const QByteArray& in, std::uint8_t unitId, RxBuffer& rx) {
+  vt::test::MemorySource src({in.begin(), in.end()});
+  return receiveFrame(src, unitId, rx).outcome;
+}
+
+bool openPort(QSerialPort& port, const QString& device) {
+  port.setPortName(device);
+  port.setBaudRate(9600);
+  return port.open(QIODevice::ReadWrite);
+}
+
+void idleFor(int ms) { QTest::qWait(ms); }
+
+}  // namespace
+
+class SimPtyTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void answersAPollThroughARealPort() {
+    SimProgram sim({QStringLiteral("--address"), QStringLiteral("3")});
+    QVERIFY2(QFileInfo::exists(sim.device()), qPrintable(sim.device()));
+    QSerialPort port;
+    QVERIFY2(openPort(port, sim.device()), qPrintable(port.errorString()));
+    RxBuffer rx{};
+    const QByteArray in = exchange(port, hex("02 1B 83 31 00 00 00 00 00 00 00 32 03"), 2000);
+    QCOMPARE(judge(in, 3, rx), RxOutcome::Good);
+    QCOMPARE(rx[0], std::uint8_t(0x31));
+
+    // Console lines apply at once.
+    sim.command("silent on");
+    idleFor(100);
+    QVERIFY(exchange(port, hex("02 1B 83 9A 99 03"), 400).isEmpty());
+    sim.command("silent off");
+    sim.command("address 4");
+    idleFor(100);
+    QCOMPARE(judge(exchange(port, hex("02 04 9A 9E 03"), 2000), 4, rx), RxOutcome::Good);
+    QCOMPARE(rx[0], std::uint8_t(0x9A));
+  }
+
+  void idlesWithoutSpinning() {
+    SimProgram sim;
+    {
+      QSerialPort port;
+      QVERIFY(openPort(port, sim.device()));
+      port.close();  // the station lets go of the port: no hang-up for the program
+    }
+    sim.process().closeWriteChannel();  // end of input: the program keeps running
+    const double before = sim.cpuSeconds();
+    idleFor(1000);
+    QVERIFY(sim.process().state() == QProcess::Running);
+    QVERIFY2(sim.cpuSeconds() - before < 0.1, "vantelor-sim spins while idle");
+
+    QSerialPort port;
+    QVERIFY(openPort(port, sim.device()));  // and it still answers
+    RxBuffer rx{};
+    QCOMPARE(judge(exchange(port, hex("02 00 9A 9A 03"), 2000), 0, rx), RxOutcome::Good);
+  }
+
+  void hangupRemovesTheDeviceAndStaysQuiet() {
+    SimProgram sim;
+    QVERIFY(QFileInfo::exists(sim.device()));
+    sim.command("hangup");
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sim.device()), 2000);
+    const double before = sim.cpuSeconds();
+    idleFor(1000);
+    QVERIFY2(sim.cpuSeconds() - before < 0.1, "vantelor-sim spins after hangup");
+    sim.command("quit");
+    QVERIFY(sim.process().waitForFinished(3000));
+    QCOMPARE(sim.process().exitCode(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(SimPtyTest)
+#include "tst_sim_pty.moc"
