@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -26,10 +28,16 @@ using namespace vt;
 
 namespace {
 
-double cpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+struct CpuMs {
+  double user = 0, system = 0;
+  double total() const { return user + system; }
+};
+
+CpuMs cpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return {double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3,
+          double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3};
 }
 
 double steadyMs() {
@@ -70,6 +78,23 @@ int startupInVirtualTime() {
   return 0;
 }
 
+// What a bare 100 ms timer costs this process on this machine: the floor under
+// any figure of CPU per second of polling (each wake-up of the process costs).
+double idleTimerCpuMsPerSecond(QCoreApplication& app) {
+  QTimer t;
+  t.setTimerType(Qt::PreciseTimer);
+  t.setInterval(100);
+  int ticks = 0;
+  CpuMs start;
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    if (ticks == 0) start = cpuMs();
+    if (++ticks == 31) app.quit();
+  });
+  t.start();
+  app.exec();
+  return (cpuMs().total() - start.total()) / 3.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +112,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  const double floorMs = idleTimerCpuMsPerSecond(app);
 
   QProcess sim;
   sim.start(p.value(simBin), {});
@@ -106,7 +132,8 @@ int main(int argc, char** argv) {
   st.load();
 
   std::vector<double> pollTimes;
-  double cpuStart = 0, wallStart = 0;
+  CpuMs cpuStart;
+  double wallStart = 0;
   bool measuring = false;
   QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
     if (!poll || !measuring) return;
@@ -128,7 +155,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [&] { st.startClicked(); });
   QTimer::singleShot((wanted + 200) * 100, [&] { app.quit(); });
   app.exec();
-  const double cpu = cpuMs() - cpuStart;
+  const CpuMs cpuEnd = cpuMs();
   const double wall = pollTimes.empty() ? 0 : pollTimes.back() - wallStart;
   sim.kill();
   sim.waitForFinished(2000);
@@ -146,6 +173,12 @@ int main(int argc, char** argv) {
               "%.3f ms (target <= 2), max deviation %.3f ms\n",
               periods.size(), percentile(periods, 0.5), percentile(deviations, 0.99),
               *std::max_element(deviations.begin(), deviations.end()));
-  std::printf("station CPU while polling: %.3f ms per second (target <= 2)\n", cpu / (wall / 1000.0));
+  const double seconds = wall / 1000.0;
+  std::printf("station CPU while polling: %.3f ms per second (user %.3f, system %.3f; target <= 2)\n",
+              (cpuEnd.total() - cpuStart.total()) / seconds, (cpuEnd.user - cpuStart.user) / seconds,
+              (cpuEnd.system - cpuStart.system) / seconds);
+  std::printf("for reference, an idle 100 ms timer costs this process %.3f ms per second here; a poll cycle wakes "
+              "the station twice (the tick and the answer)\n",
+              floorMs);
   return 0;
 }

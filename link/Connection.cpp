@@ -111,8 +111,14 @@ Task Connection::exit() {
   exiting_ = true;
   if (link_.portIsOpen()) {
     link_.Stop();
-    // Let the poll carrying the stop bit go out and be answered, unless the unit is silent.
-    if (!link_.NoReply()) co_await link_.nextFrame();
+    // Let the poll carrying the stop bit go out and be answered, unless the unit
+    // is silent. The wait starts once the next frame is written, so an answer
+    // already on its way to an earlier frame does not close the port before the
+    // stop bit has gone out.
+    if (!link_.NoReply()) {
+      const int written = co_await link_.nextWrite();
+      if (written) co_await link_.nextFrame();
+    }
     link_.closePort();
   }
   emit exitDone();

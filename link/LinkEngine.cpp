@@ -270,12 +270,13 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   const EncodedFrame f =
       encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1), poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen())
-    for (std::uint8_t b : f.wire) port_->WriteByte(b);
+    port_->WriteFrame(f.wire.data(), f.wire.size());
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
   CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);
   if (poll) CtrlFlags = ClearBit(CtrlFlags, kFlagLowSpeedJog);
   emit frameWritten(payload[0], poll);
+  writeWaiters_.resumeAll(1);
 }
 
 void LinkEngine::armReplyTimeout() {
@@ -345,6 +346,7 @@ void LinkEngine::linkDown() {
     n->handle.resume();
   }
   frameWaiters_.resumeAll(0);
+  writeWaiters_.resumeAll(0);
   if (head() && head()->acquireWaiter) promoteHead();
 }
 

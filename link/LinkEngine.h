@@ -117,6 +117,8 @@ class LinkEngine : public QObject {
   // reply timeout expires or the port closes. co_await yields whether a
   // receive event came.
   FrameAwaiter nextFrame();
+  // Waits until the next frame (poll or command) has been written; also ends when the port closes.
+  WaitOn nextWrite() { return WaitOn(writeWaiters_); }
 
   // --- state ----------------------------------------------------------------
   DispatchTable& dispatch() { return dispatch_; }
@@ -192,6 +194,7 @@ class LinkEngine : public QObject {
   std::deque<Owner> queue_;
   quint64 nextOwnerId_ = 1;
   WaitList frameWaiters_;
+  WaitList writeWaiters_;
   bool txSlotFree_ = false;
   bool replySeen_ = false;
   bool noReply_ = false;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vt {
@@ -35,6 +36,10 @@ class PortCtl : public QObject, public ByteSource {
   virtual int ClosePort() = 0;
   virtual bool PortIsOpen() const = 0;
   virtual int WriteByte(int value) = 0;  // returns at once; bytes leave in order
+  // A whole frame at once; adapters that can hand it to the system in one go override it.
+  virtual void WriteFrame(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) WriteByte(data[i]);
+  }
 
   // The last reason an open failed or the port was lost, for the operator's message.
   QString errorText() const { return error_; }

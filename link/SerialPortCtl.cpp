@@ -3,6 +3,10 @@
 #include <QLoggingCategory>
 #include <QSerialPort>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace vt {
 
 Q_LOGGING_CATEGORY(lcPort, "vantelor.link.port")
@@ -65,6 +69,21 @@ int SerialPortCtl::WriteByte(int value) {
   if (!port_->isOpen()) return 0;
   const char c = char(value & 0xFF);
   return int(port_->write(&c, 1));
+}
+
+void SerialPortCtl::WriteFrame(const std::uint8_t* data, std::size_t size) {
+  if (!port_->isOpen()) return;
+  std::size_t done = 0;
+#if defined(Q_OS_UNIX)
+  // Straight to the device while Qt's own write buffer is empty: the frame
+  // leaves at the tick, and the event loop is spared the write notifier it
+  // would switch on and off again for every frame.
+  if (port_->bytesToWrite() == 0) {
+    const ssize_t n = ::write(int(port_->handle()), data, size);
+    if (n > 0) done = std::size_t(n);
+  }
+#endif
+  if (done < size) port_->write(reinterpret_cast<const char*>(data + done), qint64(size - done));
 }
 
 void SerialPortCtl::DiscardInput() {

@@ -25,6 +25,7 @@ class SerialPortCtl final : public PortCtl {
   int BytesWaiting() override;
   int ReadByte() override;
   int WriteByte(int value) override;
+  void WriteFrame(const std::uint8_t* data, std::size_t size) override;
   void DiscardInput() override;
 
  private:

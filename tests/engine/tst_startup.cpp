@@ -185,7 +185,7 @@ class StartupTest : public QObject {
     StationRig r;
     r.station->startClicked();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
-    r.clock.advanceMs(150);  // past the answer to the last start-up command
+    // The answer to the last start-up command is still on its way: it must not end the wait.
     r.station->exitClicked();
     QVERIFY(!r.exited);
     QVERIFY(r.runUntil([&] { return r.exited; }, 1000));
