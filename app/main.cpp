@@ -39,10 +39,13 @@ class CommandLine {
  private:
   QCommandLineParser parser_;
   const QCommandLineOption help_{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
-  const QCommandLineOption version_{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version.")};
-  const QCommandLineOption simulate_{QStringLiteral("simulate"), QStringLiteral("Talk to the built-in simulated unit.")};
+  const QCommandLineOption version_{{QStringLiteral("v"), QStringLiteral("version")},
+                                    QStringLiteral("Show the version.")};
+  const QCommandLineOption simulate_{QStringLiteral("simulate"),
+                                     QStringLiteral("Talk to the built-in simulated unit.")};
   const QCommandLineOption port_{
-      QStringLiteral("port"), QStringLiteral("Talk to this serial device instead of the one the COM choice stands for."),
+      QStringLiteral("port"),
+      QStringLiteral("Talk to this serial device instead of the one the COM choice stands for."),
       QStringLiteral("DEVICE")};
   const QCommandLineOption connect_{QStringLiteral("connect"),
                                     QStringLiteral("Start the link at launch, as if Start was clicked.")};

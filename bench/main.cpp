@@ -72,9 +72,10 @@ int startupInVirtualTime() {
   }
   const qint64 took = clock.nowMs() - t0;
   const qint64 bound = qint64(commands) * 100;
-  std::printf("start-up (virtual time, 9600 baud): %lld ms for %d one-shot commands; lower bound %lld ms; ratio %.3f "
-              "(target <= 1.05)\n",
-              static_cast<long long>(took), commands, static_cast<long long>(bound), double(took) / double(bound));
+  std::printf(
+      "start-up (virtual time, 9600 baud): %lld ms for %d one-shot commands; lower bound %lld ms; ratio %.3f "
+      "(target <= 1.05)\n",
+      static_cast<long long>(took), commands, static_cast<long long>(bound), double(took) / double(bound));
   return 0;
 }
 
@@ -169,16 +170,18 @@ int main(int argc, char** argv) {
     periods.push_back(pollTimes[i] - pollTimes[i - 1]);
     deviations.push_back(std::fabs(periods.back() - 100.0));
   }
-  std::printf("poll period over %zu polls (real time, pseudo-terminal): median %.3f ms, p99 deviation from 100 ms "
-              "%.3f ms (target <= 2), max deviation %.3f ms\n",
-              periods.size(), percentile(periods, 0.5), percentile(deviations, 0.99),
-              *std::max_element(deviations.begin(), deviations.end()));
+  std::printf(
+      "poll period over %zu polls (real time, pseudo-terminal): median %.3f ms, p99 deviation from 100 ms "
+      "%.3f ms (target <= 2), max deviation %.3f ms\n",
+      periods.size(), percentile(periods, 0.5), percentile(deviations, 0.99),
+      *std::max_element(deviations.begin(), deviations.end()));
   const double seconds = wall / 1000.0;
   std::printf("station CPU while polling: %.3f ms per second (user %.3f, system %.3f; target <= 2)\n",
               (cpuEnd.total() - cpuStart.total()) / seconds, (cpuEnd.user - cpuStart.user) / seconds,
               (cpuEnd.system - cpuStart.system) / seconds);
-  std::printf("for reference, an idle 100 ms timer costs this process %.3f ms per second here; a poll cycle wakes "
-              "the station twice (the tick and the answer)\n",
-              floorMs);
+  std::printf(
+      "for reference, an idle 100 ms timer costs this process %.3f ms per second here; a poll cycle wakes "
+      "the station twice (the tick and the answer)\n",
+      floorMs);
   return 0;
 }

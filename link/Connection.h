@@ -21,8 +21,8 @@
 namespace vt {
 
 struct ReadingStep {
-  QString text;                       // shown in Label2(1) while the step runs
-  std::optional<LinkState> caption;   // a caption state the step sets first
+  QString text;                      // shown in Label2(1) while the step runs
+  std::optional<LinkState> caption;  // a caption state the step sets first
   std::function<Task(SlotLease&)> run;
 };
 

@@ -56,7 +56,8 @@ EncodedFrame encodeCommand(std::uint8_t address, std::span<const std::uint8_t> p
   return f;
 }
 
-std::vector<std::uint8_t> encodeReply(std::uint8_t address, std::span<const std::uint8_t> payload, std::uint8_t lrcSeed) {
+std::vector<std::uint8_t> encodeReply(std::uint8_t address, std::span<const std::uint8_t> payload,
+                                      std::uint8_t lrcSeed) {
   std::vector<std::uint8_t> out;
   out.reserve(payload.size() * 2 + 5);
   out.push_back(ACK);

@@ -41,7 +41,8 @@ EncodedFrame encodeCommand(std::uint8_t address, std::span<const std::uint8_t> p
 
 // Frames a reply the way a unit sends it: ACK, address, payload, LRC, ETX.
 // The LRC is computed from lrcSeed, normally the address itself.
-std::vector<std::uint8_t> encodeReply(std::uint8_t address, std::span<const std::uint8_t> payload, std::uint8_t lrcSeed);
+std::vector<std::uint8_t> encodeReply(std::uint8_t address, std::span<const std::uint8_t> payload,
+                                      std::uint8_t lrcSeed);
 
 // Two upper-case hex digits.
 std::string hexByte(std::uint8_t b);

@@ -267,10 +267,9 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   std::copy(payload.begin(), payload.end(), txBuf_.begin());
   const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : UnitID;
   txBuf_[n] = Calc_LRC(address, std::span<const std::uint8_t>(txBuf_.data(), n));
-  const EncodedFrame f =
-      encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1), poll ? DumpStyle::Poll : DumpStyle::OneShot);
-  if (port_ && port_->PortIsOpen())
-    port_->WriteFrame(f.wire.data(), f.wire.size());
+  const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
+                                       poll ? DumpStyle::Poll : DumpStyle::OneShot);
+  if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
   CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);

@@ -22,8 +22,8 @@ class ByteSource {
 };
 
 struct PortConfig {
-  QString device;        // device path (or a name the adapter knows)
-  qint32 baud = 9600;    // 8 data bits, no parity, one stop bit, no handshaking
+  QString device;      // device path (or a name the adapter knows)
+  qint32 baud = 9600;  // 8 data bits, no parity, one stop bit, no handshaking
 };
 
 class PortCtl : public QObject, public ByteSource {

@@ -10,11 +10,16 @@ namespace {
 
 const char* stateText(LinkState s) {
   switch (s) {
-    case LinkState::None: return "";
-    case LinkState::Offline: return " Offline";
-    case LinkState::InitializingPanTilt: return " Initializing Pan & Tilt";
-    case LinkState::InitializingCamera: return " Initializing Camera";
-    case LinkState::Online: return " Online";
+    case LinkState::None:
+      return "";
+    case LinkState::Offline:
+      return " Offline";
+    case LinkState::InitializingPanTilt:
+      return " Initializing Pan & Tilt";
+    case LinkState::InitializingCamera:
+      return " Initializing Camera";
+    case LinkState::Online:
+      return " Online";
   }
   return "";
 }

@@ -31,12 +31,12 @@ class PortSettings {
 
   // Menu choices: mark the item, store the value and write both fields.
   // Return false when the file could not be written (the choice stays in memory).
-  bool chooseComPort(int port);       // 1-8
-  bool chooseBaudIndex(int index);    // 0-5
+  bool chooseComPort(int port);     // 1-8
+  bool chooseBaudIndex(int index);  // 0-5
 
   int ComPort() const { return comPort_; }
   qint32 BaudRate() const { return baudRate_; }
-  int checkedComPort() const { return comPort_; }  // always 1-8 after load
+  int checkedComPort() const { return comPort_; }      // always 1-8 after load
   int checkedBaudIndex() const { return baudIndex_; }  // -1 when no item is marked
 
   QString caption(LinkState state) const;

@@ -26,10 +26,10 @@ enum class RxOutcome {
 
 struct RxResult {
   RxOutcome outcome = RxOutcome::Empty;
-  int address = -1;     // address byte as read (unstuffed), -1 when none was read
-  int length = 0;       // bytes stored in RxBuf: payload, LRC and ETX
-  bool hasDump = false; // a dump was produced (everything from the address on)
-  std::string dump;     // "06 01 9F 05 9B 03 " — every token followed by a space
+  int address = -1;      // address byte as read (unstuffed), -1 when none was read
+  int length = 0;        // bytes stored in RxBuf: payload, LRC and ETX
+  bool hasDump = false;  // a dump was produced (everything from the address on)
+  std::string dump;      // "06 01 9F 05 9B 03 " — every token followed by a space
   bool bytesSeen() const { return outcome != RxOutcome::Empty; }
 };
 

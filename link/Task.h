@@ -147,13 +147,22 @@ class WaitList {
     n->list = this;
     n->prev = tail_;
     n->next = nullptr;
-    if (tail_) tail_->next = n; else head_ = n;
+    if (tail_)
+      tail_->next = n;
+    else
+      head_ = n;
     tail_ = n;
   }
 
   void remove(Node* n) {
-    if (n->prev) n->prev->next = n->next; else head_ = n->next;
-    if (n->next) n->next->prev = n->prev; else tail_ = n->prev;
+    if (n->prev)
+      n->prev->next = n->next;
+    else
+      head_ = n->next;
+    if (n->next)
+      n->next->prev = n->prev;
+    else
+      tail_ = n->prev;
     n->list = nullptr;
     n->prev = n->next = nullptr;
   }

@@ -20,9 +20,9 @@ inline Payload GetHeaterModeCommand() { return {0x97, 0x80}; }
 inline Payload GetFirmwareRevCommand() { return {0x9A}; }
 
 inline std::vector<Payload> SetupStartupReads() {
-  return {GetCenterPosCommand(),    GetMotionProfileCommand(), GetEncoderSetupCommand(),
-          GetPanStepRatesCommand(), GetTiltStepRatesCommand(), GetCommTimeoutCommand(),
-          GetDirectionBitsCommand(), GetHeaterModeCommand(),   GetFirmwareRevCommand()};
+  return {GetCenterPosCommand(),     GetMotionProfileCommand(), GetEncoderSetupCommand(),
+          GetPanStepRatesCommand(),  GetTiltStepRatesCommand(), GetCommTimeoutCommand(),
+          GetDirectionBitsCommand(), GetHeaterModeCommand(),    GetFirmwareRevCommand()};
 }
 
 }  // namespace vt

@@ -76,15 +76,16 @@ void Station::load() {
 
 void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
-  steps.push_back({QStringLiteral("Offsets"), std::nullopt,
-                   [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
+  steps.push_back(
+      {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
   steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
                      return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
                                         GetSoftLimitCommand(3)});
                    }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
-  steps.push_back({QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
+  steps.push_back(
+      {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
   steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [](SlotLease& l) {
                      return sendAll(l, {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
                                         GetCameraTimeoutsCommand(), GetLensConfigCommand(LensSettings{})});
@@ -126,10 +127,10 @@ void Station::resetClicked() { link_->FaultReset(); }
 
 void Station::settingsWritten(bool ok) {
   if (!ok)
-    emit messageRequested(QStringLiteral("Could Not Save Settings"),
-                          QStringLiteral("The port settings could not be written to the settings file in %1.")
-                              .arg(options_.settingsDir.isEmpty() ? QStringLiteral("the working directory")
-                                                                  : options_.settingsDir));
+    emit messageRequested(
+        QStringLiteral("Could Not Save Settings"),
+        QStringLiteral("The port settings could not be written to the settings file in %1.")
+            .arg(options_.settingsDir.isEmpty() ? QStringLiteral("the working directory") : options_.settingsDir));
 }
 
 void Station::chooseComPort(int port) {

@@ -46,10 +46,10 @@ class Station : public QObject {
 
   // --- what the window shows --------------------------------------------------
   QString caption() const;
-  QString label2(int i) const;  // Label2(0), Label2(1): "Pan"/"Tilt" or progress texts
-  QString startCaption() const; // "Start", or empty once an icon replaces it
+  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt" or progress texts
+  QString startCaption() const;  // "Start", or empty once an icon replaces it
   LinkIcon linkIcon() const;
-  bool busy() const;            // hourglass pointer
+  bool busy() const;  // hourglass pointer
   bool tabsEnabled() const { return tabsEnabled_; }
   int currentTab() const { return currentTab_; }
   bool UiArmed() const { return uiArmed_; }
@@ -68,8 +68,8 @@ class Station : public QObject {
   void chooseComPort(int port);
   void chooseBaudIndex(int index);
   void chooseSimulated(bool on);
-  void selectTab(int index);  // by the operator or by code
-  void discardCapture();      // the analyzer window was closed
+  void selectTab(int index);                               // by the operator or by code
+  void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
 
   // --- parts, for the window and for tests ----------------------------------------

@@ -141,7 +141,8 @@ QWidget* MainWindow::buildButtons() {
   auto* reset = button("ResetBut", QStringLiteral("Fault Reset"), QStringLiteral("Reset Latching Faults"));
   auto* analyzer =
       button("Command1", QStringLiteral("Protocol Analyzer"), QStringLiteral("Open The Protocol Analyzer Window"));
-  auto* exit = button("ExitBut", QStringLiteral("Exit"), QStringLiteral("Terminate Communications And Exit The Program"));
+  auto* exit =
+      button("ExitBut", QStringLiteral("Exit"), QStringLiteral("Terminate Communications And Exit The Program"));
 
   connect(startBut_, &QPushButton::clicked, &station_, &Station::startClicked);
   connect(stop, &QPushButton::clicked, &station_, &Station::stopClicked);
@@ -244,9 +245,15 @@ void MainWindow::renderMenus() {
 void MainWindow::renderStartButton() {
   startBut_->setText(station_.startCaption());
   switch (station_.linkIcon()) {
-    case LinkIcon::Caption: startBut_->setIcon(QIcon()); break;
-    case LinkIcon::Handshake: startBut_->setIcon(icons::handshake()); break;
-    case LinkIcon::BrokenCable: startBut_->setIcon(icons::brokenCable()); break;
+    case LinkIcon::Caption:
+      startBut_->setIcon(QIcon());
+      break;
+    case LinkIcon::Handshake:
+      startBut_->setIcon(icons::handshake());
+      break;
+    case LinkIcon::BrokenCable:
+      startBut_->setIcon(icons::brokenCable());
+      break;
   }
 }
 

@@ -71,9 +71,14 @@ void SpinButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void SpinButton::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Up: emit spinUp(); break;
-    case Qt::Key_Down: emit spinDown(); break;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Up:
+      emit spinUp();
+      break;
+    case Qt::Key_Down:
+      emit spinDown();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
   }
 }
 

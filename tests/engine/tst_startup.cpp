@@ -22,9 +22,9 @@ struct StationRig {
   std::unique_ptr<Station> station;
   std::vector<std::uint8_t> commands;  // one-shot opcodes in the order written
   std::vector<qint64> commandTimes;
-  std::vector<std::uint8_t> pollFlags; // CtrlFlags of every poll
-  QStringList progress;                // distinct texts of Label2(1)
-  QStringList messages;                // titles of the message boxes
+  std::vector<std::uint8_t> pollFlags;  // CtrlFlags of every poll
+  QStringList progress;                 // distinct texts of Label2(1)
+  QStringList messages;                 // titles of the message boxes
   bool exited = false;
 
   StationRig() {
@@ -87,9 +87,9 @@ class StartupTest : public QObject {
 
     QVERIFY(r.station->tours().TourCount() > 0);  // the tour entries are read too
     QCOMPARE(r.commands, r.expectedStartupCommands());
-    QCOMPARE(r.progress, (QStringList{QStringLiteral("Tilt"), QStringLiteral("Pan/Tilt"), QStringLiteral("Offsets"), QStringLiteral("Limits"),
-                                      QStringLiteral("Presets"), QStringLiteral("Tours"), QStringLiteral("Setup"),
-                                      QStringLiteral("Camera"), QStringLiteral("Tilt")}));
+    QCOMPARE(r.progress, (QStringList{QStringLiteral("Tilt"), QStringLiteral("Pan/Tilt"), QStringLiteral("Offsets"),
+                                      QStringLiteral("Limits"), QStringLiteral("Presets"), QStringLiteral("Tours"),
+                                      QStringLiteral("Setup"), QStringLiteral("Camera"), QStringLiteral("Tilt")}));
     QCOMPARE(r.station->caption(),
              QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600 Online"));
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));

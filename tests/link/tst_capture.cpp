@@ -71,16 +71,26 @@ class CaptureTest : public QObject {
     QTest::addColumn<QString>("opcode");
     QTest::addColumn<bool>("match");
 
-    QTest::newRow("poll") << "02 01 31 00 30 03" << "31" << true;
-    QTest::newRow("reply, trailing space") << "06 01 9F 05 9B 03 " << "9F" << true;
-    QTest::newRow("case is ignored") << "02 00 9f 80 1f 03" << "9F" << true;
-    QTest::newRow("other opcode") << "02 01 32 00 33 03" << "31" << false;
-    QTest::newRow("opcode is the address") << "02 31 9F 80 2E 03" << "31" << false;
-    QTest::newRow("stuffed address") << "02 1B 02 31 00 33 03" << "31" << false;
-    QTest::newRow("six characters") << "02 01 " << "31" << false;
-    QTest::newRow("five characters") << "31 31" << "31" << false;
-    QTest::newRow("one token") << "31" << "31" << false;
-    QTest::newRow("empty") << "" << "31" << false;
+    QTest::newRow("poll") << "02 01 31 00 30 03"
+                          << "31" << true;
+    QTest::newRow("reply, trailing space") << "06 01 9F 05 9B 03 "
+                                           << "9F" << true;
+    QTest::newRow("case is ignored") << "02 00 9f 80 1f 03"
+                                     << "9F" << true;
+    QTest::newRow("other opcode") << "02 01 32 00 33 03"
+                                  << "31" << false;
+    QTest::newRow("opcode is the address") << "02 31 9F 80 2E 03"
+                                           << "31" << false;
+    QTest::newRow("stuffed address") << "02 1B 02 31 00 33 03"
+                                     << "31" << false;
+    QTest::newRow("six characters") << "02 01 "
+                                    << "31" << false;
+    QTest::newRow("five characters") << "31 31"
+                                     << "31" << false;
+    QTest::newRow("one token") << "31"
+                               << "31" << false;
+    QTest::newRow("empty") << ""
+                           << "31" << false;
   }
 
   void matches() {

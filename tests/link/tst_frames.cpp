@@ -30,12 +30,18 @@ class FramesTest : public QObject {
     const QString id = QStringLiteral("9F 80");
     QTest::newRow("poll to unit 1") << 1 << poll << true << "02 01 31 00 00 00 00 00 00 00 30 03"
                                     << "02 01 31 00 00 00 00 00 00 00 30 03";
-    QTest::newRow("broadcast identity query") << 0 << id << false << "02 00 9F 80 1F 03" << "02 00 9F 80 1F 03";
-    QTest::newRow("address 2") << 2 << id << false << "02 1B 82 9F 80 1D 03" << "02 1B 02 9F 80 1D 03";
-    QTest::newRow("address 3") << 3 << id << false << "02 1B 83 9F 80 1C 03" << "02 1B 03 9F 80 1C 03";
-    QTest::newRow("address 6") << 6 << id << false << "02 1B 86 9F 80 19 03" << "02 1B 06 9F 80 19 03";
-    QTest::newRow("address 21") << 21 << id << false << "02 1B 95 9F 80 0A 03" << "02 1B 15 9F 80 0A 03";
-    QTest::newRow("address 27") << 27 << id << false << "02 1B 9B 9F 80 04 03" << "02 1B 1B 9F 80 04 03";
+    QTest::newRow("broadcast identity query") << 0 << id << false << "02 00 9F 80 1F 03"
+                                              << "02 00 9F 80 1F 03";
+    QTest::newRow("address 2") << 2 << id << false << "02 1B 82 9F 80 1D 03"
+                               << "02 1B 02 9F 80 1D 03";
+    QTest::newRow("address 3") << 3 << id << false << "02 1B 83 9F 80 1C 03"
+                               << "02 1B 03 9F 80 1C 03";
+    QTest::newRow("address 6") << 6 << id << false << "02 1B 86 9F 80 19 03"
+                               << "02 1B 06 9F 80 19 03";
+    QTest::newRow("address 21") << 21 << id << false << "02 1B 95 9F 80 0A 03"
+                                << "02 1B 15 9F 80 0A 03";
+    QTest::newRow("address 27") << 27 << id << false << "02 1B 9B 9F 80 04 03"
+                                << "02 1B 1B 9F 80 04 03";
     // A poll shows its stuffed address unstuffed too.
     QTest::newRow("poll, address 3") << 3 << poll << true << "02 1B 83 31 00 00 00 00 00 00 00 32 03"
                                      << "02 1B 03 31 00 00 00 00 00 00 00 32 03";
@@ -44,11 +50,13 @@ class FramesTest : public QObject {
                                                << "02 01 62 1B 03 1B 15 82 F7 03";
     QTest::newRow("stuffed payload, poll") << 1 << "62 03 15 82" << true << "02 01 62 1B 83 1B 95 82 F7 03"
                                            << "02 01 62 1B 83 1B 95 82 F7 03";
-    QTest::newRow("stuffed address and payload, poll") << 2 << "31 00 03 00 00 00 00 00" << true
-                                                       << "02 1B 82 31 00 1B 83 00 00 00 00 00 30 03"
-                                                       << "02 1B 02 31 00 1B 83 00 00 00 00 00 30 03";
-    QTest::newRow("stuffed LRC, one-shot") << 0x19 << id << false << "02 19 9F 80 1B 86 03" << "02 19 9F 80 1B 06 03";
-    QTest::newRow("stuffed LRC, poll") << 0x19 << id << true << "02 19 9F 80 1B 86 03" << "02 19 9F 80 1B 86 03";
+    QTest::newRow("stuffed address and payload, poll")
+        << 2 << "31 00 03 00 00 00 00 00" << true << "02 1B 82 31 00 1B 83 00 00 00 00 00 30 03"
+        << "02 1B 02 31 00 1B 83 00 00 00 00 00 30 03";
+    QTest::newRow("stuffed LRC, one-shot") << 0x19 << id << false << "02 19 9F 80 1B 86 03"
+                                           << "02 19 9F 80 1B 06 03";
+    QTest::newRow("stuffed LRC, poll") << 0x19 << id << true << "02 19 9F 80 1B 86 03"
+                                       << "02 19 9F 80 1B 86 03";
   }
 
   void commandFrame() {

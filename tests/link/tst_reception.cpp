@@ -16,13 +16,20 @@ namespace {
 
 QString outcomeName(RxOutcome o) {
   switch (o) {
-    case RxOutcome::Empty: return QStringLiteral("Empty");
-    case RxOutcome::NoAck: return QStringLiteral("NoAck");
-    case RxOutcome::NothingAfterAck: return QStringLiteral("NothingAfterAck");
-    case RxOutcome::Incomplete: return QStringLiteral("Incomplete");
-    case RxOutcome::Overrun: return QStringLiteral("Overrun");
-    case RxOutcome::BadLrc: return QStringLiteral("BadLrc");
-    case RxOutcome::Good: return QStringLiteral("Good");
+    case RxOutcome::Empty:
+      return QStringLiteral("Empty");
+    case RxOutcome::NoAck:
+      return QStringLiteral("NoAck");
+    case RxOutcome::NothingAfterAck:
+      return QStringLiteral("NothingAfterAck");
+    case RxOutcome::Incomplete:
+      return QStringLiteral("Incomplete");
+    case RxOutcome::Overrun:
+      return QStringLiteral("Overrun");
+    case RxOutcome::BadLrc:
+      return QStringLiteral("BadLrc");
+    case RxOutcome::Good:
+      return QStringLiteral("Good");
   }
   return QStringLiteral("?");
 }
@@ -62,39 +69,52 @@ class ReceptionTest : public QObject {
     QTest::addColumn<QString>("stored");  // RxBuf[0 .. length-1]
     QTest::addColumn<QString>("dump");    // empty: no dump
     QTest::addColumn<int>("discards");
-    QTest::addColumn<int>("left");        // bytes still waiting afterwards
+    QTest::addColumn<int>("left");  // bytes still waiting afterwards
 
     auto row = [](const char* name, const char* waiting, int unitId, const char* outcome, int address) -> QTestData& {
       return QTest::newRow(name) << QString::fromLatin1(waiting) << unitId << QString::fromLatin1(outcome) << address;
     };
-    row("good frame", "06 01 9F 05 9B 03", 1, "Good", 1) << "9F 05 9B 03" << "06 01 9F 05 9B 03 " << 0 << 0;
-    row("noise before the ACK", "FF 03 15 06 01 9F 05 9B 03", 1, "Good", 1)
-        << "9F 05 9B 03" << "06 01 9F 05 9B 03 " << 0 << 0;
-    row("address 1B 82 is 2", "06 1B 82 31 00 33 03", 2, "Good", 2) << "31 00 33 03" << "06 02 31 00 33 03 " << 0 << 0;
-    row("opcode 44 has no owner but passes", "06 01 44 45 03", 1, "Good", 1)
-        << "44 45 03" << "06 01 44 45 03 " << 0 << 0;
-    row("stuffed 83 does not end the frame", "06 01 62 1B 83 60 03", 1, "Good", 1)
-        << "62 03 60 03" << "06 01 62 03 60 03 " << 0 << 0;
-    row("82 without ESC stays 82", "06 01 82 1B 9B 98 03", 1, "Good", 1)
-        << "82 1B 98 03" << "06 01 82 1B 98 03 " << 0 << 0;
+    row("good frame", "06 01 9F 05 9B 03", 1, "Good", 1) << "9F 05 9B 03"
+                                                         << "06 01 9F 05 9B 03 " << 0 << 0;
+    row("noise before the ACK", "FF 03 15 06 01 9F 05 9B 03", 1, "Good", 1) << "9F 05 9B 03"
+                                                                            << "06 01 9F 05 9B 03 " << 0 << 0;
+    row("address 1B 82 is 2", "06 1B 82 31 00 33 03", 2, "Good", 2) << "31 00 33 03"
+                                                                    << "06 02 31 00 33 03 " << 0 << 0;
+    row("opcode 44 has no owner but passes", "06 01 44 45 03", 1, "Good", 1) << "44 45 03"
+                                                                             << "06 01 44 45 03 " << 0 << 0;
+    row("stuffed 83 does not end the frame", "06 01 62 1B 83 60 03", 1, "Good", 1) << "62 03 60 03"
+                                                                                   << "06 01 62 03 60 03 " << 0 << 0;
+    row("82 without ESC stays 82", "06 01 82 1B 9B 98 03", 1, "Good", 1) << "82 1B 98 03"
+                                                                         << "06 01 82 1B 98 03 " << 0 << 0;
     row("second frame stays waiting", "06 01 9F 05 9B 03 06 01 44 45 03", 1, "Good", 1)
-        << "9F 05 9B 03" << "06 01 9F 05 9B 03 " << 0 << 5;
-    row("empty event", "", 1, "Empty", -1) << "" << "" << 0 << 0;
-    row("no ACK", "02 01 31 30 03", 1, "NoAck", -1) << "" << "" << 1 << 0;
-    row("ACK is the last waiting byte", "31 00 06", 1, "NoAck", -1) << "" << "" << 1 << 0;
+        << "9F 05 9B 03"
+        << "06 01 9F 05 9B 03 " << 0 << 5;
+    row("empty event", "", 1, "Empty", -1) << ""
+                                           << "" << 0 << 0;
+    row("no ACK", "02 01 31 30 03", 1, "NoAck", -1) << ""
+                                                    << "" << 1 << 0;
+    row("ACK is the last waiting byte", "31 00 06", 1, "NoAck", -1) << ""
+                                                                    << "" << 1 << 0;
     // With the ACK last nothing can follow it: nothing after the ACK ends the same way.
-    row("nothing after the ACK", "06", 1, "NoAck", -1) << "" << "" << 1 << 0;
-    row("dry after the address", "06 01", 1, "Incomplete", 1) << "" << "06 01 " << 0 << 0;
-    row("dry before the ETX", "06 01 9F 05", 1, "Incomplete", 1) << "9F 05" << "06 01 9F 05 " << 0 << 0;
-    row("ESC last waiting, body", "06 01 62 1B", 1, "Incomplete", 1) << "62 1B" << "06 01 62 1B " << 0 << 0;
-    row("ESC last waiting, address", "06 1B", 1, "Incomplete", 0x1B) << "" << "06 1B " << 0 << 0;
-    row("bad LRC", "06 01 9F 05 9A 03", 1, "BadLrc", 1) << "9F 05 9A 03" << "06 01 9F 05 9A 03 " << 0 << 0;
+    row("nothing after the ACK", "06", 1, "NoAck", -1) << ""
+                                                       << "" << 1 << 0;
+    row("dry after the address", "06 01", 1, "Incomplete", 1) << ""
+                                                              << "06 01 " << 0 << 0;
+    row("dry before the ETX", "06 01 9F 05", 1, "Incomplete", 1) << "9F 05"
+                                                                 << "06 01 9F 05 " << 0 << 0;
+    row("ESC last waiting, body", "06 01 62 1B", 1, "Incomplete", 1) << "62 1B"
+                                                                     << "06 01 62 1B " << 0 << 0;
+    row("ESC last waiting, address", "06 1B", 1, "Incomplete", 0x1B) << ""
+                                                                     << "06 1B " << 0 << 0;
+    row("bad LRC", "06 01 9F 05 9A 03", 1, "BadLrc", 1) << "9F 05 9A 03"
+                                                        << "06 01 9F 05 9A 03 " << 0 << 0;
     // The LRC is seeded with our unit's address, not the one received.
-    row("reply from another address", "06 05 9F 05 9F 03", 1, "BadLrc", 5)
-        << "9F 05 9F 03" << "06 05 9F 05 9F 03 " << 0 << 0;
-    row("same reply, our address", "06 05 9F 05 9F 03", 5, "Good", 5)
-        << "9F 05 9F 03" << "06 05 9F 05 9F 03 " << 0 << 0;
-    row("no payload", "06 01 03", 1, "BadLrc", 1) << "03" << "06 01 03 " << 0 << 0;
+    row("reply from another address", "06 05 9F 05 9F 03", 1, "BadLrc", 5) << "9F 05 9F 03"
+                                                                           << "06 05 9F 05 9F 03 " << 0 << 0;
+    row("same reply, our address", "06 05 9F 05 9F 03", 5, "Good", 5) << "9F 05 9F 03"
+                                                                      << "06 05 9F 05 9F 03 " << 0 << 0;
+    row("no payload", "06 01 03", 1, "BadLrc", 1) << "03"
+                                                  << "06 01 03 " << 0 << 0;
   }
 
   void receive() {
@@ -170,8 +190,9 @@ class ReceptionTest : public QObject {
       const RxResult r1 = receiveFrame(src, 3, rx);
       src.arrive(std::span(frame).subspan(cut));
       const RxResult r2 = receiveFrame(src, 3, rx);
-      const QByteArray where = "cut after " + QByteArray::number(qulonglong(cut)) + " bytes: " +
-                               outcomeName(r1.outcome).toLatin1() + ", " + outcomeName(r2.outcome).toLatin1();
+      const QByteArray where = "cut after " + QByteArray::number(qulonglong(cut)) +
+                               " bytes: " + outcomeName(r1.outcome).toLatin1() + ", " +
+                               outcomeName(r2.outcome).toLatin1();
       QVERIFY2(r1.outcome != RxOutcome::Good && r2.outcome != RxOutcome::Good, where.constData());
       QVERIFY2(!src.overRead, where.constData());
     }

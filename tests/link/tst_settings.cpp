@@ -111,12 +111,14 @@ class SettingsTest : public QObject {
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("baudIndex");
 
-    QTest::newRow("COM5") << "" << "port" << 5 << "05 00 80 25 00 00" << 5 << 9600 << 0;
-    QTest::newRow("57600") << "" << "baud" << 5 << "01 00 00 E1 00 00" << 1 << 57600 << 5;
-    QTest::newRow("COM3 keeps an unlisted baud") << "02 00 00 C2 01 00" << "port" << 3 << "03 00 00 C2 01 00" << 3
-                                                 << 115200 << -1;
-    QTest::newRow("19200 writes the corrected port") << "0C 00 80 25 00 00" << "baud" << 2 << "01 00 00 4B 00 00" << 1
-                                                      << 19200 << 2;
+    QTest::newRow("COM5") << ""
+                          << "port" << 5 << "05 00 80 25 00 00" << 5 << 9600 << 0;
+    QTest::newRow("57600") << ""
+                           << "baud" << 5 << "01 00 00 E1 00 00" << 1 << 57600 << 5;
+    QTest::newRow("COM3 keeps an unlisted baud") << "02 00 00 C2 01 00"
+                                                 << "port" << 3 << "03 00 00 C2 01 00" << 3 << 115200 << -1;
+    QTest::newRow("19200 writes the corrected port") << "0C 00 80 25 00 00"
+                                                     << "baud" << 2 << "01 00 00 4B 00 00" << 1 << 19200 << 2;
   }
 
   void menuChoice() {

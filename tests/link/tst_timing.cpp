@@ -187,7 +187,10 @@ class TimingTest : public QObject {
     auto scope = std::make_unique<TaskScope>();
     scope->spawn(nested ? parentOf(list, log) : waitOnce(list, log, QStringLiteral("child")));
     QVERIFY(!list.empty());
-    if (byDestructor) scope.reset(); else scope->cancelAll();
+    if (byDestructor)
+      scope.reset();
+    else
+      scope->cancelAll();
     QVERIFY(list.empty());
     list.resumeAll(1);
     QVERIFY(!list.resumeOne(1));

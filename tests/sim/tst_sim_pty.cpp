@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "LinkFixtures.h"
-#include "SimProcess.h"
 #include "Reception.h"
+#include "SimProcess.h"
 #include "TestSupport.h"
 
 using namespace vt;

@@ -133,22 +133,38 @@ class SimUnitTest : public QObject {
   void factoryReplies_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("firmware 2.15 of 14.3.2023") << "9A" << "9A 02 0F 0E 03 17";
-    QTest::newRow("identity") << "9F 80" << "9F 00";
-    QTest::newRow("pan soft limit CW 170") << "81 80" << "81 00 A4 06";
-    QTest::newRow("pan soft limit CCW -170") << "81 81" << "81 01 5C F9";
-    QTest::newRow("tilt soft limit up 90") << "81 82" << "81 02 84 03";
-    QTest::newRow("tilt soft limit down -30") << "81 83" << "81 03 D4 FE";
-    QTest::newRow("offsets 0") << "85" << "85 00 00 00 00";
-    QTest::newRow("tour 1 has three entries") << "56 00" << "56 00 03";
-    QTest::newRow("tour 2 is empty") << "56 01" << "56 01 00";
-    QTest::newRow("tour 3 is empty") << "56 02" << "56 02 00";
-    QTest::newRow("tour 1 entry 1") << "51 00 01" << "51 00 01 42 8A";
-    QTest::newRow("no tour entry") << "51 01 00" << "51 01 FF 00 00";
-    QTest::newRow("preset 2") << "40 02" << "40 02 7C FC 65 FF FF 11 1E 03";
-    QTest::newRow("ramp rates") << "86" << "86 32 28";
-    QTest::newRow("centre readings") << "90" << "90 00 08 00 FE";
-    QTest::newRow("poll") << "31 00 00 00 00 00 00 00" << "31 7B 00 D3 FF 00 00 00 80 60 40 20 00 00";
+    QTest::newRow("firmware 2.15 of 14.3.2023") << "9A"
+                                                << "9A 02 0F 0E 03 17";
+    QTest::newRow("identity") << "9F 80"
+                              << "9F 00";
+    QTest::newRow("pan soft limit CW 170") << "81 80"
+                                           << "81 00 A4 06";
+    QTest::newRow("pan soft limit CCW -170") << "81 81"
+                                             << "81 01 5C F9";
+    QTest::newRow("tilt soft limit up 90") << "81 82"
+                                           << "81 02 84 03";
+    QTest::newRow("tilt soft limit down -30") << "81 83"
+                                              << "81 03 D4 FE";
+    QTest::newRow("offsets 0") << "85"
+                               << "85 00 00 00 00";
+    QTest::newRow("tour 1 has three entries") << "56 00"
+                                              << "56 00 03";
+    QTest::newRow("tour 2 is empty") << "56 01"
+                                     << "56 01 00";
+    QTest::newRow("tour 3 is empty") << "56 02"
+                                     << "56 02 00";
+    QTest::newRow("tour 1 entry 1") << "51 00 01"
+                                    << "51 00 01 42 8A";
+    QTest::newRow("no tour entry") << "51 01 00"
+                                   << "51 01 FF 00 00";
+    QTest::newRow("preset 2") << "40 02"
+                              << "40 02 7C FC 65 FF FF 11 1E 03";
+    QTest::newRow("ramp rates") << "86"
+                                << "86 32 28";
+    QTest::newRow("centre readings") << "90"
+                                     << "90 00 08 00 FE";
+    QTest::newRow("poll") << "31 00 00 00 00 00 00 00"
+                          << "31 7B 00 D3 FF 00 00 00 80 60 40 20 00 00";
   }
   void factoryReplies() {
     QFETCH(QString, command);

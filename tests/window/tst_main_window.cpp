@@ -90,7 +90,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.window->windowTitle(), kCaptionStart + captionTail);
     QVERIFY(!(r.window->windowFlags() & Qt::WindowCloseButtonHint));
     QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{com});
-    QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5), baudIndex < 0 ? QList<int>{} : QList<int>{baudIndex});
+    QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5),
+             baudIndex < 0 ? QList<int>{} : QList<int>{baudIndex});
     QVERIFY(r.item(QStringLiteral("MenuSim"))->isChecked());
     QCOMPARE(r.item(QStringLiteral("MenuCOM(2)"))->text(), QStringLiteral("COM2\t/dev/pts/9"));
     QCOMPARE(r.item(QStringLiteral("MenuBPS(5)"))->text(), QStringLiteral("57600"));
@@ -184,7 +185,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!(dw->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(r.window->isEnabled());  // not modal
 
-    QVERIFY(r.clock.runUntil([&] { return text(dw, QStringLiteral("RXData")).startsWith(QStringLiteral("06 00 31 ")); }, 300));
+    QVERIFY(r.clock.runUntil([&] { return text(dw, QStringLiteral("RXData")).startsWith(QStringLiteral("06 00 31 ")); },
+                             300));
     QVERIFY(text(dw, QStringLiteral("TXData")).startsWith(QStringLiteral("02 00 31 ")));
     QCOMPARE(text(dw, QStringLiteral("CapTXData")), text(dw, QStringLiteral("TXData")));
     QCOMPARE(text(dw, QStringLiteral("CapRXData")), text(dw, QStringLiteral("RXData")));
