@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
   commandLine.full(app);
 
   vt::Station station(commandLine.stationOptions());
-  station.load();
-
+  // The window exists before the load so that it shows what the load reports
+  // (a settings file that cannot be written).
   vt::MainWindow window(station);
+  station.load();
   QObject::connect(&station, &vt::Station::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window.show();
   if (commandLine.connectAtLaunch()) QTimer::singleShot(0, &station, &vt::Station::startClicked);

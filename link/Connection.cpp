@@ -30,6 +30,11 @@ void Connection::setLabels(const QString& a, const QString& b) {
   emit changed();
 }
 
+void Connection::setUiArmed(bool on) {
+  uiArmed_ = on;
+  emit changed();
+}
+
 void Connection::setBusy(bool on) {
   busy_ = on;
   emit changed();
@@ -89,8 +94,8 @@ Task Connection::start() {
   {
     SlotLease lease = co_await link_.acquireSlot();
     for (const ReadingStep& step : steps_) {
-      if (step.caption) setState(*step.caption);
       setLabels(labels_[0], step.text);
+      if (step.caption) setState(*step.caption);
       if (step.run) co_await step.run(lease);
     }
   }
@@ -104,11 +109,13 @@ Task Connection::start() {
   emit readingDone();
   setState(LinkState::Online);
   setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
+  setUiArmed(true);
 }
 
 Task Connection::exit() {
   if (exiting_) co_return;
   exiting_ = true;
+  initTimer_->stop();
   if (link_.portIsOpen()) {
     link_.Stop();
     // Let the poll carrying the stop bit go out and be answered, unless the unit

@@ -47,6 +47,10 @@ class Connection : public QObject {
   QString label(int i) const { return labels_[i & 1]; }
   QString startCaption() const { return startCaption_; }
   bool busy() const { return busy_; }
+  // False until the start-up has read the unit; reply owners clear it while
+  // they fill controls, so that click handlers that send stay quiet.
+  bool UiArmed() const { return uiArmed_; }
+  void setUiArmed(bool on);
 
  signals:
   void changed();
@@ -72,6 +76,7 @@ class Connection : public QObject {
   QString labels_[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
   QString startCaption_ = QStringLiteral("Start");
   bool busy_ = false;
+  bool uiArmed_ = false;
 };
 
 }  // namespace vt

@@ -233,16 +233,22 @@ void LinkEngine::onPollTick() {
 void LinkEngine::grantSlot() {
   Owner* h = head();
   if (!h) return;
+  // The frame leaves the queue before it is written: whatever reacts to the
+  // write (signals, waiters) may change the queue or close the port.
   if (h->isFrame) {
-    writeFrame(h->payload, h->nextTxId, false);
-    popHead();
+    const Payload payload = std::move(h->payload);
+    const int nextTxId = h->nextTxId;
+    queue_.pop_front();
+    writeFrame(payload, nextTxId, false);
+    promoteHead();
     return;
   }
   if (!h->slotWaiter) return;  // the slot goes unused, as when nobody waits in SendCommand
   WaitList::Node* n = std::exchange(h->slotWaiter, nullptr);
   if (h->hasFrame) {
     h->hasFrame = false;
-    writeFrame(h->payload, h->nextTxId, false);
+    const Payload payload = std::move(h->payload);
+    writeFrame(payload, h->nextTxId, false);
   }
   n->result = 1;
   n->handle.resume();
@@ -293,6 +299,10 @@ void LinkEngine::onReplyTimeout() {
 void LinkEngine::onDataArrived() {
   replySeen_ = true;
   if (!port_) return;
+  // Only the waits begun before this event end with it; a wait that a reply
+  // handler begins during the dispatch waits for the next one.
+  WaitList waiting;
+  waiting.takeAll(frameWaiters_);
   const RxResult r = receiveFrame(*port_, UnitID, rxBuf_);
   if (r.bytesSeen()) replyTimer_->stop();
   if (r.address >= 0 && r.address < 100) {
@@ -317,7 +327,7 @@ void LinkEngine::onDataArrived() {
       break;
   }
   emit receiveEvent();
-  frameWaiters_.resumeAll(1);
+  waiting.resumeAll(1);
 }
 
 void LinkEngine::onPortLost(const QString& reason) {

@@ -169,6 +169,14 @@ class WaitList {
 
   Node* front() const { return head_; }
 
+  // Moves every waiter of other to the end of this list.
+  void takeAll(WaitList& other) {
+    while (Node* n = other.head_) {
+      other.remove(n);
+      add(n);
+    }
+  }
+
   // Resumes the first waiter with the given result.
   bool resumeOne(int result) {
     Node* n = head_;
@@ -182,11 +190,7 @@ class WaitList {
   // Resumes every waiter present now; waiters added while resuming wait for the next event.
   void resumeAll(int result) {
     WaitList now;
-    while (head_) {
-      Node* n = head_;
-      remove(n);
-      now.add(n);
-    }
+    now.takeAll(*this);
     while (now.resumeOne(result)) {
     }
   }

@@ -44,7 +44,6 @@ Station::Station(StationOptions options, QObject* parent)
   connect(connection_.get(), &Connection::readingDone, this, [this] {
     tabsEnabled_ = true;
     selectTab(TabJog);
-    uiArmed_ = true;
     emit changed();
   });
   connect(connection_.get(), &Connection::exitDone, this, &Station::exitFinished);
@@ -63,7 +62,7 @@ Station::~Station() {
 
 void Station::load() {
   link_->CtrlFlags = 0;
-  uiArmed_ = false;
+  connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
   link_->UnitID = 0;
@@ -118,6 +117,10 @@ QString Station::deviceFor(int comPort) const {
   return options_.portDevice.isEmpty() ? config_.deviceFor(comPort) : options_.portDevice;
 }
 bool Station::simulated() const { return options_.simulate || config_.simulate(); }
+QString Station::linkTarget() const {
+  return simulated() ? QStringLiteral("Simulated unit")
+                     : QStringLiteral("Device %1").arg(deviceFor(portSettings_.ComPort()));
+}
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
 void Station::startClicked() { tasks_.spawn(connection_->start()); }

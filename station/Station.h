@@ -52,11 +52,13 @@ class Station : public QObject {
   bool busy() const;  // hourglass pointer
   bool tabsEnabled() const { return tabsEnabled_; }
   int currentTab() const { return currentTab_; }
-  bool UiArmed() const { return uiArmed_; }
+  bool UiArmed() const { return connection_->UiArmed(); }
   int checkedComPort() const;
   int checkedBaudIndex() const;
   QString deviceFor(int comPort) const;
   bool simulated() const;
+  // What Start talks to: "Simulated unit" or the device path, for the operator to see.
+  QString linkTarget() const;
   QString receivedIdentity() const;
   CaptureModel* capture() const { return capture_.get(); }
 
@@ -110,7 +112,6 @@ class Station : public QObject {
   std::unique_ptr<CaptureModel> capture_;
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;
-  bool uiArmed_ = false;
   // Declared last: running sequences are destroyed before the parts they use.
   TaskScope tasks_;
 };

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,6 +80,11 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(buildTabs(), 1);
   setCentralWidget(central);
+  // Which device Start talks to, so that the simulated unit is never taken for hardware.
+  linkTarget_ = new QLabel;
+  linkTarget_->setObjectName(QStringLiteral("LinkTarget"));
+  statusBar()->addPermanentWidget(linkTarget_);
+  statusBar()->setSizeGripEnabled(false);
   setFixedSize(kWindowSize);
 
   connect(&station_, &Station::changed, this, &MainWindow::render);
@@ -222,6 +228,7 @@ void MainWindow::render() {
   setWindowTitle(station_.caption());
   for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
   label25_->setText(station_.receivedIdentity());
+  linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
   renderMenus();

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 2> label2_{};
   QTabWidget* tabs_ = nullptr;
   QLabel* label25_ = nullptr;
+  QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   bool cursorBusy_ = false;
   bool syncingTab_ = false;

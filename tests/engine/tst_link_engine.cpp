@@ -265,6 +265,46 @@ class LinkEngineTest : public QObject {
     QCOMPARE(r.link.icon(), LinkIcon::Handshake);
   }
 
+  void closingThePortWhileACommandIsWrittenIsSafe() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    QVERIFY(r.link.command({0x85}));
+    QVERIFY(r.link.command({0x90}));
+    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+      if (op == 0x85) r.link.closePort();
+    });
+    r.clock.advanceMs(500);
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x85}));
+    QCOMPARE(r.link.queuedOwners(), std::size_t(0));
+    QVERIFY(!r.link.portIsOpen());
+  }
+
+  void aWaitBegunByAReplyHandlerWaitsForTheNextFrame() {
+    LinkRig r;
+    QVERIFY(r.open());
+    int started = 0, ended = 0;
+    auto waiter = [&]() -> Task {
+      ++started;
+      co_await r.link.nextFrame();
+      ++ended;
+    };
+    bool spawned = false;
+    r.link.dispatch().add(0x31, [&](const RxBuffer&, int) {
+      if (!spawned) {
+        spawned = true;
+        r.tasks.spawn(waiter());
+      }
+    });
+    r.link.SendPoll();
+    r.clock.advanceMs(99);
+    QCOMPARE(started, 1);
+    QCOMPARE(ended, 0);  // not ended by the reply that started it
+    r.link.SendPoll();
+    r.clock.advanceMs(99);
+    QCOMPARE(ended, 1);
+  }
+
   void commandsAreRefusedOnAClosedPortOrWhenTooLong() {
     LinkRig r;
     QVERIFY(!r.link.command({0x85}));

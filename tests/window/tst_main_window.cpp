@@ -93,6 +93,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5),
              baudIndex < 0 ? QList<int>{} : QList<int>{baudIndex});
     QVERIFY(r.item(QStringLiteral("MenuSim"))->isChecked());
+    QCOMPARE(r.find<QLabel>(QStringLiteral("LinkTarget"))->text(), QStringLiteral("Simulated unit"));
     QCOMPARE(r.item(QStringLiteral("MenuCOM(2)"))->text(), QStringLiteral("COM2\t/dev/pts/9"));
     QCOMPARE(r.item(QStringLiteral("MenuBPS(5)"))->text(), QStringLiteral("57600"));
 
