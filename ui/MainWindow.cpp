@@ -83,6 +83,7 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   // Which device Start talks to, so that the simulated unit is never taken for hardware.
   linkTarget_ = new QLabel;
   linkTarget_->setObjectName(QStringLiteral("LinkTarget"));
+  linkTarget_->setContentsMargins(0, 0, 10, 0);
   statusBar()->addPermanentWidget(linkTarget_);
   statusBar()->setSizeGripEnabled(false);
   setFixedSize(kWindowSize);
