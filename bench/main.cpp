@@ -79,21 +79,31 @@ int startupInVirtualTime() {
   return 0;
 }
 
-// What a bare 100 ms timer costs this process on this machine: the floor under
-// any figure of CPU per second of polling (each wake-up of the process costs).
-double idleTimerCpuMsPerSecond(QCoreApplication& app) {
+// What a bare 100 ms timer costs this process on this machine, and how
+// evenly it ticks: the floor under the figures of the station's poll (each
+// wake-up of a process costs, and the system's timer jitter shows in every period).
+struct IdleTimerFigures {
+  double cpuMsPerSecond = 0;
+  double p99DeviationMs = 0;
+};
+
+IdleTimerFigures idleTimerFigures(QCoreApplication& app) {
+  constexpr int kTicks = 50;
   QTimer t;
   t.setTimerType(Qt::PreciseTimer);
   t.setInterval(100);
-  int ticks = 0;
+  std::vector<double> ticks;
   CpuMs start;
   QObject::connect(&t, &QTimer::timeout, [&] {
-    if (ticks == 0) start = cpuMs();
-    if (++ticks == 31) app.quit();
+    if (ticks.empty()) start = cpuMs();
+    ticks.push_back(steadyMs());
+    if (int(ticks.size()) > kTicks) app.quit();
   });
   t.start();
   app.exec();
-  return (cpuMs().total() - start.total()) / 3.0;
+  std::vector<double> deviations;
+  for (std::size_t i = 1; i < ticks.size(); ++i) deviations.push_back(std::fabs(ticks[i] - ticks[i - 1] - 100.0));
+  return {(cpuMs().total() - start.total()) / (double(kTicks) / 10.0), percentile(deviations, 0.99)};
 }
 
 }  // namespace
@@ -113,7 +123,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
-  const double floorMs = idleTimerCpuMsPerSecond(app);
+  const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;
   sim.start(p.value(simBin), {});
@@ -180,8 +190,8 @@ int main(int argc, char** argv) {
               (cpuEnd.total() - cpuStart.total()) / seconds, (cpuEnd.user - cpuStart.user) / seconds,
               (cpuEnd.system - cpuStart.system) / seconds);
   std::printf(
-      "for reference, an idle 100 ms timer costs this process %.3f ms per second here; a poll cycle wakes "
-      "the station twice (the tick and the answer)\n",
-      floorMs);
+      "for reference, a bare 100 ms timer in this process: %.3f ms CPU per second, p99 deviation %.3f ms "
+      "(a poll cycle wakes the station twice: the tick and the answer)\n",
+      idle.cpuMsPerSecond, idle.p99DeviationMs);
   return 0;
 }
