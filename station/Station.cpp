@@ -68,6 +68,9 @@ void Station::load() {
   link_->UnitID = 0;
   const bool portsOk = portSettings_.load();
   const bool configOk = config_.load();
+  // The command line decides over the stored choice: --simulate picks the
+  // simulated unit, --port a real device.
+  simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
   settingsWritten(portsOk && configOk);
   connection_->setState(LinkState::Offline);
   emit changed();
@@ -116,7 +119,7 @@ int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex();
 QString Station::deviceFor(int comPort) const {
   return options_.portDevice.isEmpty() ? config_.deviceFor(comPort) : options_.portDevice;
 }
-bool Station::simulated() const { return options_.simulate || config_.simulate(); }
+bool Station::simulated() const { return simulate_; }
 QString Station::linkTarget() const {
   return simulated() ? QStringLiteral("Simulated unit")
                      : QStringLiteral("Device %1").arg(deviceFor(portSettings_.ComPort()));
@@ -147,8 +150,8 @@ void Station::chooseBaudIndex(int index) {
 }
 
 void Station::chooseSimulated(bool on) {
+  simulate_ = on;
   settingsWritten(config_.setSimulate(on));
-  if (!on) options_.simulate = false;
   emit changed();
 }
 

@@ -26,7 +26,7 @@ class SerialPortCtl;
 class TourEditor;
 
 struct StationOptions {
-  bool simulate = false;   // use the in-process simulated unit, whatever the menu says
+  bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
   QString portDevice;      // talk to this device instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
@@ -110,6 +110,7 @@ class Station : public QObject {
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<CaptureModel> capture_;
+  bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.

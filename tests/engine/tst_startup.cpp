@@ -173,6 +173,36 @@ class StartupTest : public QObject {
     QCOMPARE(r.messages.size(), 1);
   }
 
+  void commandLineDecidesOverTheStoredSimulatedChoice_data() {
+    QTest::addColumn<bool>("simulateOption");
+    QTest::addColumn<QString>("portOption");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("stored choice") << false << QString() << true << true;
+    QTest::newRow("stored off") << false << QString() << false << false;
+    QTest::newRow("--port beats the stored choice") << false << QStringLiteral("/dev/ttyUSB0") << true << false;
+    QTest::newRow("--simulate beats the stored choice") << true << QString() << false << true;
+  }
+  void commandLineDecidesOverTheStoredSimulatedChoice() {
+    QFETCH(bool, simulateOption);
+    QFETCH(QString, portOption);
+    QFETCH(bool, stored);
+    QFETCH(bool, expected);
+    QTemporaryDir dir;
+    QVERIFY(StationConfig(dir.path()).setSimulate(stored));
+    StationOptions o;
+    o.simulate = simulateOption;
+    o.portDevice = portOption;
+    o.settingsDir = dir.path();
+    ManualClock clock;
+    o.clock = &clock;
+    Station st(o);
+    st.load();
+    QCOMPARE(st.simulated(), expected);
+    QCOMPARE(st.linkTarget(), expected ? QStringLiteral("Simulated unit")
+                                       : QStringLiteral("Device %1").arg(st.deviceFor(st.checkedComPort())));
+  }
+
   void exitBeforeStartSendsNothing() {
     StationRig r;
     r.station->exitClicked();
