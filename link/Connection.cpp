@@ -115,7 +115,6 @@ Task Connection::start() {
 Task Connection::exit() {
   if (exiting_) co_return;
   exiting_ = true;
-  initTimer_->stop();
   if (link_.portIsOpen()) {
     link_.Stop();
     // Let the poll carrying the stop bit go out and be answered, unless the unit
