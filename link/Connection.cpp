@@ -122,6 +122,8 @@ Task Connection::exit() {
     // already on its way to an earlier frame does not close the port before the
     // stop bit has gone out.
     if (!link_.NoReply()) {
+      // The result is taken into a variable first: GCC 12 skips the coroutine
+      // body when a co_await in an if's condition guards another co_await.
       const int written = co_await link_.nextWrite();
       if (written) co_await link_.nextFrame();
     }
