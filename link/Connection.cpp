@@ -10,10 +10,7 @@ Connection::Connection(LinkEngine& link, Clock& clock, PortSettings& settings, Q
     : QObject(parent), link_(link), settings_(settings), initTimer_(clock.createTimer()) {
   initTimer_->setSingleShot(true);
   initTimer_->setInterval(kInitTimeoutMs);
-  initTimer_->onTimeout = [this] {
-    initTimedOut_ = true;
-    initWaiters_.resumeAll(0);
-  };
+  initTimer_->onTimeout = [this] { initWaiters_.resumeAll(0); };
   connect(&link_, &LinkEngine::receiveEvent, this, [this] { initWaiters_.resumeAll(1); });
 }
 
@@ -38,11 +35,6 @@ void Connection::setUiArmed(bool on) {
 void Connection::setBusy(bool on) {
   busy_ = on;
   emit changed();
-}
-
-Task Connection::awaitFirstAnswer(bool& answered) {
-  // Any receive event counts as the unit's answer, also an empty or corrupt one.
-  answered = (co_await WaitOn(initWaiters_)) != 0;
 }
 
 Task Connection::start() {
@@ -70,13 +62,13 @@ Task Connection::start() {
   link_.setIcon(LinkIcon::BrokenCable);
   setBusy(true);
 
-  initTimedOut_ = false;
   initTimer_->start();
   link_.SendPoll();
   link_.startPolling();
 
-  bool answered = false;
-  co_await awaitFirstAnswer(answered);
+  // Any receive event counts as the unit's answer, also an empty or corrupt one;
+  // the start-up timeout resumes the wait with 0.
+  const int answered = co_await WaitOn(initWaiters_);
   if (!answered || !link_.portIsOpen()) {
     initTimer_->stop();
     link_.stopPolling();

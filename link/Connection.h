@@ -41,7 +41,6 @@ class Connection : public QObject {
 
   bool starting() const { return starting_; }
   bool exiting() const { return exiting_; }
-  bool InitTimedOut() const { return initTimedOut_; }
   LinkState state() const { return state_; }
   void setState(LinkState s);
   QString label(int i) const { return labels_[i & 1]; }
@@ -59,7 +58,6 @@ class Connection : public QObject {
   void exitDone();     // the port is closed; the program ends
 
  private:
-  Task awaitFirstAnswer(bool& answered);
   void setLabels(const QString& a, const QString& b);
   void setBusy(bool on);
 
@@ -69,7 +67,6 @@ class Connection : public QObject {
   std::function<int()> open_;
   std::vector<ReadingStep> steps_;
   WaitList initWaiters_;
-  bool initTimedOut_ = false;
   bool starting_ = false;
   bool exiting_ = false;
   LinkState state_ = LinkState::Offline;

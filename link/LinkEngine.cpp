@@ -58,7 +58,6 @@ bool SlotLease::SendAwaiter::await_ready() {
     ok = false;
     return true;
   }
-  link->txSlotFree_ = false;
   return false;
 }
 
@@ -192,7 +191,6 @@ bool LinkEngine::command(Payload payload, int nextTxId) {
   o.nextTxId = nextTxId;
   o.hasFrame = true;
   queue_.push_back(std::move(o));
-  if (queue_.size() == 1) txSlotFree_ = false;
   return true;
 }
 
@@ -223,7 +221,6 @@ void LinkEngine::promoteHead() {
 
 void LinkEngine::onPollTick() {
   if (CmdPending()) {
-    txSlotFree_ = true;
     grantSlot();
   } else {
     SendPoll();
@@ -306,8 +303,12 @@ void LinkEngine::onDataArrived() {
   const RxResult r = receiveFrame(*port_, UnitID, rxBuf_);
   if (r.bytesSeen()) replyTimer_->stop();
   if (r.address >= 0 && r.address < 100) {
-    receivedIdentity_ = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
-    emit receivedIdentityChanged(receivedIdentity_);
+    QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
+    // Announced only when it changes: every reply carries it, the window need not redraw for each.
+    if (identity != receivedIdentity_) {
+      receivedIdentity_ = std::move(identity);
+      emit receivedIdentityChanged(receivedIdentity_);
+    }
   }
   if (r.hasDump) emit rxDump(QString::fromStdString(r.dump));
 

@@ -9,7 +9,7 @@
 // owner at the head decides CmdPending: a queued frame always wants the slot,
 // a sequence wants it while it waits in send() or idleTick() or while it holds
 // pending (the preset load). At each poll tick the head gets the slot
-// (TxSlotFree) instead of a poll, exactly as the poll rhythm demands.
+// instead of a poll, exactly as the poll rhythm demands.
 
 #include "Bytes.h"
 #include "Clock.h"
@@ -128,7 +128,6 @@ class LinkEngine : public QObject {
   bool lowSpeedJog = false;  // SloCheck: every poll carries bit 4 while set
 
   bool CmdPending() const;
-  bool TxSlotFree() const { return txSlotFree_; }
   bool ReplySeen() const { return replySeen_; }
   bool NoReply() const { return noReply_; }
   std::uint8_t LastOpcode() const { return lastOpcode_; }
@@ -195,7 +194,6 @@ class LinkEngine : public QObject {
   quint64 nextOwnerId_ = 1;
   WaitList frameWaiters_;
   WaitList writeWaiters_;
-  bool txSlotFree_ = false;
   bool replySeen_ = false;
   bool noReply_ = false;
   std::uint8_t lastOpcode_ = 0;
