@@ -54,8 +54,15 @@ QLineEdit* secretBox(const QString& name) {
   auto* e = new QLineEdit;
   e->setObjectName(name);
   e->setEchoMode(QLineEdit::Password);
-  e->setMinimumWidth(140);
+  e->setMinimumWidth(110);
   return e;
+}
+
+// The short Get and Set buttons of the motor and encoder blocks.
+QPushButton* shortButton(const QString& name, const QString& caption) {
+  QPushButton* b = button(name, caption);
+  b->setFixedWidth(52);
+  return b;
 }
 
 QLabel* heading(int index, const QString& text) {
@@ -141,8 +148,8 @@ QWidget* FactoryPage::buildMotor() {
   const char* axis[2] = {"P", "T"};
   const QString rowCaption[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
   for (int a = 0; a < 2; ++a) {
-    auto* get = button(QStringLiteral("Get%1StepBut").arg(QLatin1String(axis[a])), QStringLiteral("Get"));
-    auto* set = button(QStringLiteral("Set%1StepBut").arg(QLatin1String(axis[a])), QStringLiteral("Set"));
+    auto* get = shortButton(QStringLiteral("Get%1StepBut").arg(QLatin1String(axis[a])), QStringLiteral("Get"));
+    auto* set = shortButton(QStringLiteral("Set%1StepBut").arg(QLatin1String(axis[a])), QStringLiteral("Set"));
     connect(get, &QPushButton::clicked, &f, [&f, a] { f.getStepRates(a); });
     connect(set, &QPushButton::clicked, &f, [&f, a] { f.setStepRates(a); });
     const SettingBar& min = *bars_[std::size_t(a == 0 ? FactorySettings::PanMin : FactorySettings::TiltMin)];
@@ -184,11 +191,11 @@ QWidget* FactoryPage::buildEncoder() {
     grid->addWidget(bars_[down[a]]->bar(), row, 4);
     grid->addWidget(bars_[down[a]]->label(), row, 5);
   }
-  grid->addWidget(flags_[FactorySettings::ContRotation], 3, 1);
+  grid->addWidget(flags_[FactorySettings::ContRotation], 3, 0, 1, 2);
   grid->addWidget(caption(68, QStringLiteral("Pan Rollover")), 3, 2, 1, 2, Qt::AlignCenter);
 
-  auto* get = button(QStringLiteral("GetResBut"), QStringLiteral("Get"));
-  auto* set = button(QStringLiteral("SetResBut"), QStringLiteral("Set"));
+  auto* get = shortButton(QStringLiteral("GetResBut"), QStringLiteral("Get"));
+  auto* set = shortButton(QStringLiteral("SetResBut"), QStringLiteral("Set"));
   connect(get, &QPushButton::clicked, &f, &FactorySettings::getEncoderSetup);
   connect(set, &QPushButton::clicked, &f, &FactorySettings::setEncoderSetup);
   grid->addWidget(get, 4, 0);

@@ -11,7 +11,7 @@
 namespace vt {
 
 namespace {
-constexpr int kBarWidth = 110;
+constexpr int kBarWidth = 90;
 }  // namespace
 
 SettingBar::SettingBar(const QString& barName, const QString& labelName)

@@ -210,6 +210,7 @@ QWidget* SetupPage::buildHeater() {
     op->setObjectName(QStringLiteral("HeatOp(%1)").arg(i));
     options->addButton(op, i);
     heater_[std::size_t(i)] = op;
+    column->addWidget(op);
     if (i == 3) {
       // Mode 3 is never offered: selected, it leaves the three options clear.
       op->setVisible(false);
@@ -217,7 +218,6 @@ QWidget* SetupPage::buildHeater() {
     }
     op->setToolTip(QLatin1String(kHeater[i].tip));
     connect(op, &QRadioButton::clicked, &h, [&h, i] { h.chooseHeater(i); });
-    column->addWidget(op);
   }
   auto* get = button(QStringLiteral("GetHeatBut"), QStringLiteral("Get Heater Mode"),
                      QStringLiteral("Gets Pan & Tilt Heater Mode"));
