@@ -6,6 +6,7 @@
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "MotionProfile.h"
+#include "JogModel.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -13,6 +14,7 @@
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
+#include "StatusModel.h"
 #include "TourEditor.h"
 #include "UnitIdentity.h"
 
@@ -46,6 +48,9 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      status_(std::make_unique<StatusModel>(*link_)),
+      softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
+      jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
@@ -53,6 +58,7 @@ Station::Station(StationOptions options, QObject* parent)
       indexReadings_(std::make_unique<IndexReadings>(*link_)),
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)) {
+  connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
@@ -98,10 +104,7 @@ void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
-                     return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
-                                        GetSoftLimitCommand(3)});
-                   }});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
@@ -144,8 +147,20 @@ QString Station::linkTarget() const {
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
-void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+Task Station::readSoftLimits(SlotLease& lease) {
+  for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
+}
+
+// Start reopens the port and Exit closes it: no jog runs on across either.
+void Station::startClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->start());
+}
+
+void Station::exitClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->exit());
+}
 void Station::stopClicked() { link_->Stop(); }
 void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
 void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }

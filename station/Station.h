@@ -30,6 +30,9 @@ class Housekeeping;
 class IndexReadings;
 class FactorySettings;
 class FactoryPassword;
+class StatusModel;
+class SoftLimits;
+class JogModel;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -92,6 +95,9 @@ class Station : public QObject {
   IndexReadings& indexReadings() { return *indexReadings_; }
   FactorySettings& factory() { return *factory_; }
   FactoryPassword& factoryPassword() { return *factoryPassword_; }
+  StatusModel& status() { return *status_; }
+  SoftLimits& softLimits() { return *softLimits_; }
+  JogModel& jog() { return *jog_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -108,6 +114,7 @@ class Station : public QObject {
 
  private:
   void buildReadingSteps();
+  Task readSoftLimits(SlotLease& lease);
   int openPort();
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
@@ -122,6 +129,9 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<StatusModel> status_;
+  std::unique_ptr<SoftLimits> softLimits_;
+  std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<MotionProfile> motionProfile_;
   std::unique_ptr<UnitIdentity> unitIdentity_;
