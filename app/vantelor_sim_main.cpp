@@ -45,7 +45,7 @@ Options parseOptions(const QCoreApplication& app) {
           "Runs the simulated pan/tilt unit on a pseudo-terminal and prints its device path on the first line.\n"
           "While it runs, these lines on standard input apply at once:\n"
           "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
-          "  slow MS, address N, hangup, quit,\n"
+          "  slow MS, address N, restart (switched off and on), hangup, quit,\n"
           "  continuous on|off (continuous pan rotation), and the status switches\n  ") +
       statusSwitchNames().join(QStringLiteral(", ")) + QStringLiteral(" on|off"));
   p.addHelpOption();

@@ -68,6 +68,10 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
   if (words.isEmpty()) return {};
   const QString& command = words[0];
   if (words.size() == 1 && command == QLatin1String("hangup")) return {true, ConsoleAction::Hangup, {}};
+  if (words.size() == 1 && command == QLatin1String("restart")) {
+    unit.restart();
+    return {};
+  }
   if (words.size() == 1 && command == QLatin1String("quit")) return {true, ConsoleAction::Quit, {}};
   if (words.size() != 2) return failed(QStringLiteral("unknown command: %1").arg(line.trimmed()));
   const QString& arg = words[1];

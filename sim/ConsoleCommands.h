@@ -1,7 +1,8 @@
 #pragma once
 // The simulator program's fault switches, typed one a line on its standard
 // input (and given as options at start): silent on|off, corrupt on|off,
-// noise on|off, wrong-address on|off, slow MS, address N, hangup, quit; the
+// noise on|off, wrong-address on|off, slow MS, address N, restart (the unit
+// is switched off and on: what it does not store is lost), hangup, quit; the
 // platform's status switches NAME on|off (statusSwitchNames(): a fault or a
 // hard limit of an axis) and continuous on|off (continuous rotation).
 

@@ -68,8 +68,13 @@ inline void putWord(std::vector<std::uint8_t>& out, int v) {
 }
 
 // Angles as the unit reports them and takes them in commands.
-inline int reported(const Platform& p, Axis a, int mechanical) { return clamp16(mechanical + p.offset[a]); }
-inline int mechanical(const Platform& p, Axis a, int reportedTenths) { return reportedTenths - p.offset[a]; }
+// An inverted resolver reads every angle of its axis the other way round.
+inline int reported(const Platform& p, Axis a, int mechanical) {
+  return clamp16(p.resolverSign(a) * mechanical + p.offset[a]);
+}
+inline int mechanical(const Platform& p, Axis a, int reportedTenths) {
+  return p.resolverSign(a) * (reportedTenths - p.offset[a]);
+}
 
 // A register of bytes behind one opcode: a get (byte 1 = 0x80) reads it, any
 // other command with all the bytes writes them, each ANDed with mask. The

@@ -28,7 +28,8 @@ double jogVelocity(const SimState& s, Axis a, bool inForce) {
   if (!inForce || jogSpeed(b) == 0) return 0.0;
   double v = kTopSpeed[a] * jogSpeed(b) / 127.0;
   if (s.platform.ctrlFlags & kLowSpeedFlag) v *= kLowSpeedFactor;
-  return jogBit(b) ? v : -v;
+  // A reversed motor turns the other way for the same command.
+  return jogBit(b) != s.platform.motorReversed(a) ? v : -v;
 }
 
 // One step towards a velocity, no faster than the axis accelerates.
@@ -39,11 +40,25 @@ double approach(double v, double target, double maxChange) {
 
 // The velocity of an automated move: as fast as the axis may go and still
 // brake to a stop at the destination.
-double travelVelocity(const Motion& m, Axis a, int destination) {
-  const double remaining = destination - m.exact[a];
-  const double braking = std::sqrt(2.0 * kAcceleration[a] * std::fabs(remaining));
+double travelVelocity(const SimState& s, Axis a) {
+  const Motion& m = s.platform.motion;
+  const double remaining = s.platform.destination[a] - m.exact[a];
+  const double braking = std::sqrt(2.0 * acceleration(s, a) * std::fabs(remaining));
   const double speed = std::min(kTopSpeed[a], braking);
   return remaining >= 0 ? speed : -speed;
+}
+
+// The next step's velocity under the motion profile: a drive at rest starts
+// at the start speed at once (or at the speed asked, if lower), accelerates
+// and decelerates at the profile's rate, and halts once below the stop speed.
+double profiled(const SimState& s, Axis a, double v, double target) {
+  double next = approach(v, target, acceleration(s, a) * kStepS);
+  if (v == 0.0 && target != 0.0) {
+    const double start = std::min(startSpeed(s, a), std::fabs(target));
+    if (std::fabs(next) < start) next = target > 0 ? start : -start;
+  }
+  if (target == 0.0 && std::fabs(next) < stopSpeed(s, a)) next = 0.0;
+  return next;
 }
 
 // Stops the step at a bound the axis must not pass in the direction it moves.
@@ -69,8 +84,8 @@ void stepAxis(SimState& s, Axis a, bool inForce) {
   }
   const double jog = jogVelocity(s, a, inForce);
   if (jog != 0.0) m.travelling[a] = false;  // the operator takes over
-  const double target = m.travelling[a] ? travelVelocity(m, a, p.destination[a]) : jog;
-  m.velocity[a] = approach(m.velocity[a], target, kAcceleration[a] * kStepS);
+  const double target = m.travelling[a] ? travelVelocity(s, a) : jog;
+  m.velocity[a] = profiled(s, a, m.velocity[a], target);
   double next = m.exact[a] + m.velocity[a] * kStepS;
   if (m.travelling[a]) {
     const double remaining = p.destination[a] - m.exact[a];
@@ -120,6 +135,19 @@ void takeSetPositions(Platform& p) {
 }
 
 }  // namespace
+
+double acceleration(const SimState& s, Axis a) {
+  const std::uint8_t rate = s.setup.motionProfile[std::size_t(4 * a + 1)];
+  return kAccelerationPerRate[a] * std::max<int>(rate, 1);
+}
+
+double startSpeed(const SimState& s, Axis a) {
+  return kTopSpeed[a] * (s.setup.motionProfile[std::size_t(4 * a)] & 0x7F) / 127.0;
+}
+
+double stopSpeed(const SimState& s, Axis a) {
+  return kTopSpeed[a] * std::min<int>(s.setup.motionProfile[std::size_t(4 * a + 3)], 127) / 127.0;
+}
 
 int lowerLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCcw : LimitDown]; }
 int upperLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCw : LimitUp]; }
@@ -189,12 +217,14 @@ std::uint8_t limitBits(const SimState& s, Axis a) {
 }
 
 std::uint8_t movingBits(const Platform& p) {
-  const auto& v = p.motion.velocity;
+  // As the resolvers see it: an inverted one reads the motion the other way.
+  const double pan = p.motion.velocity[Pan] * p.resolverSign(Pan);
+  const double tilt = p.motion.velocity[Tilt] * p.resolverSign(Tilt);
   std::uint8_t bits = 0;
-  if (v[Tilt] < 0) bits |= 0x01;
-  if (v[Tilt] > 0) bits |= 0x02;
-  if (v[Pan] < 0) bits |= 0x04;
-  if (v[Pan] > 0) bits |= 0x08;
+  if (tilt < 0) bits |= 0x01;
+  if (tilt > 0) bits |= 0x02;
+  if (pan < 0) bits |= 0x04;
+  if (pan > 0) bits |= 0x08;
   return bits;
 }
 

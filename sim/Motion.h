@@ -19,9 +19,19 @@ namespace vt::sim {
 inline constexpr std::array<int, 2> kHardLow{-1750, -450};
 inline constexpr std::array<int, 2> kHardHigh{1750, 950};
 
-// Top speed (tenths per second) and acceleration (tenths per second squared) by axis.
+// Top speed (tenths per second) by axis.
 inline constexpr std::array<double, 2> kTopSpeed{600.0, 300.0};
-inline constexpr std::array<double, 2> kAcceleration{1200.0, 900.0};
+// Acceleration (tenths per second squared) for each step of the motion
+// profile's acceleration/deceleration rate: the factory profile (50 pan,
+// 40 tilt) accelerates pan by 1200 and tilt by 900.
+inline constexpr std::array<double, 2> kAccelerationPerRate{24.0, 22.5};
+
+// What the motion profile (0x92) makes of an axis: its acceleration, and the
+// start and stop speeds (tenths per second) at which a drive starts at once
+// and below which a stopping drive halts at once.
+double acceleration(const SimState& s, Axis a);
+double startSpeed(const SimState& s, Axis a);
+double stopSpeed(const SimState& s, Axis a);
 // Low-speed jog runs the axes at this fraction of the speed the jog byte asks.
 inline constexpr double kLowSpeedFactor = 0.15;
 // Lens drives at full jog speed, positions per second.

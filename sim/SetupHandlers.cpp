@@ -7,8 +7,8 @@ namespace vt::sim {
 
 namespace {
 
-constexpr qint64 kHomingUs = 1'500'000;
-constexpr qint64 kEncoderAlignUs = 1'000'000;
+constexpr qint64 kHomingUs = 3'000'000;
+constexpr qint64 kEncoderAlignUs = 2'500'000;
 constexpr std::uint8_t kMaxAddress = 99;
 
 std::span<std::uint8_t> one(std::uint8_t& reg) { return {&reg, 1}; }
@@ -24,7 +24,7 @@ Reply commTimeout(SimState& s, const Command& c) { return byteRegister(c, one(s.
 
 Reply heaterMode(SimState& s, const Command& c) { return byteRegister(c, one(s.setup.heaterMode), 0x03); }
 
-Reply motorDirections(SimState& s, const Command& c) { return byteRegister(c, one(s.setup.motorRev), 0x0F); }
+Reply motorDirections(SimState& s, const Command& c) { return byteRegister(c, one(s.platform.directions), 0x0F); }
 
 Reply firmware(SimState& s, const Command& c) {
   const Firmware& f = s.setup.firmware;

@@ -43,7 +43,6 @@ void factorySetup(Setup& s) {
   s.motionProfile = {20, 50, 10, 15, 18, 40, 8, 12};
   s.commTimeout = 30;
   s.heaterMode = 1;
-  s.motorRev = 0;
   s.stepRates = {StepRates{200, 12000}, StepRates{200, 9000}};
   s.encoderFlags = 0x03;
   s.encoderValues = {2000, 2000, 3600, 1500, 1500};

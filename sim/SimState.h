@@ -72,8 +72,14 @@ struct Platform {
   std::uint8_t ctrlFlags = 0;         // of the last poll
   std::array<std::uint8_t, 6> jog{};  // of the last poll: pan, tilt, zoom 1, focus 1, zoom 2, focus 2
   Motion motion;
+  // The direction bits in force (0x95): motor reverse pan 0, tilt 1 (the
+  // drive turns the other way), resolver invert pan 2, tilt 3 (the angles
+  // read the other way). Not stored: a restart clears them.
+  std::uint8_t directions = 0;
 
   bool softLimitOverride() const { return (ctrlFlags & kOverrideFlag) != 0; }
+  bool motorReversed(Axis a) const { return (directions & (0x01 << a)) != 0; }
+  int resolverSign(Axis a) const { return (directions & (0x04 << a)) != 0 ? -1 : 1; }
 };
 
 struct Preset {
@@ -129,7 +135,6 @@ struct Setup {
   std::array<std::uint8_t, 8> motionProfile{};
   std::uint8_t commTimeout = 0;  // seconds, 0 = disabled
   std::uint8_t heaterMode = 0;   // 0-3
-  std::uint8_t motorRev = 0;     // direction bits 0-3
   std::array<StepRates, 2> stepRates;
   std::uint8_t encoderFlags = 0;  // bit 0 pan encoder, bit 1 tilt encoder, bit 2 continuous rotation
   // In command order: pan UP, pan DOWN, pan rollover, tilt UP, tilt DOWN.

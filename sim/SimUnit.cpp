@@ -90,6 +90,22 @@ void SimUnit::setContinuousRotation(bool on) {
   flags = static_cast<std::uint8_t>(on ? (flags | 0x04) : (flags & ~0x04));
 }
 
+void SimUnit::restart() {
+  Platform& p = state_.platform;
+  p.directions = 0;
+  p.jog = {};
+  p.ctrlFlags = 0;
+  p.motion.velocity = {};
+  p.motion.travelling = {};
+  p.destination = p.position;
+  state_.tours.running = -1;
+  for (auto& answer : state_.cameras.answers) answer.clear();
+  busyUntilUs_ = 0;
+  frame_.clear();
+  inFrame_ = false;
+  escaped_ = false;
+}
+
 void SimUnit::advanceTo(qint64 nowUs) {
   setNowUs(nowUs);
   advanceMotion(state_, nowUs);

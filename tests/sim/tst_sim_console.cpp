@@ -29,6 +29,7 @@ class SimConsoleTest : public QObject {
     QTest::newRow("slow back to 0") << "slow 250;slow 0" << true << none << "0 0 0 0 0 4";
     QTest::newRow("address") << "address 42" << true << none << "0 0 0 0 0 42";
     QTest::newRow("empty line") << "" << true << none << "0 0 0 0 0 4";
+    QTest::newRow("restart keeps the stored address") << "address 42;restart" << true << none << "0 0 0 0 0 42";
     QTest::newRow("hangup") << "hangup" << true << int(ConsoleAction::Hangup) << "0 0 0 0 0 4";
     QTest::newRow("quit") << "quit" << true << int(ConsoleAction::Quit) << "0 0 0 0 0 4";
     QTest::newRow("address 100") << "address 100" << false << none << "0 0 0 0 0 4";

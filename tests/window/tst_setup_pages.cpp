@@ -127,7 +127,7 @@ class SetupPagesTest : public QObject {
     r.find<QCheckBox>(QStringLiteral("RevCheck(1)"))->click();
     r.click(QStringLiteral("SetRevBut"));
     r.clock.advanceMs(300);
-    QCOMPARE(int(r.station->simUnit().state().setup.motorRev), 0x02);
+    QCOMPARE(int(r.station->simUnit().state().platform.directions), 0x02);
   }
 };
 
