@@ -2,6 +2,7 @@
 // of the station against the simulated unit on a pseudo-terminal in real
 // time, and the start-up duration in virtual time next to its lower bound.
 
+#include "FactoryPassword.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
 #include "Station.h"
@@ -106,6 +107,23 @@ IdleTimerFigures idleTimerFigures(QCoreApplication& app) {
   return {(cpuMs().total() - start.total()) / (double(kTicks) / 10.0), percentile(deviations, 0.99)};
 }
 
+// The factory password check runs on the user-interface thread: it must stay
+// well inside one poll period.
+void passwordCheckFigure() {
+  constexpr int kChecks = 20;
+  const QString entry = FactoryPassword::makeEntry(QStringLiteral("bench"));
+  std::vector<double> ms;
+  bool allMatched = true;
+  for (int i = 0; i < kChecks; ++i) {
+    const double t0 = steadyMs();
+    allMatched = FactoryPassword::matches(entry, QStringLiteral("BENCH")) && allMatched;
+    ms.push_back(steadyMs() - t0);
+  }
+  std::printf("factory password check (PBKDF2-SHA-256): median %.1f ms, max %.1f ms over %d checks%s\n",
+              percentile(ms, 0.5), *std::max_element(ms.begin(), ms.end()), kChecks,
+              allMatched ? "" : " (a check failed)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +141,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  passwordCheckFigure();
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;
