@@ -34,6 +34,7 @@ Task IndexReadings::run(SlowCommand command) {
     bool armed = false;
     ~Restore() {
       if (armed) self.link_.setReplyTimeout(afterMs);
+      self.waiting_ = false;
       self.setRunning(false);
     }
   } restore{*this, command.afterMs};
@@ -47,7 +48,14 @@ Task IndexReadings::run(SlowCommand command) {
   if (!co_await lease.send(std::move(p))) co_return;
   // Bounded by the long reply timeout; the port closing ends it too. Without
   // an answer the readings keep what they showed.
+  waiting_ = true;
   co_await link_.nextFrame();
+  waiting_ = false;
+}
+
+void IndexReadings::abandon() {
+  // The running reply timeout restarts with the new interval and runs out at once.
+  if (waiting_) link_.setReplyTimeout(0);
 }
 
 }  // namespace vt

@@ -34,6 +34,9 @@ class IndexReadings : public QObject {
 
   // EncHomeBut, InitEncBut. The sequence ends at once when one is already running.
   Task run(SlowCommand command);
+  // Gives up waiting for the answer now, as if the reply timeout had run
+  // out: Exit does not wait for a slow command.
+  void abandon();
 
   // ShowIndexReadings: bytes 1-4 of the reply in RxBuf. The answers of both
   // slow commands are dispatched here.
@@ -48,6 +51,7 @@ class IndexReadings : public QObject {
   LinkEngine& link_;
   int reading_[2] = {0, 0};
   bool running_ = false;
+  bool waiting_ = false;  // the command is out and the answer awaited
 };
 
 }  // namespace vt

@@ -5,8 +5,8 @@
 #include "FactorySettings.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
-#include "MotionProfile.h"
 #include "JogModel.h"
+#include "MotionProfile.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -159,6 +159,7 @@ void Station::startClicked() {
 
 void Station::exitClicked() {
   jog_->stopJog();
+  indexReadings_->abandon();
   tasks_.spawn(connection_->exit());
 }
 void Station::stopClicked() { link_->Stop(); }

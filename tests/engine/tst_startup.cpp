@@ -234,6 +234,24 @@ class StartupTest : public QObject {
     QVERIFY(!r.station->link().portIsOpen());
   }
 
+  void exitDoesNotWaitForAHomingCycle() {
+    StationRig r;
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+    r.station->homingClicked();
+    r.clock.advanceMs(1000);  // the unit works on it for a few seconds more
+    QCOMPARE(r.commands.back(), std::uint8_t(0x9E));
+    r.station->exitClicked();
+    // The homing wait gives up at once; the stop bit goes out and is given
+    // the usual reply timeout, which the working unit lets run out.
+    const std::size_t before = r.pollFlags.size();
+    QVERIFY(r.runUntil([&] { return r.exited; }, 500));
+    QVERIFY(r.pollFlags.size() > before);
+    QVERIFY(BitIsSet(r.pollFlags[before], kFlagStop));
+    QCOMPARE(r.station->link().replyTimeout(), 250);
+    QVERIFY(!r.station->link().portIsOpen());
+  }
+
   void exitWhileStartingIsBoundedByTheReplyTimeout() {
     StationRig r;
     r.unit().faults().silent = true;

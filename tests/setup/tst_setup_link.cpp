@@ -224,6 +224,20 @@ class SetupLinkTest : public QObject {
     QVERIFY(!r.link.CmdPending());
   }
 
+  void abandonedWaitEndsAtOnceAsSilence() {
+    Online r;
+    r.unit.faults().silent = true;
+    r.readings.abandon();  // nothing running: nothing changes
+    QCOMPARE(r.link.replyTimeout(), 250);
+    r.tasks.spawn(r.readings.run(kHomingCycle));
+    r.clock.advanceMs(1000);
+    r.readings.abandon();
+    r.clock.advanceMs(1);
+    QVERIFY(!r.readings.running());
+    QVERIFY(r.link.NoReply());
+    QCOMPARE(r.link.replyTimeout(), 250);
+  }
+
   void secondClickWhileRunningDoesNothing() {
     Online r;
     r.tasks.spawn(r.readings.run(kHomingCycle));
