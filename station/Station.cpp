@@ -1,6 +1,7 @@
 #include "Station.h"
 
 #include "CameraReads.h"
+#include "MoveMonitor.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -38,7 +39,8 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
-      tours_(std::make_unique<TourEditor>(*link_)) {
+      tours_(std::make_unique<TourEditor>(*link_)),
+      moveMonitor_(std::make_unique<MoveMonitor>()) {
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {

@@ -23,6 +23,7 @@ class SimUnit;
 class SimPort;
 }  // namespace sim
 class SerialPortCtl;
+class MoveMonitor;
 class TourEditor;
 
 struct StationOptions {
@@ -78,6 +79,7 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  MoveMonitor& moveMonitor() { return *moveMonitor_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -109,6 +111,7 @@ class Station : public QObject {
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<MoveMonitor> moveMonitor_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;

@@ -2,6 +2,7 @@
 
 #include "DataWatch.h"
 #include "Icons.h"
+#include "MoveMonPage.h"
 #include "Station.h"
 
 #include <QAction>
@@ -198,7 +199,7 @@ QTabWidget* MainWindow::buildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabSetup ? buildSetupPage() : new QWidget;
+    QWidget* page = buildPage(i);
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }
@@ -207,6 +208,17 @@ QTabWidget* MainWindow::buildTabs() {
     if (!syncingTab_) station_.selectTab(index);
   });
   return tabs_;
+}
+
+QWidget* MainWindow::buildPage(int tab) {
+  switch (tab) {
+    case TabSetup:
+      return buildSetupPage();
+    case TabMoveMon:
+      return new MoveMonPage(station_.moveMonitor());
+    default:
+      return new QWidget;
+  }
 }
 
 QWidget* MainWindow::buildSetupPage() {
