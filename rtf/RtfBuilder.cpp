@@ -89,6 +89,8 @@ void Builder::placeInList(const ListProps& list) {
     cursor_.setBlockFormat(f);
     return;
   }
+  // The number or bullet is drawn in the block's own character format: that of the item's text.
+  cursor_.setBlockCharFormat(charFormat(pendingProps_));
   if (list_ && listProps_ == list) {
     list_->add(cursor_.block());
     return;
@@ -108,7 +110,8 @@ void Builder::endParagraph(const ParaProps& props) {
   flush();
   cursor_.setBlockFormat(blockFormat(props));
   placeInList(props.list);
-  cursor_.insertBlock(QTextBlockFormat(), charFormat(CharProps{}));
+  // The new block takes the character format in effect, which also draws its list number.
+  cursor_.insertBlock(QTextBlockFormat(), charFormat(pendingProps_));
 }
 
 std::unique_ptr<QTextDocument> Builder::finish(const ParaProps& props) {

@@ -9,6 +9,8 @@
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
+
+#include <QCoreApplication>
 #include "TourEditor.h"
 
 namespace vt {
@@ -40,7 +42,10 @@ Station::Station(StationOptions options, QObject* parent)
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
       tours_(std::make_unique<TourEditor>(*link_)),
-      moveMonitor_(std::make_unique<MoveMonitor>()) {
+      moveMonitor_(std::make_unique<MoveMonitor>()),
+      help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                       : options_.programDir)) {
+  connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -174,5 +179,7 @@ CaptureModel& Station::ensureCapture() {
 }
 
 void Station::discardCapture() { capture_.reset(); }
+
+void Station::openHelp(HelpTopic topic) { help_->open(topic); }
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include "Capture.h"
 #include "Clock.h"
 #include "Connection.h"
+#include "HelpViewer.h"
 #include "LinkEngine.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
@@ -30,6 +31,7 @@ struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
   QString portDevice;      // talk to this device instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
+  QString programDir;      // folder of the help files; the program's own folder when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
 };
 
@@ -74,12 +76,14 @@ class Station : public QObject {
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
+  void openHelp(HelpTopic topic);                          // SerHelpBut, TourHelpBut
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
   MoveMonitor& moveMonitor() { return *moveMonitor_; }
+  HelpViewer& help() { return *help_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -112,6 +116,7 @@ class Station : public QObject {
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<MoveMonitor> moveMonitor_;
+  std::unique_ptr<HelpViewer> help_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;
