@@ -1,6 +1,12 @@
 #include "Station.h"
 
 #include "CameraReads.h"
+#include "FactoryPassword.h"
+#include "FactorySettings.h"
+#include "Housekeeping.h"
+#include "IndexReadings.h"
+#include "JogModel.h"
+#include "MotionProfile.h"
 #include "MoveMonitor.h"
 #include "Offsets.h"
 #include "Presets.h"
@@ -9,9 +15,12 @@
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
+#include "StatusModel.h"
+#include "TourEditor.h"
+#include "UnitIdentity.h"
 
 #include <QCoreApplication>
-#include "TourEditor.h"
+#include <QFileInfo>
 
 namespace vt {
 
@@ -41,11 +50,25 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      status_(std::make_unique<StatusModel>(*link_)),
+      softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
+      jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)),
+      motionProfile_(std::make_unique<MotionProfile>(*link_)),
+      unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
+      housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
+      indexReadings_(std::make_unique<IndexReadings>(*link_)),
+      factory_(std::make_unique<FactorySettings>(*link_)),
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
       help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                                                        : options_.programDir)) {
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
+  // The movement monitor hears every position and destination the status decoder takes in.
+  connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
+  connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
+  connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
+  connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -72,9 +95,12 @@ void Station::load() {
   connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
-  link_->UnitID = 0;
+  unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
+  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   const bool configOk = config_.load();
+  if (const auto notice = factoryPassword_->load(freshConfig))
+    emit messageRequested(QStringLiteral("Factory Password"), *notice);
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
@@ -87,10 +113,7 @@ void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
-                     return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
-                                        GetSoftLimitCommand(3)});
-                   }});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
@@ -133,9 +156,23 @@ QString Station::linkTarget() const {
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
-void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+Task Station::readSoftLimits(SlotLease& lease) {
+  for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
+}
+
+// Start reopens the port and Exit closes it: no jog runs on across either.
+void Station::startClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->start());
+}
+
+void Station::exitClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->exit());
+}
 void Station::stopClicked() { link_->Stop(); }
+void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
+void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }
 
 void Station::settingsWritten(bool ok) {

@@ -1,10 +1,13 @@
 #include "MainWindow.h"
 
 #include "DataWatch.h"
+#include "FactoryPage.h"
 #include "HelpBox.h"
 #include "Icons.h"
 #include "MoveMonPage.h"
+#include "SetupPage.h"
 #include "Station.h"
+#include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,6 +209,7 @@ QFrame* MainWindow::buildStatusPanel() {
     grid->addWidget(heading, 0, i);
     label2_[std::size_t(i)] = heading;
   }
+  grid->addWidget(new UnitIdSelector(station_.unitIdentity()), 2, 0, 1, 2);
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(2, 1);
   return statusPanel_;
@@ -230,23 +234,14 @@ QTabWidget* MainWindow::buildTabs() {
 QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
     case TabSetup:
-      return buildSetupPage();
+      return new SetupPage(station_);
     case TabMoveMon:
       return new MoveMonPage(station_.moveMonitor());
+    case TabFactory:
+      return new FactoryPage(station_);
     default:
       return new QWidget;
   }
-}
-
-QWidget* MainWindow::buildSetupPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-  label25_ = new QLabel(QStringLiteral("Received Identity"));
-  label25_->setObjectName(QStringLiteral("Label25"));
-  grid->addWidget(label25_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(1, 1);
-  return page;
 }
 
 QWidget* MainWindow::tabPage(int tab) const { return tabs_->widget(tab); }
@@ -257,7 +252,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 void MainWindow::render() {
   setWindowTitle(station_.caption());
   for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
-  label25_->setText(station_.receivedIdentity());
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());

@@ -52,7 +52,6 @@ class MainWindow : public QMainWindow {
   QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
-  QWidget* buildSetupPage();
 
   void render();
   void renderMenus();
@@ -74,7 +73,6 @@ class MainWindow : public QMainWindow {
   QFrame* statusPanel_ = nullptr;
   std::array<QLabel*, 2> label2_{};
   QTabWidget* tabs_ = nullptr;
-  QLabel* label25_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   HelpBox* helpBox_ = nullptr;  // no parent, so that its controls' names stay apart from the main window's
