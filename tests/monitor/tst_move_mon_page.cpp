@@ -1,7 +1,10 @@
 // The Move Mon tab renders the movement monitor: its buttons, its list with
 // the newest row selected, the count and the deviations.
 
+#include "Bytes.h"
 #include "MoveMonitor.h"
+#include "MoveRow.h"
+#include "StatusModel.h"
 #include "TestSupport.h"
 #include "WindowRig.h"
 
@@ -15,6 +18,16 @@ using vt::test::WindowRig;
 namespace {
 
 QString label(const WindowRig& r, const char* name) { return r.find<QLabel>(QLatin1String(name))->text(); }
+
+// Queues the absolute move 33 to the angles, in degrees.
+void moveTo(Station& s, double pan, double tilt) {
+  const std::int16_t p = encodeAngle(pan), t = encodeAngle(tilt);
+  s.link().command({0x33, lowByte(p), highByte(p), lowByte(t), highByte(t)});
+}
+
+bool arrived(Station& s, WindowRig& r, float pan, float tilt) {
+  return r.clock.runUntil([&] { return s.status().PanPos() == pan && s.status().TiltPos() == tilt; }, 60000);
+}
 
 QStringList rows(const QListWidget* list) {
   QStringList out;
@@ -64,6 +77,36 @@ class MoveMonPageTest : public QObject {
     QCOMPARE(label(r, "Label19"), QStringLiteral("0.000"));
     but->click();
     QCOMPARE(but->text(), QStringLiteral("Start Monitor"));
+  }
+
+  // Moves of the simulated unit: one that arrives shows no deviation, one cut
+  // short by the next destination shows how far it got.
+  void movesOfTheSimulatedUnit() {
+    WindowRig r;
+    Station& s = *r.station;
+    QVERIFY(r.goOnline());
+    r.click(QStringLiteral("MoveMonBut"));
+    moveTo(s, 10, 5);
+    QVERIFY(arrived(s, r, 10, 5));
+    moveTo(s, 60, 20);
+    QVERIFY(r.clock.runUntil([&] { return s.status().PanPos() > 20; }, 60000));
+    const float panCut = s.status().PanPos(), tiltCut = s.status().TiltPos();
+    moveTo(s, -20, 3);
+    QVERIFY(arrived(s, r, -20, 3));
+    moveTo(s, 0, 0);
+    QVERIFY(r.clock.runUntil([&] { return s.moveMonitor().rowsSeen() == 4; }, 5000));
+
+    const QStringList shown = rows(r.find<QListWidget>(QStringLiteral("MoveList")));
+    QCOMPARE(shown.size(), 4);
+    const QStringList first = shown[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE((QStringList{first.value(2), first.value(5)}), (QStringList{"0.0", "0.0"}));
+    QCOMPARE(shown.mid(1),
+             (QStringList{MoveRow(10, 10, 5, 5), MoveRow(60, panCut, 20, tiltCut), MoveRow(-20, -20, 3, 3)}));
+    QVERIFY(panCut < 60 && tiltCut < 20);
+    QCOMPARE(label(r, "MoveCountLabel"), QStringLiteral("4 Moves"));
+    QCOMPARE(label(r, "Label6"), MaxDevText(60 - panCut));
+    QCOMPARE(label(r, "Label16"), MaxDevText(20 - tiltCut));
+    QCOMPARE(label(r, "Label18"), AvgDevText((60 - panCut) / 4));
   }
 
   // At the bound the list drops its first row as the monitor does.
