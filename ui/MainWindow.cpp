@@ -2,12 +2,13 @@
 
 #include "DataWatch.h"
 #include "Icons.h"
+#include "JogPage.h"
 #include "Station.h"
+#include "StatusPanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,7 +73,8 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   buildMenus();
 
   auto* top = new QHBoxLayout;
-  top->addWidget(buildStatusPanel(), 1);
+  statusPanel_ = new StatusPanel(station_);
+  top->addWidget(statusPanel_, 1);
   top->addWidget(buildButtons());
 
   auto* central = new QWidget;
@@ -169,36 +171,12 @@ QWidget* MainWindow::buildButtons() {
   return column;
 }
 
-QFrame* MainWindow::buildStatusPanel() {
-  // The panel's grid: the headings Label2(0) and Label2(1) stand in row 0
-  // above the pan and tilt columns; the indicators fill the rows below.
-  statusPanel_ = new QFrame;
-  statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
-  statusPanel_->setFrameShape(QFrame::StyledPanel);
-  auto* grid = new QGridLayout(statusPanel_);
-  for (int i = 0; i < 2; ++i) {
-    auto* heading = new QLabel;
-    heading->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    heading->setMinimumWidth(120);
-    grid->addWidget(heading, 0, i);
-    label2_[std::size_t(i)] = heading;
-  }
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(2, 1);
-  return statusPanel_;
-}
-
 QTabWidget* MainWindow::buildTabs() {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabSetup ? buildSetupPage() : new QWidget;
+    QWidget* page = i == TabJog ? new JogPage(station_) : i == TabSetup ? buildSetupPage() : new QWidget;
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }
@@ -227,7 +205,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 
 void MainWindow::render() {
   setWindowTitle(station_.caption());
-  for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
   label25_->setText(station_.receivedIdentity());
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
