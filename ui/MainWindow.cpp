@@ -1,10 +1,13 @@
 #include "MainWindow.h"
 
 #include "DataWatch.h"
+#include "FactoryPage.h"
 #include "Icons.h"
 #include "JogPage.h"
+#include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
+#include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +77,7 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
 
   auto* top = new QHBoxLayout;
   statusPanel_ = new StatusPanel(station_);
+  statusPanel_->identityRow()->addWidget(new UnitIdSelector(station_.unitIdentity()));
   top->addWidget(statusPanel_, 1);
   top->addWidget(buildButtons());
 
@@ -176,7 +180,7 @@ QTabWidget* MainWindow::buildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabJog ? new JogPage(station_) : i == TabSetup ? buildSetupPage() : new QWidget;
+    QWidget* page = buildPage(i);
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }
@@ -187,15 +191,17 @@ QTabWidget* MainWindow::buildTabs() {
   return tabs_;
 }
 
-QWidget* MainWindow::buildSetupPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-  label25_ = new QLabel(QStringLiteral("Received Identity"));
-  label25_->setObjectName(QStringLiteral("Label25"));
-  grid->addWidget(label25_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(1, 1);
-  return page;
+QWidget* MainWindow::buildPage(int tab) {
+  switch (tab) {
+    case TabJog:
+      return new JogPage(station_);
+    case TabSetup:
+      return new SetupPage(station_);
+    case TabFactory:
+      return new FactoryPage(station_);
+    default:
+      return new QWidget;
+  }
 }
 
 QWidget* MainWindow::tabPage(int tab) const { return tabs_->widget(tab); }
@@ -205,7 +211,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 
 void MainWindow::render() {
   setWindowTitle(station_.caption());
-  label25_->setText(station_.receivedIdentity());
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());

@@ -46,7 +46,7 @@ class MainWindow : public QMainWindow {
   QMenu* buildBaudMenu();
   QWidget* buildButtons();
   QTabWidget* buildTabs();
-  QWidget* buildSetupPage();
+  QWidget* buildPage(int tab);
 
   void render();
   void renderMenus();
@@ -66,7 +66,6 @@ class MainWindow : public QMainWindow {
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
-  QLabel* label25_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   bool cursorBusy_ = false;
