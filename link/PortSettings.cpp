@@ -93,10 +93,10 @@ bool PortSettings::chooseBaudIndex(int index) {
   return write();
 }
 
-QString PortSettings::caption(LinkState state) const {
-  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using COM%2 At %3%4")
-      .arg(QString::number(double(kProgVersion), 'f', 2))
-      .arg(comPort_)
+QString PortSettings::caption(LinkState state, bool simulated) const {
+  const QString port = simulated ? QStringLiteral("Simulated Unit") : QStringLiteral("COM%1").arg(comPort_);
+  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using %2 At %3%4")
+      .arg(QString::number(double(kProgVersion), 'f', 2), port)
       .arg(baudRate_)
       .arg(QLatin1String(stateText(state)));
 }

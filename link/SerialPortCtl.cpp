@@ -25,6 +25,7 @@ int SerialPortCtl::OpenPort(const PortConfig& config) {
   in_.clear();
   pos_ = 0;
   error_.clear();
+  device_ = config.device;
   port_->setPortName(config.device);
   port_->setBaudRate(config.baud);
   port_->setDataBits(QSerialPort::Data8);

@@ -46,6 +46,10 @@ Station::Station(StationOptions options, QObject* parent)
     selectTab(TabJog);
     emit changed();
   });
+  connect(connection_.get(), &Connection::linkClosed, this, [this] {
+    tabsEnabled_ = false;
+    emit changed();
+  });
   connect(connection_.get(), &Connection::exitDone, this, &Station::exitFinished);
   connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
   connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
@@ -56,6 +60,7 @@ Station::Station(StationOptions options, QObject* parent)
 }
 
 Station::~Station() {
+  exitTask_.cancelAll();
   tasks_.cancelAll();
   link_->setPort(nullptr);
 }
@@ -108,7 +113,7 @@ int Station::openPort() {
   return link_->openPort(cfg);
 }
 
-QString Station::caption() const { return portSettings_.caption(connection_->state()); }
+QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated()); }
 QString Station::label2(int i) const { return connection_->label(i); }
 QString Station::startCaption() const { return connection_->startCaption(); }
 LinkIcon Station::linkIcon() const { return link_->icon(); }
@@ -127,7 +132,14 @@ QString Station::linkTarget() const {
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
 void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+void Station::exitClicked() {
+  if (connection_->exiting()) return;
+  // Exit must reach the unit: the running sequences (a preset or tour load
+  // holding the slot) end here, so that the next frame out is the poll
+  // carrying the stop bit.
+  tasks_.cancelAll();
+  exitTask_.spawn(connection_->exit());
+}
 void Station::stopClicked() { link_->Stop(); }
 void Station::resetClicked() { link_->FaultReset(); }
 
@@ -152,7 +164,8 @@ void Station::chooseBaudIndex(int index) {
 void Station::chooseSimulated(bool on) {
   simulate_ = on;
   settingsWritten(config_.setSimulate(on));
-  emit changed();
+  // A Port menu choice like the COM items: the caption ends with the baud rate.
+  connection_->setState(LinkState::None);
 }
 
 void Station::selectTab(int index) {

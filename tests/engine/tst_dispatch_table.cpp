@@ -1,0 +1,58 @@
+// The station's own dispatch table against the list of reply opcodes the
+// station handles: a handler that is not registered, or one registered
+// without being listed here, shows.
+
+#include "ManualClock.h"
+#include "Station.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+using namespace vt;
+
+namespace {
+
+// THE list of reply opcodes that have an owner in the station. Every
+// subsystem that registers reply handlers appends its opcodes here, in this
+// one place, with the owner named in a comment.
+const std::set<int> kHandledReplies = {
+    0x56,  // tour length (tours/TourEditor)
+};
+
+QString hexOf(int op) { return QStringLiteral("0x%1").arg(op, 2, 16, QLatin1Char('0')).toUpper(); }
+
+}  // namespace
+
+class DispatchTableTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void stationOwnsExactlyTheListedReplies() {
+    QTemporaryDir dir;
+    ManualClock clock;
+    StationOptions o;
+    o.simulate = true;
+    o.settingsDir = dir.path();
+    o.clock = &clock;
+    Station station(o);
+    station.load();
+    const DispatchTable& table = station.link().dispatch();
+    QStringList missing, unlisted;
+    for (int op = 0; op <= 0xFF; ++op) {
+      const bool owned = table.hasOwner(std::uint8_t(op));
+      const bool listed = kHandledReplies.count(op) != 0;
+      if (listed && !owned) missing << hexOf(op);
+      if (owned && !listed) unlisted << hexOf(op);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no handler registered for ") + missing.join(u' ')));
+    QVERIFY2(unlisted.isEmpty(),
+             qPrintable(QStringLiteral("handlers missing from kHandledReplies: ") + unlisted.join(u' ')));
+  }
+};
+
+QTEST_GUILESS_MAIN(DispatchTableTest)
+#include "tst_dispatch_table.moc"
