@@ -96,13 +96,14 @@ Task Connection::start() {
       setLabels(labels_[0], step.text);
       if (step.caption) setState(*step.caption);
       if (step.run) co_await step.run(lease);
-      // A lost port has been reported and the state set; the start-up ends here.
-      if (!link_.portIsOpen()) co_return;
+      // A lost port (reported, the state set) or Exit ends the start-up here.
+      if (!live_ || !link_.portIsOpen()) co_return;
     }
   }
 
   setBusy(false);
   emit readingDone();
+  if (!live_) co_return;  // what the enabled tabs set off may have ended the link
   setState(LinkState::Online);
   setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
   setUiArmed(true);
@@ -142,7 +143,8 @@ Task Connection::exit() {
   exiting_ = true;
   live_ = false;
   if (link_.portIsOpen()) {
-    // The next frame out is a poll carrying the stop bit: a one-shot command
+    // The running sequences end: their sends are refused from now on. The
+    // next frame out is the poll carrying the stop bit; a one-shot command
     // would clear the bit without carrying it.
     link_.pollsOnly();
     link_.Stop();

@@ -60,7 +60,6 @@ Station::Station(StationOptions options, QObject* parent)
 }
 
 Station::~Station() {
-  exitTask_.cancelAll();
   tasks_.cancelAll();
   link_->setPort(nullptr);
 }
@@ -72,11 +71,11 @@ void Station::load() {
   currentTab_ = TabMoveTo;
   link_->UnitID = 0;
   const bool portsOk = portSettings_.load();
-  const bool configOk = config_.load();
+  config_.load();
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
-  settingsWritten(portsOk && configOk);
+  settingsWritten(portsOk);
   connection_->setState(LinkState::Offline);
   emit changed();
 }
@@ -132,14 +131,7 @@ QString Station::linkTarget() const {
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
 void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() {
-  if (connection_->exiting()) return;
-  // Exit must reach the unit: the running sequences (a preset or tour load
-  // holding the slot) end here, so that the next frame out is the poll
-  // carrying the stop bit.
-  tasks_.cancelAll();
-  exitTask_.spawn(connection_->exit());
-}
+void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
 void Station::stopClicked() { link_->Stop(); }
 void Station::resetClicked() { link_->FaultReset(); }
 

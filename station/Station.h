@@ -115,7 +115,6 @@ class Station : public QObject {
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.
   TaskScope tasks_;
-  TaskScope exitTask_;  // Exit, apart: it ends every other sequence
 };
 
 }  // namespace vt
