@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -23,6 +24,7 @@ namespace vt {
 
 class DataWatch;
 class Station;
+enum class LinkIcon;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -71,6 +73,7 @@ class MainWindow : public QMainWindow {
   QLabel* label25_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
+  std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;
