@@ -19,7 +19,9 @@ namespace {
 // subsystem that registers reply handlers appends its opcodes here, in this
 // one place, with the owner named in a comment.
 const std::set<int> kHandledReplies = {
-    0x56,  // tour length (tours/TourEditor)
+    0x31, 0x32, 0x33, 0x34, 0x35, 0x36,  // poll and drive replies (status/StatusModel)
+    0x56,                                // tour length (tours/TourEditor)
+    0x81,                                // one soft limit (status/SoftLimits)
 };
 
 QString hexOf(int op) { return QStringLiteral("0x%1").arg(op, 2, 16, QLatin1Char('0')).toUpper(); }
