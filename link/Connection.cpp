@@ -130,8 +130,8 @@ void Connection::onPortLost(const QString& reason) {
   const QString device = link_.port() ? link_.port()->device() : QString();
   const QString text =
       QStringLiteral(
-          "The serial port %1 stopped working (%2). Please check the cable or adapter and click Start to "
-          "try again.")
+          "Lost the connection through %1 (%2). Please check the cable or adapter and click Start to try "
+          "again.")
           .arg(device, reason.isEmpty() ? QStringLiteral("device gone") : reason);
   // During the start-up the failed start-up's state; once connected the link is offline.
   fail(QStringLiteral("Serial Port Lost"), text, starting_ ? LinkState::InitializingPanTilt : LinkState::Offline);

@@ -107,7 +107,7 @@ int Station::openPort() {
   cfg.baud = portSettings_.BaudRate();
   if (simulated()) {
     link_->setPort(simPort_.get());
-    cfg.device = QStringLiteral("simulated unit");
+    cfg.device = QStringLiteral("the simulated unit");
   } else {
     link_->setPort(serialPort_.get());
     cfg.device = deviceFor(portSettings_.ComPort());
