@@ -22,9 +22,14 @@ const std::set<int> kHandledReplies = {
     0x31, 0x32, 0x33, 0x34, 0x35, 0x36,  // poll and drive replies (status/StatusModel)
     0x56,                                // tour length (tours/TourEditor)
     0x81,                                // one soft limit (status/SoftLimits)
+    0x86, 0x92,                          // ramp, motion profile (setup/MotionProfile)
+    0x90, 0x91, 0x96, 0x97, 0x9A,        // centre, comm timeout, heater, firmware (setup/Housekeeping)
+    0x95, 0x98, 0x99, 0xA1, 0xA2, 0xA3,  // factory settings (setup/FactorySettings)
+    0x9D, 0x9E,                          // encoder alignment, homing (setup/IndexReadings)
+    0x9F,                                // unit identity (setup/UnitIdentity)
 };
 
-QString hexOf(int op) { return QStringLiteral("0x%1").arg(op, 2, 16, QLatin1Char('0')).toUpper(); }
+QString hexOf(int op) { return QStringLiteral("0x") + QStringLiteral("%1").arg(op, 2, 16, QLatin1Char('0')).toUpper(); }
 
 }  // namespace
 
