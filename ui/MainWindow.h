@@ -23,6 +23,7 @@ class QTabWidget;
 namespace vt {
 
 class DataWatch;
+class HelpBox;
 class Station;
 enum class LinkIcon;
 
@@ -38,6 +39,8 @@ class MainWindow : public QMainWindow {
 
   // The protocol analyzer window, when it exists.
   DataWatch* dataWatch() const;
+  // The help window, once a help text has been opened.
+  HelpBox* helpBox() const { return helpBox_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -46,6 +49,7 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
+  QMenu* buildHelpMenu();
   QWidget* buildButtons();
   QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
@@ -58,6 +62,7 @@ class MainWindow : public QMainWindow {
   void showTab(int tab);
   void showMessage(const QString& title, const QString& text);
   void openDataWatch();
+  void showHelp();
   void dataWatchClosed();
   void captureReplaced();
   void exitFinished();
@@ -73,6 +78,7 @@ class MainWindow : public QMainWindow {
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
+  HelpBox* helpBox_ = nullptr;         // no parent, so that its controls' names stay apart from the main window's
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;
