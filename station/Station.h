@@ -30,6 +30,9 @@ struct StationOptions {
   QString portDevice;      // talk to this device instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
+
+  // Start talks to this port (not owned) instead of a device or the simulated unit.
+  PortCtl* port = nullptr;
 };
 
 // Tabs of SSTab1, by index.
