@@ -1,6 +1,7 @@
 #include "Station.h"
 
 #include "CameraReads.h"
+#include "JogModel.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -8,6 +9,7 @@
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
+#include "StatusModel.h"
 #include "TourEditor.h"
 
 namespace vt {
@@ -38,7 +40,11 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      status_(std::make_unique<StatusModel>(*link_)),
+      softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
+      jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)) {
+  connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -80,10 +86,7 @@ void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
-                     return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
-                                        GetSoftLimitCommand(3)});
-                   }});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
@@ -129,8 +132,20 @@ QString Station::linkTarget() const {
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
-void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+Task Station::readSoftLimits(SlotLease& lease) {
+  for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
+}
+
+// Start reopens the port and Exit closes it: no jog runs on across either.
+void Station::startClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->start());
+}
+
+void Station::exitClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->exit());
+}
 void Station::stopClicked() { link_->Stop(); }
 void Station::resetClicked() { link_->FaultReset(); }
 

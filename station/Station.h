@@ -24,6 +24,9 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class StatusModel;
+class SoftLimits;
+class JogModel;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -81,6 +84,9 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  StatusModel& status() { return *status_; }
+  SoftLimits& softLimits() { return *softLimits_; }
+  JogModel& jog() { return *jog_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -97,6 +103,7 @@ class Station : public QObject {
 
  private:
   void buildReadingSteps();
+  Task readSoftLimits(SlotLease& lease);
   int openPort();
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
@@ -111,6 +118,9 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<StatusModel> status_;
+  std::unique_ptr<SoftLimits> softLimits_;
+  std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
