@@ -1,10 +1,12 @@
 // Benchmark of the link (not a test): prints the poll rhythm and the CPU time
 // of the station against the simulated unit on a pseudo-terminal in real
-// time, and the start-up duration in virtual time next to its lower bound.
+// time, the start-up duration in virtual time next to its lower bound, and the
+// figures of the station on a noisy line (noise.cpp).
 
 #include "LinkEngine.h"
 #include "ManualClock.h"
 #include "Station.h"
+#include "noise.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -117,12 +119,17 @@ int main(int argc, char** argv) {
                            QStringLiteral("N"), QStringLiteral("300"));
   QCommandLineOption simBin(QStringLiteral("sim"), QStringLiteral("Path of vantelor-sim."), QStringLiteral("PATH"),
                             QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/vantelor-sim")));
+  QCommandLineOption noisePolls(QStringLiteral("noise-polls"),
+                                QStringLiteral("Polls a bit-error rate on the noisy line (default 100000)."),
+                                QStringLiteral("N"), QStringLiteral("100000"));
   p.addOption(polls);
+  p.addOption(noisePolls);
   p.addOption(simBin);
   p.process(app);
   const int wanted = std::max(10, p.value(polls).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;

@@ -8,6 +8,7 @@
 // read while none is waiting. When the input ends and the clock runs on, no
 // sequence is left waiting and no command left queued, and Exit closes the port.
 
+#include "DispatchWatch.h"
 #include "FeedPort.h"
 #include "FuzzInput.h"
 #include "Invariant.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
 
 using namespace vt;
@@ -27,25 +27,6 @@ using vt::fuzz::check;
 namespace {
 
 enum Step { RawBytes, WellFormedReply, UnitAnswers, ClockStep, SpuriousEvent, Operator, DeviceGone, OpenFails, kSteps };
-
-// Every dispatched frame: the dump of the frame just received gives its length,
-// the LRC is checked here again with the address the station held then.
-struct DispatchWatch {
-  LinkEngine& link;
-  QString dump;
-  std::uint8_t unitId = 0;
-
-  void onGoodReply() const {
-    const QStringList tokens = dump.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const int length = int(tokens.size()) - 2;
-    check(length >= 2 && length <= kBufSize, "a dispatched frame has no room for opcode and LRC, or overran RxBuf");
-    const RxBuffer& rx = link.RxBuf();
-    check(rx[std::size_t(length - 1)] == 0x03, "a dispatched frame does not end in its ETX");
-    std::uint8_t x = unitId;
-    for (int i = 0; i < length - 1; ++i) x ^= rx[std::size_t(i)];
-    check(x == 0, "a frame whose LRC fails was dispatched");
-  }
-};
 
 void step(Station& st, fuzz::FeedPort& port, ManualClock& clock, fuzz::FuzzInput& in) {
   switch (in.byte() % kSteps) {
@@ -108,17 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Station st(o);
   bool exited = false;
   QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });
-  DispatchWatch watch{st.link(), QString(), 0};
-  QObject::connect(&st.link(), &LinkEngine::rxDump, [&](const QString& d) {
-    watch.dump = d;
-    watch.unitId = st.link().UnitID;
-  });
-  // Registered last, so it runs after every routine of the subsystems.
-  st.link().dispatch().addAfterReply([&] { watch.onGoodReply(); });
+  const fuzz::DispatchWatch watch(st.link());
   st.load();
 
   while (!in.empty()) {
     step(st, port, clock, in);
+    check(watch.fault() == nullptr, watch.fault());
     check(port.readsWhenEmpty() == 0, "a byte was read while none was waiting");
   }
 
