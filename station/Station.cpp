@@ -1,6 +1,11 @@
 #include "Station.h"
 
 #include "CameraReads.h"
+#include "FactoryPassword.h"
+#include "FactorySettings.h"
+#include "Housekeeping.h"
+#include "IndexReadings.h"
+#include "MotionProfile.h"
 #include "JogModel.h"
 #include "Offsets.h"
 #include "Presets.h"
@@ -11,6 +16,9 @@
 #include "SoftLimits.h"
 #include "StatusModel.h"
 #include "TourEditor.h"
+#include "UnitIdentity.h"
+
+#include <QFileInfo>
 
 namespace vt {
 
@@ -43,8 +51,15 @@ Station::Station(StationOptions options, QObject* parent)
       status_(std::make_unique<StatusModel>(*link_)),
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
-      tours_(std::make_unique<TourEditor>(*link_)) {
+      tours_(std::make_unique<TourEditor>(*link_)),
+      motionProfile_(std::make_unique<MotionProfile>(*link_)),
+      unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
+      housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
+      indexReadings_(std::make_unique<IndexReadings>(*link_)),
+      factory_(std::make_unique<FactorySettings>(*link_)),
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)) {
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
+  connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -71,9 +86,12 @@ void Station::load() {
   connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
-  link_->UnitID = 0;
+  unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
+  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   const bool configOk = config_.load();
+  if (const auto notice = factoryPassword_->load(freshConfig))
+    emit messageRequested(QStringLiteral("Factory Password"), *notice);
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
@@ -147,6 +165,8 @@ void Station::exitClicked() {
   tasks_.spawn(connection_->exit());
 }
 void Station::stopClicked() { link_->Stop(); }
+void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
+void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }
 
 void Station::settingsWritten(bool ok) {

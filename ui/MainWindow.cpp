@@ -1,8 +1,11 @@
 #include "MainWindow.h"
 
 #include "DataWatch.h"
+#include "FactoryPage.h"
 #include "Icons.h"
+#include "SetupPage.h"
 #include "Station.h"
+#include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,6 +191,7 @@ QFrame* MainWindow::buildStatusPanel() {
     grid->addWidget(heading, 0, i);
     label2_[std::size_t(i)] = heading;
   }
+  grid->addWidget(new UnitIdSelector(station_.unitIdentity()), 2, 0, 1, 2);
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(2, 1);
   return statusPanel_;
@@ -198,7 +202,7 @@ QTabWidget* MainWindow::buildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabSetup ? buildSetupPage() : new QWidget;
+    QWidget* page = buildPage(i);
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }
@@ -209,15 +213,15 @@ QTabWidget* MainWindow::buildTabs() {
   return tabs_;
 }
 
-QWidget* MainWindow::buildSetupPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-  label25_ = new QLabel(QStringLiteral("Received Identity"));
-  label25_->setObjectName(QStringLiteral("Label25"));
-  grid->addWidget(label25_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(1, 1);
-  return page;
+QWidget* MainWindow::buildPage(int tab) {
+  switch (tab) {
+    case TabSetup:
+      return new SetupPage(station_);
+    case TabFactory:
+      return new FactoryPage(station_);
+    default:
+      return new QWidget;
+  }
 }
 
 QWidget* MainWindow::tabPage(int tab) const { return tabs_->widget(tab); }
@@ -228,7 +232,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 void MainWindow::render() {
   setWindowTitle(station_.caption());
   for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
-  label25_->setText(station_.receivedIdentity());
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
