@@ -5,8 +5,9 @@
 #include "FactorySettings.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
-#include "MotionProfile.h"
 #include "JogModel.h"
+#include "MotionProfile.h"
+#include "MoveMonitor.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -18,6 +19,7 @@
 #include "TourEditor.h"
 #include "UnitIdentity.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vt {
@@ -57,7 +59,14 @@ Station::Station(StationOptions options, QObject* parent)
       housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
       indexReadings_(std::make_unique<IndexReadings>(*link_)),
       factory_(std::make_unique<FactorySettings>(*link_)),
-      factoryPassword_(std::make_unique<FactoryPassword>(config_)) {
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)),
+      moveMonitor_(std::make_unique<MoveMonitor>()),
+      help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                       : options_.programDir)) {
+  connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
+  // The movement monitor hears every position and destination the status decoder takes in.
+  connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
+  connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
@@ -210,5 +219,7 @@ CaptureModel& Station::ensureCapture() {
 }
 
 void Station::discardCapture() { capture_.reset(); }
+
+void Station::openHelp(HelpTopic topic) { help_->open(topic); }
 
 }  // namespace vt
