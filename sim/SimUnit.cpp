@@ -59,6 +59,7 @@ std::vector<Emission> SimUnit::onFrame() {
   if (to != replyFrom && to != 0) return {};
   if (busy()) return {};
 
+  state_.cameras.advance(nowUs_);
   const Command command(std::span<const std::uint8_t>(frame_).subspan(1, frame_.size() - 2));
   ++heard_[command.opcode()];
   const Handler handler = handlers_[command.opcode()];
