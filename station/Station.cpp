@@ -1,6 +1,10 @@
 #include "Station.h"
 
+#include "CameraConfig.h"
+#include "CameraLists.h"
 #include "CameraReads.h"
+#include "CameraTransmit.h"
+#include "LensConfig.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -10,6 +14,9 @@
 #include "SoftLimits.h"
 #include "TourEditor.h"
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 namespace vt {
 
 namespace {
@@ -17,6 +24,12 @@ namespace {
 Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
   for (Payload& p : commands)
     if (!co_await lease.send(std::move(p))) co_return;
+}
+
+// The program's folder first, then the user's, where lists can be added without write access to the program's.
+QStringList cclFolders(const StationOptions& o) {
+  if (!o.cclFolders.isEmpty()) return o.cclFolders;
+  return {QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -38,7 +51,13 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
-      tours_(std::make_unique<TourEditor>(*link_)) {
+      tours_(std::make_unique<TourEditor>(*link_)),
+      cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
+      cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
+                                                 QStringList{QString(), QStringLiteral("user")})),
+      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })) {
+  connect(cameraTransmit_.get(), &CameraTransmit::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -88,9 +107,9 @@ void Station::buildReadingSteps() {
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
       {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
-  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [](SlotLease& l) {
+  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [this](SlotLease& l) {
                      return sendAll(l, {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
-                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(LensSettings{})});
+                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(lensConfig_->settings())});
                    }});
   connection_->setReadingSteps(std::move(steps));
 }

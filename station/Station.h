@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,12 +25,19 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class CameraTransmit;
+class CameraLists;
+class CameraConfig;
+class LensConfig;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
   QString portDevice;      // talk to this device instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
+  // Folders of the camera control lists, in the order they are shown; when
+  // empty, the program's folder and the user's data folder of the station.
+  QStringList cclFolders;
 };
 
 // Tabs of SSTab1, by index.
@@ -78,6 +86,10 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  CameraTransmit& cameraTransmit() { return *cameraTransmit_; }
+  CameraLists& cameraLists() { return *cameraLists_; }
+  CameraConfig& cameraConfig() { return *cameraConfig_; }
+  LensConfig& lensConfig() { return *lensConfig_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -109,6 +121,10 @@ class Station : public QObject {
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<CameraTransmit> cameraTransmit_;
+  std::unique_ptr<CameraLists> cameraLists_;
+  std::unique_ptr<CameraConfig> cameraConfig_;
+  std::unique_ptr<LensConfig> lensConfig_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;
