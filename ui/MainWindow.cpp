@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "CameraPage.h"
 #include "DataWatch.h"
 #include "Icons.h"
 #include "Station.h"
@@ -198,7 +199,7 @@ QTabWidget* MainWindow::buildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabSetup ? buildSetupPage() : new QWidget;
+    QWidget* page = i == TabSetup ? buildSetupPage() : i == TabCamera ? new CameraPage(station_) : new QWidget;
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }

@@ -1,6 +1,7 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the protocol
-// analyzer and the open Port menu.
+// analyzer, the open Port menu, and the Camera tab after the simulated
+// camera answered a command picked from the shipped list.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
@@ -8,6 +9,7 @@
 #include "Station.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +25,26 @@ void save(QWidget* w, const QString& path) {
   if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
 }
 
+// Camera 1: the shipped hex list, "Zoom Tele", TX 1; camera 2: the ASCII example with CR.
+void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out) {
+  station.selectTab(vt::TabCamera);
+  auto pick = [&](int cam, const QString& file, const QString& command) {
+    window.findChild<QPushButton*>(QStringLiteral("CamTypeBut(%1)").arg(cam))->click();
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("CamTypeCombo(%1)").arg(cam));
+    combo->activated(combo->findText(file));
+    combo->activated(combo->findText(command));
+  };
+  pick(0, QStringLiteral("BlockCamera.CCL"), QStringLiteral("Zoom Tele"));
+  pick(1, QStringLiteral("AsciiExample.CCL"), QStringLiteral("Zoom In"));
+  window.findChild<QAbstractButton*>(QStringLiteral("CRCheck(1)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
+  QTimer::singleShot(1500, [&] {
+    save(&window, out.filePath(QStringLiteral("camera.png")));
+    QApplication::quit();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +56,7 @@ int main(int argc, char** argv) {
   vt::StationOptions options;
   options.simulate = true;
   options.settingsDir = settings.path();
+  options.cclFolders = {QStringLiteral(VANTELOR_CCL_DIR)};
   vt::Station station(options);
   station.load();
   vt::MainWindow window(station);
@@ -54,7 +77,8 @@ int main(int argc, char** argv) {
       port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
       QTimer::singleShot(300, [&, port] {
         save(port, out.filePath(QStringLiteral("menu.png")));
-        QApplication::quit();
+        port->hide();
+        grabCameraTab(window, station, out);
       });
     });
   });
