@@ -94,6 +94,7 @@ QWidget* CameraPage::buildCamera(int cam) {
   r.label26->setFrameShape(QFrame::Panel);
   r.label26->setFrameShadow(QFrame::Sunken);
   r.label26->setAlignment(Qt::AlignCenter);
+  r.label26->setTextFormat(Qt::PlainText);  // a list's title is shown as written, never as markup
   r.label26->setMinimumWidth(300);
   r.combo = named(new QComboBox, indexed("CamTypeCombo", cam),
                   QStringLiteral("Select A Camera Control List File Or A Camera Command"));
