@@ -4,6 +4,7 @@
 #include "CameraLists.h"
 #include "CameraReads.h"
 #include "CameraTransmit.h"
+#include "JogModel.h"
 #include "LensConfig.h"
 #include "Offsets.h"
 #include "Presets.h"
@@ -12,6 +13,7 @@
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
+#include "StatusModel.h"
 #include "TourEditor.h"
 
 #include <QCoreApplication>
@@ -51,6 +53,9 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      status_(std::make_unique<StatusModel>(*link_)),
+      softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
+      jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)),
       cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
       cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
@@ -58,6 +63,10 @@ Station::Station(StationOptions options, QObject* parent)
       cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
       lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })) {
   connect(cameraTransmit_.get(), &CameraTransmit::message, this, &Station::messageRequested);
+  // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
+  connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
+          [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
+  connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -99,10 +108,7 @@ void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
-                     return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
-                                        GetSoftLimitCommand(3)});
-                   }});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
@@ -145,8 +151,20 @@ QString Station::linkTarget() const {
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
-void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+Task Station::readSoftLimits(SlotLease& lease) {
+  for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
+}
+
+// Start reopens the port and Exit closes it: no jog runs on across either.
+void Station::startClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->start());
+}
+
+void Station::exitClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->exit());
+}
 void Station::stopClicked() { link_->Stop(); }
 void Station::resetClicked() { link_->FaultReset(); }
 

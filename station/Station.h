@@ -25,6 +25,9 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class StatusModel;
+class SoftLimits;
+class JogModel;
 class CameraTransmit;
 class CameraLists;
 class CameraConfig;
@@ -86,6 +89,9 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  StatusModel& status() { return *status_; }
+  SoftLimits& softLimits() { return *softLimits_; }
+  JogModel& jog() { return *jog_; }
   CameraTransmit& cameraTransmit() { return *cameraTransmit_; }
   CameraLists& cameraLists() { return *cameraLists_; }
   CameraConfig& cameraConfig() { return *cameraConfig_; }
@@ -106,6 +112,7 @@ class Station : public QObject {
 
  private:
   void buildReadingSteps();
+  Task readSoftLimits(SlotLease& lease);
   int openPort();
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
@@ -120,6 +127,9 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<StatusModel> status_;
+  std::unique_ptr<SoftLimits> softLimits_;
+  std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<CameraTransmit> cameraTransmit_;
   std::unique_ptr<CameraLists> cameraLists_;

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -79,9 +80,33 @@ class CameraPageTest : public QObject {
     QVERIFY(!isChecked(r, QStringLiteral("CRCheck(0)")));
     r.click(QStringLiteral("SendBut(0)"));
     QCOMPARE(r.find<QLineEdit>(QStringLiteral("TXBox(0)"))->text(), QStringLiteral("81 01 04 07 02 FF "));
-    // The simulated camera acknowledges and completes; the zoom runs towards tele.
+    // The simulated camera acknowledges and completes; its answer is shown once it has been quiet for 90 ms.
     r.clock.advanceMs(1000);
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("9041FF9051FF"));
     QVERIFY(r.station->simUnit().state().cameras.lines[0].camera().zoomAt(r.clock.nowUs()) > 0);
+    // Hex digits without leading zeros: focus position 0x6000 comes back as 06 00 00 00.
+    pick(r, 0, QStringLiteral("Inquire Focus Position"));
+    r.click(QStringLiteral("SendBut(0)"));
+    r.clock.advanceMs(1000);
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("90506000FF"));
+    QTest::mouseDClick(r.find(QStringLiteral("RXLabel(0)")), Qt::LeftButton);
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QString());
+  }
+
+  void asciiIsSentAndTheEchoShownAsCharacters() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.station->selectTab(TabCamera);
+    r.find<QRadioButton>(QStringLiteral("AscOp1(1)"))->click();
+    r.find<QCheckBox>(QStringLiteral("CRCheck(1)"))->click();
+    QWidget* box = r.find(QStringLiteral("TXBox(1)"));
+    QTest::keyClicks(box, QStringLiteral("Zoom "));
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00e9"));  // no key of its own
+    QApplication::sendEvent(box, &typed);
+    r.click(QStringLiteral("SendBut(1)"));
+    r.clock.advanceMs(1000);
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(1)")), QStringLiteral("Zoom \u00e9\r"));
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("Incoming"));  // camera 1 said nothing
   }
 
   void aTypedTextThatCannotBeSentShowsItsMessage() {

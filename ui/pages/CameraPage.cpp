@@ -7,6 +7,7 @@
 #include "LensConfig.h"
 #include "SpinButton.h"
 #include "Station.h"
+#include "StatusModel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,6 +72,7 @@ CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), sta
   connect(&station_.cameraTransmit(), &CameraTransmit::changed, this, &CameraPage::renderTx);
   connect(&station_.cameraConfig(), &CameraConfig::changed, this, &CameraPage::renderConfig);
   connect(&station_.lensConfig(), &LensConfig::changed, this, &CameraPage::renderLens);
+  connect(&station_.status(), &StatusModel::cameraReplyChanged, this, &CameraPage::renderReply);
   for (int cam = 0; cam < 2; ++cam) {
     renderList(cam);
     renderTx(cam);
@@ -130,6 +132,8 @@ QWidget* CameraPage::buildCamera(int cam) {
   connect(r.hexOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, true); });
   connect(r.ascOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, false); });
   connect(r.crCheck, &QCheckBox::clicked, this, [&tx, cam](bool on) { tx.setCr(cam, on); });
+  StatusModel& status = station_.status();
+  connect(r.rxLabel, &ClickLabel::doubleClicked, this, [&status, cam] { status.clearCameraReply(cam); });
 
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
@@ -336,7 +340,9 @@ void CameraPage::renderTx(int cam) {
   showChecked(r.crCheck, tx.cr(cam));
 }
 
-void CameraPage::renderReply(int cam) { (void)cam; }
+void CameraPage::renderReply(int cam) {
+  cams_[std::size_t(cam & 1)].rxLabel->setText(station_.status().cameraReplyText(cam));
+}
 
 void CameraPage::renderConfig() {
   const CameraConfig& cfg = station_.cameraConfig();
