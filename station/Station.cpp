@@ -4,8 +4,13 @@
 #include "CameraLists.h"
 #include "CameraReads.h"
 #include "CameraTransmit.h"
+#include "FactoryPassword.h"
+#include "FactorySettings.h"
+#include "Housekeeping.h"
+#include "IndexReadings.h"
 #include "JogModel.h"
 #include "LensConfig.h"
+#include "MotionProfile.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -15,6 +20,9 @@
 #include "SoftLimits.h"
 #include "StatusModel.h"
 #include "TourEditor.h"
+#include "UnitIdentity.h"
+
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -61,12 +69,19 @@ Station::Station(StationOptions options, QObject* parent)
       cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
                                                  QStringList{QString(), QStringLiteral("user")})),
       cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
-      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })) {
+      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      motionProfile_(std::make_unique<MotionProfile>(*link_)),
+      unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
+      housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
+      indexReadings_(std::make_unique<IndexReadings>(*link_)),
+      factory_(std::make_unique<FactorySettings>(*link_)),
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)) {
   connect(cameraTransmit_.get(), &CameraTransmit::message, this, &Station::messageRequested);
   // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
   connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
           [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
+  connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -93,9 +108,12 @@ void Station::load() {
   connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
-  link_->UnitID = 0;
+  unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
+  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   const bool configOk = config_.load();
+  if (const auto notice = factoryPassword_->load(freshConfig))
+    emit messageRequested(QStringLiteral("Factory Password"), *notice);
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
@@ -166,6 +184,8 @@ void Station::exitClicked() {
   tasks_.spawn(connection_->exit());
 }
 void Station::stopClicked() { link_->Stop(); }
+void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
+void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }
 
 void Station::settingsWritten(bool ok) {

@@ -25,6 +25,12 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class MotionProfile;
+class UnitIdentity;
+class Housekeeping;
+class IndexReadings;
+class FactorySettings;
+class FactoryPassword;
 class StatusModel;
 class SoftLimits;
 class JogModel;
@@ -84,11 +90,19 @@ class Station : public QObject {
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
+  void homingClicked();                                    // EncHomeBut
+  void encoderAlignClicked();                              // InitEncBut
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  MotionProfile& motionProfile() { return *motionProfile_; }
+  UnitIdentity& unitIdentity() { return *unitIdentity_; }
+  Housekeeping& housekeeping() { return *housekeeping_; }
+  IndexReadings& indexReadings() { return *indexReadings_; }
+  FactorySettings& factory() { return *factory_; }
+  FactoryPassword& factoryPassword() { return *factoryPassword_; }
   StatusModel& status() { return *status_; }
   SoftLimits& softLimits() { return *softLimits_; }
   JogModel& jog() { return *jog_; }
@@ -135,6 +149,12 @@ class Station : public QObject {
   std::unique_ptr<CameraLists> cameraLists_;
   std::unique_ptr<CameraConfig> cameraConfig_;
   std::unique_ptr<LensConfig> lensConfig_;
+  std::unique_ptr<MotionProfile> motionProfile_;
+  std::unique_ptr<UnitIdentity> unitIdentity_;
+  std::unique_ptr<Housekeeping> housekeeping_;
+  std::unique_ptr<IndexReadings> indexReadings_;
+  std::unique_ptr<FactorySettings> factory_;
+  std::unique_ptr<FactoryPassword> factoryPassword_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;

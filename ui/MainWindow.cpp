@@ -2,8 +2,11 @@
 
 #include "CameraPage.h"
 #include "DataWatch.h"
+#include "FactoryPage.h"
 #include "Icons.h"
+#include "SetupPage.h"
 #include "Station.h"
+#include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +192,7 @@ QFrame* MainWindow::buildStatusPanel() {
     grid->addWidget(heading, 0, i);
     label2_[std::size_t(i)] = heading;
   }
+  grid->addWidget(new UnitIdSelector(station_.unitIdentity()), 2, 0, 1, 2);
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(2, 1);
   return statusPanel_;
@@ -199,7 +203,7 @@ QTabWidget* MainWindow::buildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabSetup ? buildSetupPage() : i == TabCamera ? new CameraPage(station_) : new QWidget;
+    QWidget* page = buildPage(i);
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }
@@ -210,15 +214,17 @@ QTabWidget* MainWindow::buildTabs() {
   return tabs_;
 }
 
-QWidget* MainWindow::buildSetupPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-  label25_ = new QLabel(QStringLiteral("Received Identity"));
-  label25_->setObjectName(QStringLiteral("Label25"));
-  grid->addWidget(label25_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(1, 1);
-  return page;
+QWidget* MainWindow::buildPage(int tab) {
+  switch (tab) {
+    case TabSetup:
+      return new SetupPage(station_);
+    case TabFactory:
+      return new FactoryPage(station_);
+    case TabCamera:
+      return new CameraPage(station_);
+    default:
+      return new QWidget;
+  }
 }
 
 QWidget* MainWindow::tabPage(int tab) const { return tabs_->widget(tab); }
@@ -229,7 +235,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 void MainWindow::render() {
   setWindowTitle(station_.caption());
   for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
-  label25_->setText(station_.receivedIdentity());
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());

@@ -47,7 +47,7 @@ class MainWindow : public QMainWindow {
   QWidget* buildButtons();
   QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
-  QWidget* buildSetupPage();
+  QWidget* buildPage(int tab);
 
   void render();
   void renderMenus();
@@ -68,7 +68,6 @@ class MainWindow : public QMainWindow {
   QFrame* statusPanel_ = nullptr;
   std::array<QLabel*, 2> label2_{};
   QTabWidget* tabs_ = nullptr;
-  QLabel* label25_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   bool cursorBusy_ = false;
