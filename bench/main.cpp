@@ -1,10 +1,14 @@
 // Benchmark of the link (not a test): prints the poll rhythm and the CPU time
 // of the station against the simulated unit on a pseudo-terminal in real
-// time, and the start-up duration in virtual time next to its lower bound.
+// time, the start-up duration in virtual time next to its lower bound, and
+// the time from a camera command's TX to its answer in the reply line.
 
+#include "CameraTransmit.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
+#include "SimUnit.h"
 #include "Station.h"
+#include "StatusModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,6 +83,47 @@ int startupInVirtualTime() {
   return 0;
 }
 
+// From TX 1 to the simulated camera's answer in RXLabel(0), in virtual time,
+// for a few response timeouts of the camera port: the answer waits for the
+// timeout of quiet in the unit, then for the next poll.
+int cameraAnswerInVirtualTime() {
+  QTemporaryDir dir;
+  ManualClock clock;
+  StationOptions o;
+  o.simulate = true;
+  o.settingsDir = dir.path();
+  o.clock = &clock;
+  Station st(o);
+  st.load();
+  st.startClicked();
+  if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
+    std::printf("start-up did not complete\n");
+    return 1;
+  }
+  clock.advanceMs(500);
+  const QString answer = QStringLiteral("9041FF9051FF");
+  for (const int steps : {1, 10, 100}) {
+    st.simUnit().state().cameras.timeouts = {std::uint8_t(steps), std::uint8_t(steps)};
+    std::vector<qint64> took;
+    for (int i = 0; i < 20; ++i) {
+      clock.advanceMs(1 + 7 * i);  // a different phase against the poll each time
+      st.status().clearCameraReply(0);
+      st.cameraTransmit().putCommand(0, true, QStringLiteral("81 01 04 07 00 FF"));
+      const qint64 t0 = clock.nowMs();
+      st.cameraTransmit().transmit(0);
+      if (!clock.runUntil([&] { return st.status().cameraReplyText(0) == answer; }, 5000)) {
+        std::printf("the camera's answer did not arrive\n");
+        return 1;
+      }
+      took.push_back(clock.nowMs() - t0);
+    }
+    std::sort(took.begin(), took.end());
+    std::printf("camera answer (virtual time, 9600 baud, response timeout %d ms): TX to reply line %lld-%lld ms\n",
+                steps * 9, static_cast<long long>(took.front()), static_cast<long long>(took.back()));
+  }
+  return 0;
+}
+
 // What a bare 100 ms timer costs this process on this machine, and how
 // evenly it ticks: the floor under the figures of the station's poll (each
 // wake-up of a process costs, and the system's timer jitter shows in every period).
@@ -123,6 +168,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  if (int rc = cameraAnswerInVirtualTime()) return rc;
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;
