@@ -11,6 +11,7 @@
 #include "JogModel.h"
 #include "LensConfig.h"
 #include "MotionProfile.h"
+#include "MoveMonitor.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -22,9 +23,8 @@
 #include "TourEditor.h"
 #include "UnitIdentity.h"
 
-#include <QFileInfo>
-
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace vt {
@@ -36,10 +36,15 @@ Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
     if (!co_await lease.send(std::move(p))) co_return;
 }
 
+// Where the help texts and the shipped camera control lists stand.
+QString programFolder(const StationOptions& o) {
+  return o.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : o.programDir;
+}
+
 // The program's folder first, then the user's, where lists can be added without write access to the program's.
 QStringList cclFolders(const StationOptions& o) {
   if (!o.cclFolders.isEmpty()) return o.cclFolders;
-  return {QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+  return {programFolder(o), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -75,7 +80,13 @@ Station::Station(StationOptions options, QObject* parent)
       housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
       indexReadings_(std::make_unique<IndexReadings>(*link_)),
       factory_(std::make_unique<FactorySettings>(*link_)),
-      factoryPassword_(std::make_unique<FactoryPassword>(config_)) {
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)),
+      moveMonitor_(std::make_unique<MoveMonitor>()),
+      help_(std::make_unique<HelpViewer>(programFolder(options_))) {
+  connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
+  // The movement monitor hears every position and destination the status decoder takes in.
+  connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
+  connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
   connect(cameraTransmit_.get(), &CameraTransmit::message, this, &Station::messageRequested);
   // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
   connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
@@ -229,5 +240,7 @@ CaptureModel& Station::ensureCapture() {
 }
 
 void Station::discardCapture() { capture_.reset(); }
+
+void Station::openHelp(HelpTopic topic) { help_->open(topic); }
 
 }  // namespace vt

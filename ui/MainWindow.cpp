@@ -3,7 +3,9 @@
 #include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
+#include "HelpBox.h"
 #include "Icons.h"
+#include "MoveMonPage.h"
 #include "SetupPage.h"
 #include "Station.h"
 #include "UnitIdSelector.h"
@@ -98,12 +100,14 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   connect(&station_, &Station::tabChanged, this, [this](int, int current) { showTab(current); });
   connect(&station_, &Station::captureCreated, this, &MainWindow::captureReplaced);
   connect(&station_, &Station::exitFinished, this, &MainWindow::exitFinished);
+  connect(&station_.help(), &HelpViewer::opened, this, &MainWindow::showHelp);
   render();
 }
 
 MainWindow::~MainWindow() {
   if (cursorBusy_) QApplication::restoreOverrideCursor();
   delete dataWatch_;
+  delete helpBox_;
 }
 
 // --- building -----------------------------------------------------------------
@@ -111,6 +115,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildMenus() {
   menuBar()->addMenu(buildPortMenu());
   menuBar()->addMenu(buildBaudMenu());
+  menuBar()->addMenu(buildHelpMenu());
 }
 
 QMenu* MainWindow::buildPortMenu() {
@@ -137,6 +142,19 @@ QMenu* MainWindow::buildBaudMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
     baudItems_[i] = a;
   }
+  return menu;
+}
+
+// Both help texts, from wherever the window shows.
+QMenu* MainWindow::buildHelpMenu() {
+  auto* menu = new QMenu(QStringLiteral("Help"), this);
+  menu->setObjectName(QStringLiteral("MenuHelp"));
+  QAction* camera = menu->addAction(QStringLiteral("Camera Help"));
+  camera->setObjectName(QStringLiteral("MenuCameraHelp"));
+  connect(camera, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Camera); });
+  QAction* tour = menu->addAction(QStringLiteral("Tour Help"));
+  tour->setObjectName(QStringLiteral("MenuTourHelp"));
+  connect(tour, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Tour); });
   return menu;
 }
 
@@ -218,6 +236,8 @@ QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
     case TabSetup:
       return new SetupPage(station_);
+    case TabMoveMon:
+      return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
       return new FactoryPage(station_);
     case TabCamera:
@@ -319,6 +339,13 @@ void MainWindow::dataWatchClosed() {
 
 void MainWindow::captureReplaced() {
   if (dataWatch_ && dataWatch_->model() != station_.capture()) dataWatch_->setModel(station_.capture());
+}
+
+// --- the help window --------------------------------------------------------------
+
+void MainWindow::showHelp() {
+  if (!helpBox_) helpBox_ = new HelpBox(station_.help());
+  helpBox_->present();
 }
 
 // --- closing ----------------------------------------------------------------------
