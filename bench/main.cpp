@@ -3,8 +3,9 @@
 // time, for the link alone, with the main window shown (offscreen) while the
 // platform stands and while it is jogged, the jog latency from a mouse event
 // in the pad to the first poll that carries the new jog byte, and the start-up
-// duration in virtual time next to its lower bound, and the time from a
-// camera command's TX to its answer in the reply line.
+// duration in virtual time next to its lower bound, the figures of the
+// station on a noisy line (noise.cpp), and the time from a camera command's
+// TX to its answer in the reply line.
 
 #include "CameraTransmit.h"
 #include "JogBytes.h"
@@ -14,6 +15,7 @@
 #include "SimUnit.h"
 #include "Station.h"
 #include "StatusModel.h"
+#include "noise.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -296,7 +298,11 @@ int main(int argc, char** argv) {
                              QStringLiteral("N"), QStringLiteral("100"));
   QCommandLineOption simBin(QStringLiteral("sim"), QStringLiteral("Path of vantelor-sim."), QStringLiteral("PATH"),
                             QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/vantelor-sim")));
+  QCommandLineOption noisePolls(QStringLiteral("noise-polls"),
+                                QStringLiteral("Polls a bit-error rate on the noisy line (default 100000)."),
+                                QStringLiteral("N"), QStringLiteral("100000"));
   p.addOption(polls);
+  p.addOption(noisePolls);
   p.addOption(presses);
   p.addOption(simBin);
   p.process(app);
@@ -305,6 +311,7 @@ int main(int argc, char** argv) {
 
   if (int rc = startupInVirtualTime()) return rc;
   if (int rc = cameraAnswerInVirtualTime()) return rc;
+  printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;

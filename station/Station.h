@@ -50,6 +50,9 @@ struct StationOptions {
   // Folders of the camera control lists, in the order they are shown; when
   // empty, the program's folder and the user's data folder of the station.
   QStringList cclFolders;
+
+  // Start talks to this port (not owned) instead of a device or the simulated unit.
+  PortCtl* port = nullptr;
 };
 
 // Tabs of SSTab1, by index.
