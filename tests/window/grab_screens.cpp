@@ -3,12 +3,13 @@
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
 // locked and unlocked, the protocol analyzer, the open Port menu, and the
 // Camera tab after the simulated camera answered a command picked from the
-// shipped list.
+// shipped list, and the window with its message once the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
 #include "FactoryPassword.h"
 #include "MainWindow.h"
+#include "SimPort.h"
 #include "Station.h"
 
 #include <QApplication>
@@ -18,12 +19,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -32,7 +35,8 @@ void save(QWidget* w, const QString& path) {
 }
 
 // Camera 1: the shipped hex list, "Zoom Tele", TX 1; camera 2: the ASCII example with CR.
-void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out) {
+// Once the answers are shown and saved, next runs.
+void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out, std::function<void()> next) {
   station.selectTab(vt::TabCamera);
   auto pick = [&](int cam, const QString& file, const QString& command) {
     window.findChild<QPushButton*>(QStringLiteral("CamTypeBut(%1)").arg(cam))->click();
@@ -45,9 +49,9 @@ void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out
   window.findChild<QAbstractButton*>(QStringLiteral("CRCheck(1)"))->click();
   window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
   window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
-  QTimer::singleShot(1500, [&] {
+  QTimer::singleShot(1500, [&window, out, next] {
     save(&window, out.filePath(QStringLiteral("camera.png")));
-    QApplication::quit();
+    next();
   });
 }
 
@@ -109,8 +113,18 @@ int main(int argc, char** argv) {
       port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
       QTimer::singleShot(300, [&, port] {
         save(port, out.filePath(QStringLiteral("menu.png")));
-        port->hide();
-        grabCameraTab(window, station, out);
+        port->close();
+        grabCameraTab(window, station, out, [&] {
+          // The port goes away under the connected station, as a pulled adapter does.
+          station.simPort().ClosePort();
+          emit station.simPort().PortLost(QStringLiteral("device gone"));
+          QTimer::singleShot(300, [&] {
+            save(&window, out.filePath(QStringLiteral("main-lost.png")));
+            if (auto* box = window.findChild<QMessageBox*>())
+              save(box, out.filePath(QStringLiteral("lost-message.png")));
+            QApplication::quit();
+          });
+        });
       });
     });
   });
