@@ -1,8 +1,9 @@
 #include "Station.h"
 
 #include "CameraReads.h"
+#include "MoveTo.h"
 #include "Offsets.h"
-#include "Presets.h"
+#include "PresetTable.h"
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
 #include "SimPort.h"
@@ -17,6 +18,12 @@ namespace {
 Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
   for (Payload& p : commands)
     if (!co_await lease.send(std::move(p))) co_return;
+}
+
+// The four soft limits, 0 CW, 1 CCW, 2 up, 3 down, without waiting for the answers.
+Task readSoftLimits(SlotLease& lease) {
+  return sendAll(lease,
+                 {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2), GetSoftLimitCommand(3)});
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -38,7 +45,10 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
-      tours_(std::make_unique<TourEditor>(*link_)) {
+      tours_(std::make_unique<TourEditor>(*link_)),
+      moveTo_(std::make_unique<MoveTo>(*link_)),
+      presets_(std::make_unique<PresetTable>(*link_, tasks_)),
+      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -53,6 +63,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(link_.get(), &LinkEngine::rxDump, this, [this](const QString& d) { ensureCapture().setRXData(d); });
   connection_->setPortOpener([this] { return openPort(); });
   buildReadingSteps();
+  wirePositioning();
 }
 
 Station::~Station() {
@@ -80,11 +91,8 @@ void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [](SlotLease& l) {
-                     return sendAll(l, {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2),
-                                        GetSoftLimitCommand(3)});
-                   }});
-  steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, &readSoftLimits});
+  steps.push_back({QStringLiteral("Presets"), std::nullopt, [this](SlotLease& l) { return presets_->LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
       {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
@@ -93,6 +101,15 @@ void Station::buildReadingSteps() {
                                         GetCameraTimeoutsCommand(), GetLensConfigCommand(LensSettings{})});
                    }});
   connection_->setReadingSteps(std::move(steps));
+}
+
+void Station::wirePositioning() {
+  OffsetReloads reloads;
+  reloads.softLimits = &readSoftLimits;
+  reloads.presets = [this](SlotLease& l) { return presets_->LoadPresets(l); };
+  offsets_->setReloads(std::move(reloads));
+  // The lock, the headings and the hourglass of an offset change.
+  connect(offsets_.get(), &AngleOffsets::changingChanged, this, &Station::changed);
 }
 
 int Station::openPort() {
@@ -109,10 +126,13 @@ int Station::openPort() {
 }
 
 QString Station::caption() const { return portSettings_.caption(connection_->state()); }
-QString Station::label2(int i) const { return connection_->label(i); }
+QString Station::label2(int i) const {
+  return offsets_->changing() ? QStringLiteral("Reinitializing") : connection_->label(i);
+}
+bool Station::tabsEnabled() const { return tabsEnabled_ && !offsets_->changing(); }
 QString Station::startCaption() const { return connection_->startCaption(); }
 LinkIcon Station::linkIcon() const { return link_->icon(); }
-bool Station::busy() const { return connection_->busy(); }
+bool Station::busy() const { return connection_->busy() || offsets_->changing(); }
 int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
 int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
 // With --port every COM choice talks to that one device, so the menu shows it.

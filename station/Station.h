@@ -24,6 +24,9 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class MoveTo;
+class AngleOffsets;
+class PresetTable;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -46,11 +49,11 @@ class Station : public QObject {
 
   // --- what the window shows --------------------------------------------------
   QString caption() const;
-  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt" or progress texts
+  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
   QString startCaption() const;  // "Start", or empty once an icon replaces it
   LinkIcon linkIcon() const;
-  bool busy() const;  // hourglass pointer
-  bool tabsEnabled() const { return tabsEnabled_; }
+  bool busy() const;         // hourglass pointer
+  bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
   bool UiArmed() const { return connection_->UiArmed(); }
   int checkedComPort() const;
@@ -78,6 +81,9 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  MoveTo& moveTo() { return *moveTo_; }
+  AngleOffsets& offsets() { return *offsets_; }
+  PresetTable& presets() { return *presets_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -94,6 +100,7 @@ class Station : public QObject {
 
  private:
   void buildReadingSteps();
+  void wirePositioning();
   int openPort();
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
@@ -109,6 +116,9 @@ class Station : public QObject {
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<MoveTo> moveTo_;
+  std::unique_ptr<PresetTable> presets_;
+  std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;

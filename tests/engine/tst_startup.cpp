@@ -56,9 +56,10 @@ struct StationRig {
   bool runUntil(const std::function<bool()>& pred, qint64 ms) { return clock.runUntil(pred, ms); }
   bool online() const { return station->tabsEnabled(); }
 
-  std::vector<std::uint8_t> expectedStartupCommands() const {
+  // presetReads: a preset load ends at the first request left unanswered.
+  std::vector<std::uint8_t> expectedStartupCommands(std::size_t presetReads = 32) const {
     std::vector<std::uint8_t> ops{0x85, 0x81, 0x81, 0x81, 0x81};
-    ops.insert(ops.end(), 32, 0x40);
+    ops.insert(ops.end(), presetReads, 0x40);
     ops.push_back(0x56);
     ops.insert(ops.end(), std::size_t(station->tours().TourCount()), 0x51);
     for (std::uint8_t op : {0x90, 0x92, 0xA3, 0xA1, 0xA2, 0x96, 0x95, 0x97, 0x9A, 0x63, 0x66, 0x60, 0x65, 0x61})
@@ -144,7 +145,7 @@ class StartupTest : public QObject {
     });
     r.station->startClicked();
     QVERIFY(r.runUntil([&] { return r.online(); }, 60000));
-    QCOMPARE(r.commands, r.expectedStartupCommands());
+    QCOMPARE(r.commands, r.expectedStartupCommands(10));
     QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
     QVERIFY(r.station->link().NoReply());
   }
