@@ -1,0 +1,379 @@
+#include "AngularGauge.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace vt {
+
+namespace {
+
+constexpr double kHitTolerancePx = 6;
+
+template <typename Array>
+bool valid(const Array& a, int i) {
+  return i >= 0 && i < int(a.size());
+}
+
+// Clock angles to the angles QPainterPath uses (anticlockwise from three o'clock).
+double qtAngle(double clockDeg) { return 90.0 - clockDeg; }
+
+QString labelText(double v) {
+  return v == std::round(v) ? QString::number(qint64(std::round(v))) : QString::number(v, 'f', 1);
+}
+
+}  // namespace
+
+AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+// ---- scales ----
+
+void AngularGauge::setScaleRange(int scale, double min, double max) {
+  if (!valid(scales_, scale)) return;
+  dial::ScaleArc& arc = scales_[scale].arc;
+  if (arc.min == min && arc.max == max) return;
+  arc.min = min;
+  arc.max = max;
+  changed(false);
+}
+
+double AngularGauge::scaleMin(int scale) const { return valid(scales_, scale) ? scales_[scale].arc.min : 0; }
+double AngularGauge::scaleMax(int scale) const { return valid(scales_, scale) ? scales_[scale].arc.max : 0; }
+
+void AngularGauge::setScaleLabels(int scale, double first, double last) {
+  if (!valid(scales_, scale)) return;
+  Scale& s = scales_[scale];
+  if (s.labelFirst == first && s.labelLast == last) return;
+  s.labelFirst = first;
+  s.labelLast = last;
+  if (s.visible) update();
+}
+
+double AngularGauge::scaleLabelFirst(int scale) const { return valid(scales_, scale) ? scales_[scale].labelFirst : 0; }
+double AngularGauge::scaleLabelLast(int scale) const { return valid(scales_, scale) ? scales_[scale].labelLast : 0; }
+
+void AngularGauge::setScaleArc(int scale, double startDeg, double sweepDeg) {
+  if (!valid(scales_, scale)) return;
+  scales_[scale].arc.startDeg = startDeg;
+  scales_[scale].arc.sweepDeg = sweepDeg;
+  update();
+}
+
+void AngularGauge::setScaleRadius(int scale, int percent) {
+  if (!valid(scales_, scale)) return;
+  scales_[scale].radius = percent;
+  update();
+}
+
+void AngularGauge::setScaleSteps(int scale, double labelStep, double minorStep) {
+  if (!valid(scales_, scale)) return;
+  scales_[scale].labelStep = labelStep;
+  scales_[scale].minorStep = minorStep;
+  update();
+}
+
+void AngularGauge::setScaleVisible(int scale, bool visible) {
+  if (!valid(scales_, scale) || scales_[scale].visible == visible) return;
+  scales_[scale].visible = visible;
+  update();
+}
+
+void AngularGauge::setScaleCaption(int scale, const QString& caption, double clockDeg, int radiusPercent) {
+  if (!valid(scales_, scale)) return;
+  scales_[scale].caption = caption;
+  scales_[scale].captionDeg = clockDeg;
+  scales_[scale].captionRadius = radiusPercent;
+  update();
+}
+
+// ---- needles ----
+
+void AngularGauge::setNeedleValue(int needle, double value) {
+  if (!valid(needles_, needle) || needles_[needle].value == value) return;
+  const double before = needleAngle(needle);
+  needles_[needle].value = value;
+  if (needles_[needle].visible && needleAngle(needle) != before) update();
+  emit NeedleValuesChanged();
+}
+
+double AngularGauge::needleValue(int needle) const { return valid(needles_, needle) ? needles_[needle].value : 0; }
+
+void AngularGauge::setNeedleVisible(int needle, bool visible) {
+  if (!valid(needles_, needle) || needles_[needle].visible == visible) return;
+  needles_[needle].visible = visible;
+  if (!visible && dragged_ == needle) dragged_ = -1;
+  changed(true);
+}
+
+bool AngularGauge::needleVisible(int needle) const { return valid(needles_, needle) && needles_[needle].visible; }
+
+void AngularGauge::setNeedleScale(int needle, int scale) {
+  if (!valid(needles_, needle) || !valid(scales_, scale) || needles_[needle].scale == scale) return;
+  needles_[needle].scale = scale;
+  changed(false);
+}
+
+int AngularGauge::needleScale(int needle) const { return valid(needles_, needle) ? needles_[needle].scale : 0; }
+
+void AngularGauge::setNeedleDraggable(int needle, bool draggable) {
+  if (!valid(needles_, needle)) return;
+  needles_[needle].draggable = draggable;
+  if (!draggable && dragged_ == needle) dragged_ = -1;
+}
+
+bool AngularGauge::needleDraggable(int needle) const { return valid(needles_, needle) && needles_[needle].draggable; }
+
+void AngularGauge::setNeedleColor(int needle, const QColor& color) {
+  if (!valid(needles_, needle)) return;
+  needles_[needle].color = color;
+  update();
+}
+
+void AngularGauge::setNeedleReach(int needle, int inner, int outer) {
+  if (!valid(needles_, needle)) return;
+  needles_[needle].inner = inner;
+  needles_[needle].outer = outer;
+  update();
+}
+
+// ---- bands ----
+
+void AngularGauge::setBandRange(int band, double start, double end) {
+  if (!valid(bands_, band)) return;
+  Band& b = bands_[band];
+  if (b.start == start && b.end == end) return;
+  b.start = start;
+  b.end = end;
+  if (bandDrawn(band)) update();
+}
+
+double AngularGauge::bandStart(int band) const { return valid(bands_, band) ? bands_[band].start : 0; }
+double AngularGauge::bandEnd(int band) const { return valid(bands_, band) ? bands_[band].end : 0; }
+
+void AngularGauge::setBandExtent(int band, int Band::*edge, int extent) {
+  if (!valid(bands_, band) || bands_[band].*edge == extent) return;
+  const bool wasDrawn = bandDrawn(band);
+  bands_[band].*edge = extent;
+  if (wasDrawn || bandDrawn(band)) changed(wasDrawn != bandDrawn(band));
+}
+
+void AngularGauge::setBandOuterExtent(int band, int extent) { setBandExtent(band, &Band::outer, extent); }
+
+int AngularGauge::bandOuterExtent(int band) const { return valid(bands_, band) ? bands_[band].outer : 0; }
+
+void AngularGauge::setBandInnerExtent(int band, int extent) { setBandExtent(band, &Band::inner, extent); }
+
+int AngularGauge::bandInnerExtent(int band) const { return valid(bands_, band) ? bands_[band].inner : 0; }
+
+void AngularGauge::setBandScale(int band, int scale) {
+  if (!valid(bands_, band) || !valid(scales_, scale) || bands_[band].scale == scale) return;
+  bands_[band].scale = scale;
+  if (bandDrawn(band)) update();
+}
+
+void AngularGauge::setBandColor(int band, const QColor& color) {
+  if (!valid(bands_, band)) return;
+  bands_[band].color = color;
+  update();
+}
+
+bool AngularGauge::bandDrawn(int band) const { return valid(bands_, band) && bands_[band].outer >= bands_[band].inner; }
+
+// ---- what the gauge shows ----
+
+QList<double> AngularGauge::NeedleValues() const {
+  QList<double> out;
+  for (const Needle& n : needles_) out << n.value;
+  return out;
+}
+
+QList<bool> AngularGauge::NeedlesVisible() const {
+  QList<bool> out;
+  for (const Needle& n : needles_) out << n.visible;
+  return out;
+}
+
+QList<bool> AngularGauge::BandsDrawn() const {
+  QList<bool> out;
+  for (int b = 0; b < kBands; ++b) out << bandDrawn(b);
+  return out;
+}
+
+void AngularGauge::changed(bool shown) {
+  update();
+  if (shown) emit ShownChanged();
+}
+
+// ---- geometry ----
+
+QSize AngularGauge::sizeHint() const { return {280, 280}; }
+QSize AngularGauge::minimumSizeHint() const { return {160, 160}; }
+
+QPointF AngularGauge::centre() const { return QRectF(rect()).center(); }
+
+double AngularGauge::radius() const { return qMax(1.0, qMin(width(), height()) / 2.0 - 2.0); }
+
+double AngularGauge::needleAngle(int needle) const {
+  const Needle& n = needles_[needle];
+  return dial::angleOf(scales_[n.scale].arc, n.value);
+}
+
+dial::NeedleStroke AngularGauge::stroke(int needle) const {
+  const Needle& n = needles_[needle];
+  const double r = radius() / 100.0;
+  return {needleAngle(needle), n.inner * r, n.outer * r, n.visible && n.draggable && scales_[n.scale].visible};
+}
+
+QList<dial::NeedleStroke> AngularGauge::strokes() const {
+  QList<dial::NeedleStroke> out;
+  for (int i = 0; i < kNeedles; ++i) out << stroke(i);
+  return out;
+}
+
+QPointF AngularGauge::needleTip(int needle) const {
+  if (!valid(needles_, needle)) return centre();
+  const dial::NeedleStroke s = stroke(needle);
+  return dial::pointAt(centre(), s.outerRadius, s.clockDeg);
+}
+
+// ---- operator input ----
+
+void AngularGauge::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragged_ = dial::needleAt(centre(), strokes(), event->position(), kHitTolerancePx);
+  dragMoved_ = false;
+  if (dragged_ >= 0) setCursor(Qt::ClosedHandCursor);
+}
+
+void AngularGauge::mouseMoveEvent(QMouseEvent* event) {
+  if (dragged_ < 0) {
+    const bool over = dial::needleAt(centre(), strokes(), event->position(), kHitTolerancePx) >= 0;
+    if (over)
+      setCursor(Qt::OpenHandCursor);
+    else
+      unsetCursor();
+    return;
+  }
+  const Needle& n = needles_[dragged_];
+  const double value = dial::valueAt(scales_[n.scale].arc, dial::clockAngle(centre(), event->position()));
+  if (value == n.value) return;
+  setNeedleValue(dragged_, value);
+  dragMoved_ = true;
+}
+
+void AngularGauge::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  const int needle = dragged_;
+  dragged_ = -1;
+  unsetCursor();
+  if (needle >= 0 && dragMoved_) emit needleMoved(needle, needles_[needle].value);
+}
+
+// ---- drawing ----
+
+void AngularGauge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  drawFace(p);
+  for (int b = 0; b < kBands; ++b)
+    if (bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(p, b);
+  for (int s = 0; s < kScales; ++s)
+    if (scales_[s].visible) drawScale(p, s);
+  for (int n = 0; n < kNeedles; ++n)
+    if (needles_[n].visible && scales_[needles_[n].scale].visible) drawNeedle(p, n);
+  const double hub = radius() * 0.05;
+  p.setPen(QPen(QColor(90, 96, 104), 1));
+  p.setBrush(QColor(40, 44, 50));
+  p.drawEllipse(centre(), hub, hub);
+}
+
+void AngularGauge::drawFace(QPainter& p) const {
+  const double r = radius();
+  QRadialGradient face(centre(), r);
+  face.setColorAt(0, QColor(44, 50, 58));
+  face.setColorAt(1, QColor(22, 25, 30));
+  p.setPen(QPen(QColor(120, 126, 134), qMax(1.5, r * 0.015)));
+  p.setBrush(face);
+  p.drawEllipse(centre(), r, r);
+}
+
+void AngularGauge::drawBand(QPainter& p, int band) const {
+  const Band& b = bands_[band];
+  const dial::ScaleArc& arc = scales_[b.scale].arc;
+  const double a0 = dial::angleOf(arc, qMin(b.start, b.end));
+  const double a1 = dial::angleOf(arc, qMax(b.start, b.end));
+  if (a0 == a1) return;
+  const double unit = radius() / 100.0;
+  const double ro = b.outer * unit, ri = qMax(0.0, b.inner * unit);
+  const QPointF c = centre();
+  QPainterPath path;
+  path.arcMoveTo(QRectF(c.x() - ro, c.y() - ro, 2 * ro, 2 * ro), qtAngle(a0));
+  path.arcTo(QRectF(c.x() - ro, c.y() - ro, 2 * ro, 2 * ro), qtAngle(a0), -(a1 - a0));
+  path.arcTo(QRectF(c.x() - ri, c.y() - ri, 2 * ri, 2 * ri), qtAngle(a1), a1 - a0);
+  path.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(b.color);
+  p.drawPath(path);
+}
+
+void AngularGauge::drawScale(QPainter& p, int scale) const {
+  const Scale& s = scales_[scale];
+  const double unit = radius() / 100.0;
+  const double ring = s.radius * unit;
+  const QPointF c = centre();
+  const QColor ink(230, 232, 236);
+
+  p.setPen(QPen(ink, qMax(1.0, unit * 0.5), Qt::SolidLine, Qt::FlatCap));
+  for (double v : dial::minorTicks(s.arc.min, s.arc.max, s.labelFirst, s.minorStep)) {
+    const double a = dial::angleOf(s.arc, v);
+    p.drawLine(dial::pointAt(c, ring, a), dial::pointAt(c, ring - 4 * unit, a));
+  }
+
+  QFont font = p.font();
+  font.setPixelSize(qMax(8, int(std::lround(unit * 7.5))));
+  font.setBold(true);
+  p.setFont(font);
+  const QFontMetricsF fm(font);
+  const QList<double> labels = dial::steps(s.labelFirst, s.labelLast, s.labelStep);
+  for (double v : labels) {
+    const double a = dial::angleOf(s.arc, v);
+    p.setPen(QPen(ink, qMax(1.5, unit * 1.0), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(dial::pointAt(c, ring, a), dial::pointAt(c, ring - 8 * unit, a));
+    const QString text = labelText(v);
+    const QPointF at = dial::pointAt(c, ring - 8 * unit - fm.height() * 0.85, a);
+    const QSizeF size(fm.horizontalAdvance(text), fm.height());
+    p.drawText(QRectF(at - QPointF(size.width() / 2, size.height() / 2), size), Qt::AlignCenter, text);
+  }
+
+  if (!s.caption.isEmpty()) {
+    QFont small = font;
+    small.setPixelSize(qMax(8, int(std::lround(unit * 6))));
+    p.setFont(small);
+    p.setPen(QColor(150, 156, 166));
+    const QPointF at = dial::pointAt(c, s.captionRadius * unit, s.captionDeg);
+    p.drawText(QRectF(at.x() - 40 * unit, at.y() - 5 * unit, 80 * unit, 10 * unit), Qt::AlignCenter, s.caption);
+  }
+}
+
+void AngularGauge::drawNeedle(QPainter& p, int needle) const {
+  const dial::NeedleStroke s = stroke(needle);
+  const QPointF c = centre();
+  const double width = qMax(2.0, radius() * 0.022);
+  p.setPen(QPen(QColor(0, 0, 0, 120), width + 2, Qt::SolidLine, Qt::RoundCap));
+  const QPointF a = dial::pointAt(c, s.innerRadius, s.clockDeg);
+  const QPointF b = dial::pointAt(c, s.outerRadius, s.clockDeg);
+  p.drawLine(a, b);
+  p.setPen(QPen(needles_[needle].color, width, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(a, b);
+}
+
+}  // namespace vt

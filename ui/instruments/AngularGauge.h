@@ -1,0 +1,151 @@
+#pragma once
+// A round dial with up to three scales, eight needles and eight coloured
+// bands, all addressed by index. Each needle and band belongs to one scale and
+// stands at a value of it. The operator can drag a needle (when it is
+// draggable); on release the gauge raises needleMoved() with the value under
+// the pointer.
+//
+// Radii and band extents are in percent of the dial's radius, so the gauge
+// looks the same at any size. A band is drawn between its inner and outer
+// extent; one whose outer extent lies below its inner extent is not drawn.
+// Indices out of range are ignored by setters and read as 0 or false.
+
+#include "DialGeometry.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+namespace vt {
+
+class AngularGauge : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QList<double> NeedleValues READ NeedleValues NOTIFY NeedleValuesChanged)
+  Q_PROPERTY(QList<bool> NeedlesVisible READ NeedlesVisible NOTIFY ShownChanged)
+  Q_PROPERTY(QList<bool> BandsDrawn READ BandsDrawn NOTIFY ShownChanged)
+
+ public:
+  static constexpr int kScales = 3;
+  static constexpr int kNeedles = 8;
+  static constexpr int kBands = 8;
+
+  explicit AngularGauge(QWidget* parent = nullptr);
+
+  // Scales. The range is what the needles and bands are placed in; the labels
+  // run from `first` to `last` one label step apart.
+  void setScaleRange(int scale, double min, double max);
+  double scaleMin(int scale) const;
+  double scaleMax(int scale) const;
+  void setScaleLabels(int scale, double first, double last);
+  double scaleLabelFirst(int scale) const;
+  double scaleLabelLast(int scale) const;
+  // Where the scale lies: its arc (clock angles, 0 at twelve, clockwise) and
+  // the radius of its tick ring.
+  void setScaleArc(int scale, double startDeg, double sweepDeg);
+  void setScaleRadius(int scale, int percent);
+  // Labelled ticks every `labelStep`, small ticks every `minorStep` (0: none).
+  void setScaleSteps(int scale, double labelStep, double minorStep);
+  void setScaleVisible(int scale, bool visible);
+  // A caption drawn inside the dial at a clock angle and radius.
+  void setScaleCaption(int scale, const QString& caption, double clockDeg, int radiusPercent);
+
+  // Needles.
+  void setNeedleValue(int needle, double value);
+  double needleValue(int needle) const;
+  void setNeedleVisible(int needle, bool visible);
+  bool needleVisible(int needle) const;
+  void setNeedleScale(int needle, int scale);
+  int needleScale(int needle) const;
+  void setNeedleDraggable(int needle, bool draggable);
+  bool needleDraggable(int needle) const;
+  void setNeedleColor(int needle, const QColor& color);
+  // The stroke runs from `inner` to `outer` percent of the radius.
+  void setNeedleReach(int needle, int inner, int outer);
+
+  // Bands.
+  void setBandRange(int band, double start, double end);
+  double bandStart(int band) const;
+  double bandEnd(int band) const;
+  void setBandOuterExtent(int band, int extent);
+  int bandOuterExtent(int band) const;
+  void setBandInnerExtent(int band, int extent);
+  int bandInnerExtent(int band) const;
+  void setBandScale(int band, int scale);
+  void setBandColor(int band, const QColor& color);
+  bool bandDrawn(int band) const;
+
+  QList<double> NeedleValues() const;
+  QList<bool> NeedlesVisible() const;
+  QList<bool> BandsDrawn() const;
+
+  // Where a needle's tip stands in widget coordinates (for tests and tools
+  // that drive the gauge like an operator).
+  QPointF needleTip(int needle) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return width; }
+
+ signals:
+  // The operator has dragged `needle` to `value` and let go.
+  void needleMoved(int needle, double value);
+  void NeedleValuesChanged();
+  void ShownChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  struct Scale {
+    dial::ScaleArc arc;
+    double labelFirst = 0, labelLast = 100;
+    double labelStep = 10, minorStep = 5;
+    int radius = 88;
+    bool visible = true;
+    QString caption;
+    double captionDeg = 270;
+    int captionRadius = 40;
+  };
+  struct Needle {
+    double value = 0;
+    int scale = 0;
+    bool visible = true;
+    bool draggable = true;
+    QColor color{Qt::white};
+    int inner = 0, outer = 90;
+  };
+  struct Band {
+    double start = 0, end = 0;
+    int inner = 80, outer = 88;
+    int scale = 0;
+    QColor color{Qt::green};
+  };
+
+  QPointF centre() const;
+  double radius() const;  // of the dial, in pixels
+  double needleAngle(int needle) const;
+  dial::NeedleStroke stroke(int needle) const;
+  QList<dial::NeedleStroke> strokes() const;
+  void changed(bool shown);
+  void setBandExtent(int band, int Band::*edge, int extent);
+
+  void drawFace(QPainter& p) const;
+  void drawBand(QPainter& p, int band) const;
+  void drawScale(QPainter& p, int scale) const;
+  void drawNeedle(QPainter& p, int needle) const;
+
+  std::array<Scale, kScales> scales_{};
+  std::array<Needle, kNeedles> needles_{};
+  std::array<Band, kBands> bands_{};
+  int dragged_ = -1;
+  bool dragMoved_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,143 @@
+#include "LedDisplay.h"
+
+#include "SevenSegment.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstring>
+
+namespace vt {
+
+namespace {
+
+constexpr double kLargest = 1e15;  // beyond this the digits would not stay exact
+constexpr double kSlant = 0.08;
+const QColor kFace(16, 14, 14);
+
+// Same bits, so a read-back is exact and a rewrite of the same value (or of
+// the same NaN) is no change.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// One digit position: the character it shows and whether the decimal point
+// after it is lit.
+struct Cell {
+  QChar ch;
+  bool point = false;
+};
+
+// The cells for a text of ledText(): a sign cell, the integer digits padded
+// with blanks on the left to `digits`, the point after the units, two decimals.
+// A text without a point (a value that cannot be shown) is dashes throughout.
+QList<Cell> cellsFor(const QString& text, int digits) {
+  if (!text.contains(QLatin1Char('.'))) return QList<Cell>(digits + 3, Cell{QLatin1Char('-')});
+  const bool negative = text.startsWith(QLatin1Char('-'));
+  const QString body = negative ? text.mid(1) : text;
+  const qsizetype dot = body.indexOf(QLatin1Char('.'));
+  const QString whole = body.left(dot);
+  const QString decimals = body.mid(dot + 1);
+  QList<Cell> cells;
+  cells << Cell{negative ? QLatin1Char('-') : QLatin1Char(' ')};
+  for (qsizetype i = whole.size(); i < digits; ++i) cells << Cell{QLatin1Char(' ')};
+  for (QChar c : whole) cells << Cell{c};
+  cells.last().point = true;
+  for (QChar c : decimals) cells << Cell{c};
+  return cells;
+}
+
+}  // namespace
+
+QString ledText(double value) {
+  if (!std::isfinite(value) || std::abs(value) >= kLargest) return QStringLiteral("--");
+  QString t = QString::number(value, 'f', 2);
+  if (t.startsWith(QLatin1Char('-')) && t.mid(1) == QLatin1String("0.00")) t = t.mid(1);
+  return t;
+}
+
+LedDisplay::LedDisplay(QWidget* parent) : QWidget(parent), text_(ledText(0)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void LedDisplay::setValue(double value) {
+  if (sameBits(value, value_)) return;
+  value_ = value;
+  const QString shown = ledText(value);
+  if (shown != text_) {
+    const bool wider = cellsFor(shown, integerDigits_).size() != cellsFor(text_, integerDigits_).size();
+    text_ = shown;
+    if (wider) updateGeometry();
+    update();
+  }
+  emit ValueChanged(value_);
+}
+
+void LedDisplay::setIntegerDigits(int digits) {
+  digits = qMax(1, digits);
+  if (digits == integerDigits_) return;
+  integerDigits_ = digits;
+  updateGeometry();
+  update();
+}
+
+void LedDisplay::setLitColor(const QColor& color) {
+  if (color == lit_) return;
+  lit_ = color;
+  update();
+}
+
+int LedDisplay::cellCount() const { return int(cellsFor(text_, integerDigits_).size()); }
+
+QSize LedDisplay::sizeHint() const {
+  // Digits about 20 px high on a 16 px pitch, 5 px margins.
+  return {10 + cellCount() * 16, 30};
+}
+
+QSize LedDisplay::minimumSizeHint() const { return {6 + cellCount() * 9, 18}; }
+
+void LedDisplay::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect());
+  p.fillRect(r, palette().color(QPalette::Window));
+  p.setPen(QPen(QColor(70, 70, 70), 1));
+  p.setBrush(kFace);
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+
+  const QList<Cell> cells = cellsFor(text_, integerDigits_);
+  const double margin = qMax(3.0, r.height() * 0.17);
+  const double digitH = r.height() - 2 * margin;
+  // Cells keep a digit's proportions and narrow only when the width is short.
+  const double pitch = qMin(digitH * 0.78, (r.width() - 2 * margin) / cells.size());
+  const double cellW = pitch * 0.70;
+  const double thickness = qMax(1.5, qMin(digitH * 0.13, cellW * 0.24));
+  const QColor unlit =
+      QColor::fromRgbF(lit_.redF() * 0.12 + 0.03, lit_.greenF() * 0.12 + 0.03, lit_.blueF() * 0.12 + 0.03);
+
+  double x = r.right() - margin - cells.size() * pitch + (pitch - cellW);
+  p.setPen(Qt::NoPen);
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    const Cell& cell = cells[i];
+    const QRectF box(x, margin, cellW, digitH);
+    const quint8 lit = segments::litSegments(cell.ch);
+    // The sign cell has only its middle bar; digit cells show all seven dimly.
+    const quint8 present = i == 0 ? 0x40 : 0x7F;
+    const QList<QPolygonF> outlines = segments::outlines(box, thickness, kSlant);
+    for (int s = 0; s < outlines.size(); ++s) {
+      if (!(present & (1 << s))) continue;
+      p.setBrush(lit & (1 << s) ? lit_ : unlit);
+      p.drawPolygon(outlines[s]);
+    }
+    if (cell.point) {
+      // Only the lit point is drawn, round and in the middle of the gap, so
+      // it is not lost among dim ones.
+      const double dot = thickness * 1.45;
+      p.setBrush(lit_);
+      p.drawEllipse(QRectF(box.right() + (pitch - cellW - dot) / 2, box.bottom() - dot, dot, dot));
+    }
+    x += pitch;
+  }
+}
+
+}  // namespace vt

@@ -1,0 +1,61 @@
+#pragma once
+// A numeric LED display: a number drawn in seven-segment digits, a sign cell,
+// at least three integer digits (more when the number needs them) and two
+// decimals. Value() returns exactly the last value written, whatever the
+// display rounds it to, because callers step a value by reading it back and
+// writing it again.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace vt {
+
+// The text the display shows for a value: an optional "-", the integer part
+// without leading zeros and two decimals ("-12.34", "0.50"). A value that
+// rounds to zero shows no sign; a value too large for the digits, or one
+// that is not a number, shows as dashes ("--").
+QString ledText(double value);
+
+class LedDisplay : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(double Value READ Value WRITE setValue NOTIFY ValueChanged)
+  Q_PROPERTY(QString Text READ Text NOTIFY ValueChanged)
+  Q_PROPERTY(int IntegerDigits READ IntegerDigits WRITE setIntegerDigits)
+  Q_PROPERTY(QColor LitColor READ LitColor WRITE setLitColor)
+
+ public:
+  explicit LedDisplay(QWidget* parent = nullptr);
+
+  double Value() const { return value_; }
+  void setValue(double value);
+
+  // What the digits show, as ledText(Value()).
+  QString Text() const { return text_; }
+
+  // The integer digit cells drawn even when the number needs fewer (at least 1).
+  int IntegerDigits() const { return integerDigits_; }
+  void setIntegerDigits(int digits);
+
+  QColor LitColor() const { return lit_; }
+  void setLitColor(const QColor& color);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ signals:
+  void ValueChanged(double value);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int cellCount() const;
+
+  double value_ = 0;
+  QString text_;
+  int integerDigits_ = 3;
+  QColor lit_{255, 64, 40};
+};
+
+}  // namespace vt
