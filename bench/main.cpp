@@ -4,6 +4,7 @@
 
 #include "LinkEngine.h"
 #include "ManualClock.h"
+#include "PositioningBench.h"
 #include "Station.h"
 
 #include <QCommandLineParser>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  if (int rc = vt::bench::positioningInVirtualTime()) return rc;
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;

@@ -102,8 +102,8 @@ Task PresetTable::clearSequence() {
 
 Task PresetTable::LoadPresets(SlotLease& lease) {
   rows_.clear();
-  emit rowsChanged();
   selectRow(-1);
+  emit rowsChanged();
   lease.holdPending(true);
   for (int n = 0; n < kPresetCount; ++n) {
     Payload read = ReadPresetCommand(n);

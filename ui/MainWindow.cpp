@@ -2,6 +2,8 @@
 
 #include "DataWatch.h"
 #include "Icons.h"
+#include "MoveToPage.h"
+#include "PresetsPage.h"
 #include "Station.h"
 
 #include <QAction>
@@ -198,7 +200,7 @@ QTabWidget* MainWindow::buildTabs() {
   tabs_->setObjectName(QStringLiteral("SSTab1"));
   for (int i = 0; i < TabCount; ++i) {
     const TabInfo& t = kTabs[std::size_t(i)];
-    QWidget* page = i == TabSetup ? buildSetupPage() : new QWidget;
+    QWidget* page = buildPage(i);
     page->setObjectName(QLatin1String(t.pageName));
     tabs_->addTab(page, QLatin1String(t.caption));
   }
@@ -207,6 +209,19 @@ QTabWidget* MainWindow::buildTabs() {
     if (!syncingTab_) station_.selectTab(index);
   });
   return tabs_;
+}
+
+QWidget* MainWindow::buildPage(int tab) {
+  switch (tab) {
+    case TabMoveTo:
+      return new MoveToPage(station_.moveTo(), station_.offsets());
+    case TabPresets:
+      return new PresetsPage(station_.presets());
+    case TabSetup:
+      return buildSetupPage();
+    default:
+      return new QWidget;
+  }
 }
 
 QWidget* MainWindow::buildSetupPage() {

@@ -47,6 +47,7 @@ class MainWindow : public QMainWindow {
   QWidget* buildButtons();
   QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
+  QWidget* buildPage(int tab);
   QWidget* buildSetupPage();
 
   void render();

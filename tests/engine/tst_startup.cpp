@@ -2,6 +2,7 @@
 
 #include "ManualClock.h"
 #include "SimPort.h"
+#include "SimStation.h"
 #include "SimUnit.h"
 #include "Station.h"
 #include "TestSupport.h"
@@ -16,10 +17,7 @@ using namespace vt;
 
 namespace {
 
-struct StationRig {
-  QTemporaryDir dir;
-  ManualClock clock;
-  std::unique_ptr<Station> station;
+struct StationRig : vt::test::SimStation {
   std::vector<std::uint8_t> commands;  // one-shot opcodes in the order written
   std::vector<qint64> commandTimes;
   std::vector<std::uint8_t> pollFlags;  // CtrlFlags of every poll
@@ -28,11 +26,6 @@ struct StationRig {
   bool exited = false;
 
   StationRig() {
-    StationOptions o;
-    o.simulate = true;
-    o.settingsDir = dir.path();
-    o.clock = &clock;
-    station = std::make_unique<Station>(o);
     LinkEngine& link = station->link();
     QObject::connect(&link, &LinkEngine::frameWritten, [this, &link](std::uint8_t op, bool poll) {
       if (poll) {

@@ -1,10 +1,13 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the protocol
-// analyzer and the open Port menu.
+// analyzer, the open Port menu, and the Move To and Presets tabs with a move
+// under way.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
 #include "MainWindow.h"
+#include "MoveTo.h"
+#include "PresetTable.h"
 #include "Station.h"
 
 #include <QApplication>
@@ -21,6 +24,26 @@ namespace {
 
 void save(QWidget* w, const QString& path) {
   if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// The Move To tab with an absolute move to -60 / 20 under way, then the
+// Presets tab with a preset being recalled.
+void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& out) {
+  station.selectTab(vt::TabMoveTo);
+  vt::MoveTo& moveTo = station.moveTo();
+  for (int i = 0; i < 6; ++i) moveTo.spin(0, 3, false);
+  for (int i = 0; i < 2; ++i) moveTo.spin(1, 3, true);
+  moveTo.moveAbsolute();
+  QTimer::singleShot(1200, [&] {
+    save(&window, out.filePath(QStringLiteral("moveto.png")));
+    station.selectTab(vt::TabPresets);
+    station.presets().selectRow(3);
+    station.presets().recallPreset(3);
+    QTimer::singleShot(1200, [&] {
+      save(&window, out.filePath(QStringLiteral("presets.png")));
+      QApplication::quit();
+    });
+  });
 }
 
 }  // namespace
@@ -54,7 +77,9 @@ int main(int argc, char** argv) {
       port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
       QTimer::singleShot(300, [&, port] {
         save(port, out.filePath(QStringLiteral("menu.png")));
-        QApplication::quit();
+        port->close();
+        window.dataWatch()->close();
+        grabPositioning(station, window, out);
       });
     });
   });
