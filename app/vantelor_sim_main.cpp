@@ -24,6 +24,7 @@ struct Options {
   int baud = 9600;
   QString stateFile;
   Faults faults;
+  QStringList statusSwitches;  // lines "NAME on" applied at start
 };
 
 [[noreturn]] void refuse(const QString& message) {
@@ -41,11 +42,14 @@ int numberOption(const QCommandLineParser& p, const QString& name, std::optional
 
 Options parseOptions(const QCoreApplication& app) {
   QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral(
-      "Runs the simulated pan/tilt unit on a pseudo-terminal and prints its device path on the first line.\n"
-      "While it runs, these lines on standard input apply at once:\n"
-      "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
-      "  slow MS, address N, hangup, quit"));
+  p.setApplicationDescription(
+      QStringLiteral(
+          "Runs the simulated pan/tilt unit on a pseudo-terminal and prints its device path on the first line.\n"
+          "While it runs, these lines on standard input apply at once:\n"
+          "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
+          "  slow MS, address N, hangup, quit,\n"
+          "  continuous on|off (continuous pan rotation), and the status switches\n  ") +
+      statusSwitchNames().join(QStringLiteral(", ")) + QStringLiteral(" on|off"));
   p.addHelpOption();
   p.addOption({QStringLiteral("address"), QStringLiteral("Unit address, 0-99 (default 0)."), QStringLiteral("N")});
   p.addOption(
@@ -58,6 +62,11 @@ Options parseOptions(const QCoreApplication& app) {
   p.addOption({QStringLiteral("noise"), QStringLiteral("Send a few stray bytes before each reply.")});
   p.addOption({QStringLiteral("wrong-address"), QStringLiteral("Reply as the unit at the next address.")});
   p.addOption({QStringLiteral("slow"), QStringLiteral("Delay each reply by MS milliseconds."), QStringLiteral("MS")});
+  p.addOption({QStringLiteral("continuous"), QStringLiteral("Pan turns continuously, without limits.")});
+  p.addOption({QStringLiteral("fault"),
+               QStringLiteral("Start with this status switch on (repeatable): %1.")
+                   .arg(statusSwitchNames().join(QStringLiteral(", "))),
+               QStringLiteral("NAME")});
   p.process(app);
 
   Options o;
@@ -69,6 +78,11 @@ Options parseOptions(const QCoreApplication& app) {
   o.faults.corruptLrc = p.isSet(QStringLiteral("corrupt-lrc"));
   o.faults.noise = p.isSet(QStringLiteral("noise"));
   o.faults.wrongAddress = p.isSet(QStringLiteral("wrong-address"));
+  for (const QString& name : p.values(QStringLiteral("fault"))) {
+    if (!statusSwitchNames().contains(name)) refuse(QStringLiteral("unknown status switch: %1").arg(name));
+    o.statusSwitches << name + QStringLiteral(" on");
+  }
+  if (p.isSet(QStringLiteral("continuous"))) o.statusSwitches << QStringLiteral("continuous on");
   return o;
 }
 
@@ -81,6 +95,7 @@ int main(int argc, char** argv) {
 
   SimUnit unit(static_cast<std::uint8_t>(options.address));
   unit.faults() = options.faults;
+  for (const QString& line : options.statusSwitches) applyConsoleLine(line, unit);
   StateFile stateFile(options.stateFile);
   if (!options.stateFile.isEmpty()) {
     // A file that cannot be read is refused rather than overwritten.

@@ -338,6 +338,8 @@ void LinkEngine::onPortLost(const QString& reason) {
 }
 
 void LinkEngine::linkDown() {
+  // Whatever drove the platform stops with the link: no jog runs on once it is back.
+  jog = JogBytes{};
   pollTimer_->stop();
   replyTimer_->stop();
   if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);

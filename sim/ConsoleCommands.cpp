@@ -29,9 +29,35 @@ bool* switchNamed(const QString& name, Faults& f) {
   return nullptr;
 }
 
+struct StatusSwitch {
+  const char* name;
+  Axis axis;
+  std::uint8_t bit;
+};
+
+constexpr StatusSwitch kStatusSwitches[] = {
+    {"pan-resolver", Pan, kResolverFault},     {"pan-direction", Pan, kDirectionFault},
+    {"pan-timeout", Pan, kTimeoutFault},       {"pan-ccw-hard", Pan, kHardLimitLow},
+    {"pan-cw-hard", Pan, kHardLimitHigh},      {"tilt-resolver", Tilt, kResolverFault},
+    {"tilt-direction", Tilt, kDirectionFault}, {"tilt-timeout", Tilt, kTimeoutFault},
+    {"tilt-down-hard", Tilt, kHardLimitLow},   {"tilt-up-hard", Tilt, kHardLimitHigh},
+};
+
+const StatusSwitch* statusSwitchNamed(const QString& name) {
+  for (const StatusSwitch& s : kStatusSwitches)
+    if (name == QLatin1String(s.name)) return &s;
+  return nullptr;
+}
+
 ConsoleResult failed(const QString& message) { return ConsoleResult{false, ConsoleAction::None, message}; }
 
 }  // namespace
+
+QStringList statusSwitchNames() {
+  QStringList names;
+  for (const StatusSwitch& s : kStatusSwitches) names << QLatin1String(s.name);
+  return names;
+}
 
 std::optional<int> parseAddress(const QString& text) { return parseInRange(text, 0, 99); }
 std::optional<int> parseSlowMs(const QString& text) { return parseInRange(text, 0, 60000); }
@@ -46,10 +72,14 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
   if (words.size() != 2) return failed(QStringLiteral("unknown command: %1").arg(line.trimmed()));
   const QString& arg = words[1];
 
-  if (bool* flag = switchNamed(command, unit.faults())) {
+  const StatusSwitch* status = statusSwitchNamed(command);
+  bool* flag = switchNamed(command, unit.faults());
+  if (status || flag || command == QLatin1String("continuous")) {
     const auto on = parseSwitch(arg);
     if (!on) return failed(QStringLiteral("%1 takes on or off").arg(command));
-    *flag = *on;
+    if (flag) *flag = *on;
+    if (status) unit.setFault(status->axis, status->bit, *on);
+    if (command == QLatin1String("continuous")) unit.setContinuousRotation(*on);
     return {};
   }
   if (command == QLatin1String("slow")) {

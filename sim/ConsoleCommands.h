@@ -1,9 +1,12 @@
 #pragma once
 // The simulator program's fault switches, typed one a line on its standard
 // input (and given as options at start): silent on|off, corrupt on|off,
-// noise on|off, wrong-address on|off, slow MS, address N, hangup, quit.
+// noise on|off, wrong-address on|off, slow MS, address N, hangup, quit; the
+// platform's status switches NAME on|off (statusSwitchNames(): a fault or a
+// hard limit of an axis) and continuous on|off (continuous rotation).
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vt::sim {
@@ -20,6 +23,9 @@ struct ConsoleResult {
 
 // Applies one line to the unit at once; hangup and quit are left to the caller.
 ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit);
+
+// pan-resolver, pan-direction, pan-timeout, pan-ccw-hard, pan-cw-hard and the same for tilt (down, up).
+QStringList statusSwitchNames();
 
 std::optional<int> parseAddress(const QString& text);  // 0-99
 std::optional<int> parseSlowMs(const QString& text);   // 0-60000

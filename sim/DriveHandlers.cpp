@@ -1,39 +1,23 @@
 // The poll and the move commands: position, destination and status reports.
-// The platform does not travel yet: a move sets the destination and answers
-// with a destination report; polls report the position where it stands.
+// A move answers with a destination report and the platform then travels
+// there (Motion.h); polls report where it is on the way.
 
 #include "Handlers.h"
+#include "Motion.h"
 
 namespace vt::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoftLimitLow = 0x40;   // CCW / down
-constexpr std::uint8_t kSoftLimitHigh = 0x80;  // CW / up
-constexpr int kHoldAxis = 9999;                // absolute move: keep this axis where it is
-constexpr std::size_t kCameraRoom = 241;       // camera bytes one poll reply can carry
-
-bool limited(const SimState& s, Axis a) {
-  return !s.platform.softLimitOverride() && !(a == Pan && s.setup.continuousRotation());
-}
-
-int lowerLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCcw : LimitDown]; }
-int upperLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCw : LimitUp]; }
-
-std::uint8_t softLimitBits(const SimState& s, Axis a) {
-  if (!limited(s, a)) return 0;
-  const Platform& p = s.platform;
-  std::uint8_t bits = 0;
-  if (p.position[a] <= lowerLimit(p, a)) bits |= kSoftLimitLow;
-  if (p.position[a] >= upperLimit(p, a)) bits |= kSoftLimitHigh;
-  return bits;
-}
+constexpr int kHoldAxis = 9999;           // absolute move: keep this axis where it is
+constexpr std::size_t kCameraRoom = 241;  // camera bytes one poll reply can carry
 
 std::uint8_t unitStatus(const SimState& s, bool destinationReport) {
   std::uint8_t u = 0;
   if (s.platform.softLimitOverride()) u |= 0x10;
+  u |= movingBits(s.platform);
   if (destinationReport) u |= 0x20;
-  if (s.tours.running >= 0) u |= 0x40;
+  if (s.tours.running >= 0 || executing(s)) u |= 0x40;
   if (s.setup.continuousRotation()) u |= 0x80;
   return u;
 }
@@ -45,8 +29,8 @@ std::vector<std::uint8_t> statusReport(const SimState& s, std::uint8_t opcode, c
   std::vector<std::uint8_t> out{opcode};
   putAngle(out, reported(p, Pan, angles[Pan]));
   putAngle(out, reported(p, Tilt, angles[Tilt]));
-  out.push_back(static_cast<std::uint8_t>(p.faultBits[Pan] | softLimitBits(s, Pan)));
-  out.push_back(static_cast<std::uint8_t>(p.faultBits[Tilt] | softLimitBits(s, Tilt)));
+  out.push_back(static_cast<std::uint8_t>(p.faultBits[Pan] | limitBits(s, Pan)));
+  out.push_back(static_cast<std::uint8_t>(p.faultBits[Tilt] | limitBits(s, Tilt)));
   out.push_back(unitStatus(s, destinationReport));
   out.insert(out.end(), p.lens.begin(), p.lens.end());
   return out;
@@ -74,7 +58,10 @@ void takeControlFlags(SimState& s, const Command& c) {
   if (p.ctrlFlags & kFaultResetFlag) {
     for (auto& bits : p.faultBits) bits = static_cast<std::uint8_t>(bits & ~kLatchingFaults);
   }
-  if (p.ctrlFlags & kStopFlag) s.tours.running = -1;
+  if (p.ctrlFlags & kStopFlag) {
+    s.tours.running = -1;
+    stopTravel(s);
+  }
 }
 
 Reply poll(SimState& s, const Command& c) {
@@ -85,16 +72,9 @@ Reply poll(SimState& s, const Command& c) {
   return a;
 }
 
-int withinLimits(const SimState& s, Axis a, int target) {
-  const Platform& p = s.platform;
-  const int lo = lowerLimit(p, a), hi = upperLimit(p, a);
-  if (!limited(s, a) || lo > hi) return target;
-  return std::clamp(target, lo, hi);
-}
-
 Reply moveTo(SimState& s, std::uint8_t opcode, const std::array<int, 2>& target) {
-  for (Axis a : {Pan, Tilt}) s.platform.destination[a] = withinLimits(s, a, target[a]);
-  return Answer{statusReport(s, opcode, s.platform.destination, true)};
+  const std::array<int, 2> destination = travelTo(s, target);
+  return Answer{statusReport(s, opcode, destination, true)};
 }
 
 Reply moveToPreset(SimState& s, const Command& c) {

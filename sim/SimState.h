@@ -7,6 +7,7 @@
 // unit reports them shifted by its offsets (reported = mechanical + offset),
 // so soft limits and presets move with an offset change, as on the real unit.
 
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -34,7 +35,28 @@ using LensPositions = std::array<std::uint8_t, 4>;
 inline constexpr std::uint8_t kFaultResetFlag = 0x01;
 inline constexpr std::uint8_t kStopFlag = 0x02;
 inline constexpr std::uint8_t kOverrideFlag = 0x04;
-inline constexpr std::uint8_t kLatchingFaults = 0x0D;
+inline constexpr std::uint8_t kLowSpeedFlag = 0x10;
+
+// Status bits of an axis besides the soft limits.
+inline constexpr std::uint8_t kResolverFault = 0x01;
+inline constexpr std::uint8_t kDirectionFault = 0x04;
+inline constexpr std::uint8_t kTimeoutFault = 0x08;
+inline constexpr std::uint8_t kLatchingFaults = kResolverFault | kDirectionFault | kTimeoutFault;
+inline constexpr std::uint8_t kHardLimitLow = 0x10;   // CCW / down
+inline constexpr std::uint8_t kHardLimitHigh = 0x20;  // CW / up
+inline constexpr std::uint8_t kSoftLimitLow = 0x40;   // CCW / down
+inline constexpr std::uint8_t kSoftLimitHigh = 0x80;  // CW / up
+
+// What the drives are doing between two frames: exact positions (the
+// reported ones are these rounded), velocities and the moves under way.
+struct Motion {
+  std::array<double, 2> exact{};     // mechanical, tenths
+  std::array<double, 2> velocity{};  // tenths per second, positive CW / up
+  std::array<bool, 2> travelling{};  // an automated move is under way on the axis
+  std::array<double, 4> lensExact{};
+  qint64 atUs = 0;        // the time the state above belongs to
+  qint64 lastPollUs = 0;  // when the last poll was heard (communication timeout)
+};
 
 struct Platform {
   std::array<int, 2> position{};     // mechanical, tenths
@@ -44,10 +66,12 @@ struct Platform {
   LensPositions lens{};
   // Status bits reported besides the soft-limit bits, per axis: resolver
   // fault 0, direction fault 2, timeout 3 (latching: a fault reset clears
-  // them) and hard limits 4, 5.
+  // them; a faulted axis does not move) and hard limits 4, 5 (switches on
+  // top of the mechanical ends, which set them by position).
   std::array<std::uint8_t, 2> faultBits{};
   std::uint8_t ctrlFlags = 0;         // of the last poll
   std::array<std::uint8_t, 6> jog{};  // of the last poll: pan, tilt, zoom 1, focus 1, zoom 2, focus 2
+  Motion motion;
 
   bool softLimitOverride() const { return (ctrlFlags & kOverrideFlag) != 0; }
 };

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include "Frame.h"
+#include "Motion.h"
 
 namespace vt::sim {
 
@@ -61,6 +62,9 @@ std::vector<Emission> SimUnit::onFrame() {
 
   const Command command(std::span<const std::uint8_t>(frame_).subspan(1, frame_.size() - 2));
   ++heard_[command.opcode()];
+  // The platform has moved on since the last frame; the answer tells where it is now.
+  advanceMotion(state_, nowUs_);
+  if (command.opcode() == 0x31) state_.platform.motion.lastPollUs = nowUs_;
   const Handler handler = handlers_[command.opcode()];
   if (!handler) return {};
   const Reply reply = handler(state_, command);
@@ -75,6 +79,21 @@ std::vector<Emission> SimUnit::onFrame() {
   e.bytes.insert(e.bytes.end(), frame.begin(), frame.end());
   e.delayUs = kProcessingUs + reply->workUs + qint64(faults_.slowMs) * 1000;
   return {std::move(e)};
+}
+
+void SimUnit::setFault(Axis axis, std::uint8_t bit, bool on) {
+  std::uint8_t& bits = state_.platform.faultBits[axis];
+  bits = static_cast<std::uint8_t>(on ? (bits | bit) : (bits & ~bit));
+}
+
+void SimUnit::setContinuousRotation(bool on) {
+  std::uint8_t& flags = state_.setup.encoderFlags;
+  flags = static_cast<std::uint8_t>(on ? (flags | 0x04) : (flags & ~0x04));
+}
+
+void SimUnit::advanceTo(qint64 nowUs) {
+  setNowUs(nowUs);
+  advanceMotion(state_, nowUs);
 }
 
 std::vector<std::uint8_t> SimUnit::encode(std::uint8_t address, const std::vector<std::uint8_t>& payload) {

@@ -53,6 +53,14 @@ class SimUnit {
   void setNowUs(qint64 nowUs) { nowUs_ = nowUs; }
   bool busy() const { return nowUs_ < busyUntilUs_; }
 
+  // Status switches of the platform: a fault bit of an axis (kResolverFault,
+  // kDirectionFault, kTimeoutFault latch until a fault reset; kHardLimitLow,
+  // kHardLimitHigh stay until switched off) and continuous rotation.
+  void setFault(Axis axis, std::uint8_t bit, bool on);
+  void setContinuousRotation(bool on);
+  // Brings the platform's motion up to the given time without a frame.
+  void advanceTo(qint64 nowUs);
+
   Faults& faults() { return faults_; }
   const Faults& faults() const { return faults_; }
 

@@ -1,6 +1,12 @@
 #include "Station.h"
 
 #include "CameraReads.h"
+#include "FactoryPassword.h"
+#include "FactorySettings.h"
+#include "Housekeeping.h"
+#include "IndexReadings.h"
+#include "JogModel.h"
+#include "MotionProfile.h"
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
@@ -9,7 +15,11 @@
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
+#include "StatusModel.h"
 #include "TourEditor.h"
+#include "UnitIdentity.h"
+
+#include <QFileInfo>
 
 namespace vt {
 
@@ -18,12 +28,6 @@ namespace {
 Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
   for (Payload& p : commands)
     if (!co_await lease.send(std::move(p))) co_return;
-}
-
-// The four soft limits, 0 CW, 1 CCW, 2 up, 3 down, without waiting for the answers.
-Task readSoftLimits(SlotLease& lease) {
-  return sendAll(lease,
-                 {GetSoftLimitCommand(0), GetSoftLimitCommand(1), GetSoftLimitCommand(2), GetSoftLimitCommand(3)});
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -45,10 +49,21 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      status_(std::make_unique<StatusModel>(*link_)),
+      softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
+      jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)),
+      motionProfile_(std::make_unique<MotionProfile>(*link_)),
+      unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
+      housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
+      indexReadings_(std::make_unique<IndexReadings>(*link_)),
+      factory_(std::make_unique<FactorySettings>(*link_)),
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
+  connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
+  connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -76,9 +91,12 @@ void Station::load() {
   connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
-  link_->UnitID = 0;
+  unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
+  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   const bool configOk = config_.load();
+  if (const auto notice = factoryPassword_->load(freshConfig))
+    emit messageRequested(QStringLiteral("Factory Password"), *notice);
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
@@ -91,7 +109,7 @@ void Station::buildReadingSteps() {
   std::vector<ReadingStep> steps;
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, &readSoftLimits});
+  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [this](SlotLease& l) { return presets_->LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
@@ -104,12 +122,30 @@ void Station::buildReadingSteps() {
 }
 
 void Station::wirePositioning() {
+  // An offset change re-reads the soft limits and the presets, then lets the
+  // next position report re-load the move-to entry.
   OffsetReloads reloads;
-  reloads.softLimits = &readSoftLimits;
+  reloads.softLimits = [this](SlotLease& l) { return readSoftLimits(l); };
   reloads.presets = [this](SlotLease& l) { return presets_->LoadPresets(l); };
+  reloads.resync = [this] { status_->setDesSyncPending(true); };
   offsets_->setReloads(std::move(reloads));
   // The lock, the headings and the hourglass of an offset change.
   connect(offsets_.get(), &AngleOffsets::changingChanged, this, &Station::changed);
+  // The offsets centre the gauge's scales.
+  connect(offsets_.get(), &AngleOffsets::offsetsChanged, this,
+          [this] { status_->setOffsets(offsets_->PanOffset(), offsets_->TiltOffset()); });
+  // The destination sync copies the position into the move-to entry.
+  connect(status_.get(), &StatusModel::destinationSynced, moveTo_.get(),
+          [this](float pan, float tilt) { moveTo_->setEntry(pan, tilt); });
+  // The soft limits bound the move-to and preset spinners.
+  const auto limitsChanged = [this] {
+    const LimitValues v{softLimits_->PanMinLimit(), softLimits_->PanMaxLimit(), softLimits_->TiltMinLimit(),
+                        softLimits_->TiltMaxLimit(), softLimits_->ContRotation()};
+    moveTo_->setLimits(v);
+    presets_->setLimits(v);
+  };
+  connect(softLimits_.get(), &SoftLimits::changed, this, limitsChanged);
+  connect(status_.get(), &StatusModel::contRotationChanged, this, limitsChanged);
 }
 
 int Station::openPort() {
@@ -146,9 +182,23 @@ QString Station::linkTarget() const {
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
-void Station::startClicked() { tasks_.spawn(connection_->start()); }
-void Station::exitClicked() { tasks_.spawn(connection_->exit()); }
+Task Station::readSoftLimits(SlotLease& lease) {
+  for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
+}
+
+// Start reopens the port and Exit closes it: no jog runs on across either.
+void Station::startClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->start());
+}
+
+void Station::exitClicked() {
+  jog_->stopJog();
+  tasks_.spawn(connection_->exit());
+}
 void Station::stopClicked() { link_->Stop(); }
+void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
+void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }
 
 void Station::settingsWritten(bool ok) {

@@ -24,6 +24,15 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class MotionProfile;
+class UnitIdentity;
+class Housekeeping;
+class IndexReadings;
+class FactorySettings;
+class FactoryPassword;
+class StatusModel;
+class SoftLimits;
+class JogModel;
 class MoveTo;
 class AngleOffsets;
 class PresetTable;
@@ -76,11 +85,22 @@ class Station : public QObject {
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
+  void homingClicked();                                    // EncHomeBut
+  void encoderAlignClicked();                              // InitEncBut
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  MotionProfile& motionProfile() { return *motionProfile_; }
+  UnitIdentity& unitIdentity() { return *unitIdentity_; }
+  Housekeeping& housekeeping() { return *housekeeping_; }
+  IndexReadings& indexReadings() { return *indexReadings_; }
+  FactorySettings& factory() { return *factory_; }
+  FactoryPassword& factoryPassword() { return *factoryPassword_; }
+  StatusModel& status() { return *status_; }
+  SoftLimits& softLimits() { return *softLimits_; }
+  JogModel& jog() { return *jog_; }
   MoveTo& moveTo() { return *moveTo_; }
   AngleOffsets& offsets() { return *offsets_; }
   PresetTable& presets() { return *presets_; }
@@ -101,6 +121,7 @@ class Station : public QObject {
  private:
   void buildReadingSteps();
   void wirePositioning();
+  Task readSoftLimits(SlotLease& lease);
   int openPort();
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
@@ -115,7 +136,16 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<StatusModel> status_;
+  std::unique_ptr<SoftLimits> softLimits_;
+  std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<MotionProfile> motionProfile_;
+  std::unique_ptr<UnitIdentity> unitIdentity_;
+  std::unique_ptr<Housekeeping> housekeeping_;
+  std::unique_ptr<IndexReadings> indexReadings_;
+  std::unique_ptr<FactorySettings> factory_;
+  std::unique_ptr<FactoryPassword> factoryPassword_;
   std::unique_ptr<MoveTo> moveTo_;
   std::unique_ptr<PresetTable> presets_;
   std::unique_ptr<AngleOffsets> offsets_;

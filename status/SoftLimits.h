@@ -1,11 +1,70 @@
 #pragma once
-// The four soft limits of the unit (0 CW, 1 CCW, 2 up, 3 down), command 0x81.
+// The four soft limits of the unit (0 CW, 1 CCW, 2 up, 3 down), command and
+// reply 0x81: read, set at the present position, shown beside the set buttons
+// (Label13) and on the gauge (limit needles and the six range bands), and the
+// operator's override request, which every poll carries in CtrlFlags bit 2.
+// Under continuous rotation pan has no limits: the pan limits become the pan
+// scale's ends and their displays and needles are out of sight.
 
 #include "LinkEngine.h"
+#include "StatusModel.h"
+#include "Task.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
 
 namespace vt {
 
+enum SoftLimitIndex { LimitCw = 0, LimitCcw = 1, LimitUp = 2, LimitDown = 3 };
+
 // Reads one soft limit: 81, index with bit 7 set.
 inline Payload GetSoftLimitCommand(int index) { return {0x81, static_cast<std::uint8_t>((index & 3) | 0x80)}; }
+// Sets one soft limit where the platform stands: 81, index.
+inline Payload SetSoftLimitCommand(int index) { return {0x81, static_cast<std::uint8_t>(index & 3)}; }
+
+class SoftLimits : public QObject {
+  Q_OBJECT
+ public:
+  SoftLimits(LinkEngine& link, StatusModel& status, QObject* parent = nullptr);
+
+  float PanMaxLimit() const { return limits_[LimitCw]; }
+  float PanMinLimit() const { return limits_[LimitCcw]; }
+  float TiltMaxLimit() const { return limits_[LimitUp]; }
+  float TiltMinLimit() const { return limits_[LimitDown]; }
+  float limit(int index) const { return limits_[std::size_t(index & 3)]; }
+  bool ContRotation() const { return status_.ContRotation(); }
+
+  // Label13(i): the limit as "#0.00", out of sight for the pan limits under continuous rotation.
+  QString labelText(int index) const { return labels_[std::size_t(index & 3)]; }
+  bool labelVisible(int index) const { return (index & 3) >= LimitUp || !panHidden_; }
+  // SetSLBut(i): the pan buttons are disabled under continuous rotation.
+  bool setButtonEnabled(int index) const { return (index & 3) >= LimitUp || !status_.ContRotation(); }
+
+  // The operator's override request, CtrlFlags bit 2; the unit's answer is SLOverLed.
+  bool SLOverride() const;
+  void toggleOverride();  // "SL Override"
+
+  // Set button i: the unit takes its present position as that limit.
+  void setLimitHere(int index);
+  // Requests one limit within a sequence that owns the slot; does not wait for the answer.
+  Task GetSoftLimit(SlotLease& lease, int index);
+
+  // Reply 0x81; reply is opcode first, without LRC and ETX.
+  void takeReply(std::span<const std::uint8_t> reply);
+
+ signals:
+  void changed();
+
+ private:
+  void showOnGauge();
+
+  LinkEngine& link_;
+  StatusModel& status_;
+  std::array<float, 4> limits_{};
+  std::array<QString, 4> labels_;
+  bool panHidden_ = false;
+};
 
 }  // namespace vt

@@ -1,10 +1,13 @@
 #include "MainWindow.h"
 
 #include "DataWatch.h"
+#include "FactoryPage.h"
 #include "Icons.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
+#include "SetupPage.h"
 #include "Station.h"
+#include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +193,7 @@ QFrame* MainWindow::buildStatusPanel() {
     grid->addWidget(heading, 0, i);
     label2_[std::size_t(i)] = heading;
   }
+  grid->addWidget(new UnitIdSelector(station_.unitIdentity()), 2, 0, 1, 2);
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(2, 1);
   return statusPanel_;
@@ -218,21 +222,12 @@ QWidget* MainWindow::buildPage(int tab) {
     case TabPresets:
       return new PresetsPage(station_.presets());
     case TabSetup:
-      return buildSetupPage();
+      return new SetupPage(station_);
+    case TabFactory:
+      return new FactoryPage(station_);
     default:
       return new QWidget;
   }
-}
-
-QWidget* MainWindow::buildSetupPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-  label25_ = new QLabel(QStringLiteral("Received Identity"));
-  label25_->setObjectName(QStringLiteral("Label25"));
-  grid->addWidget(label25_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(1, 1);
-  return page;
 }
 
 QWidget* MainWindow::tabPage(int tab) const { return tabs_->widget(tab); }
@@ -243,7 +238,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 void MainWindow::render() {
   setWindowTitle(station_.caption());
   for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
-  label25_->setText(station_.receivedIdentity());
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());

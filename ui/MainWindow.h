@@ -48,7 +48,6 @@ class MainWindow : public QMainWindow {
   QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
-  QWidget* buildSetupPage();
 
   void render();
   void renderMenus();
@@ -69,7 +68,6 @@ class MainWindow : public QMainWindow {
   QFrame* statusPanel_ = nullptr;
   std::array<QLabel*, 2> label2_{};
   QTabWidget* tabs_ = nullptr;
-  QLabel* label25_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   bool cursorBusy_ = false;

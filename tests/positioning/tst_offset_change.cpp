@@ -3,10 +3,12 @@
 // Current Offsets that locks nothing, and a unit that falls silent mid-change.
 
 #include "LinkFixtures.h"
+#include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
 #include "SimStation.h"
 #include "SimUnit.h"
+#include "StatusModel.h"
 #include "TestSupport.h"
 
 #include <QTest>
@@ -126,6 +128,14 @@ class OffsetChangeTest : public QObject {
     QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
     QCOMPARE(r.offsets().caption(), QStringLiteral("Angle Offsets Adjustment"));
     QCOMPARE(r.heading0, (QStringList{QStringLiteral("Reinitializing"), QStringLiteral("Pan")}));
+    // The gauge is centred on the new offsets, and the next position report
+    // re-loads the move-to entry from where the platform now stands.
+    QCOMPARE(r.station->status().PanOffset(), panOffset);
+    r.station->moveTo().setEntry(99, 99);
+    QVERIFY(r.clock.runUntil([&] { return r.station->moveTo().PanDesLED() != 99; }, 300));
+    const float reportedPan = (123 + qRound(panOffset * 10)) / 10.0f;
+    QCOMPARE(r.station->moveTo().PanDesLED(), double(reportedPan));
+    QCOMPARE(r.station->status().PanPos(), reportedPan);
   }
 
   void getCurrentOffsetsLocksNothing() {

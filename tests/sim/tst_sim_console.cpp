@@ -60,6 +60,39 @@ class SimConsoleTest : public QObject {
                  .arg(unit.address()),
              state);
   }
+
+  void statusSwitches_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("panBits");
+    QTest::addColumn<int>("tiltBits");
+    QTest::addColumn<bool>("continuous");
+    QTest::newRow("pan resolver") << "pan-resolver on" << true << 0x01 << 0 << false;
+    QTest::newRow("pan direction and timeout") << "pan-direction on;pan-timeout on" << true << 0x0C << 0 << false;
+    QTest::newRow("tilt up hard limit") << "tilt-up-hard on" << true << 0 << 0x20 << false;
+    QTest::newRow("tilt faults, one off again")
+        << "tilt-resolver on;tilt-direction on;tilt-resolver off" << true << 0 << 0x04 << false;
+    QTest::newRow("pan ends") << "pan-ccw-hard on;pan-cw-hard on" << true << 0x30 << 0 << false;
+    QTest::newRow("tilt timeout and down end") << "tilt-timeout on;tilt-down-hard on" << true << 0 << 0x18 << false;
+    QTest::newRow("continuous rotation") << "continuous on" << true << 0 << 0 << true;
+    QTest::newRow("continuous off again") << "continuous on;continuous off" << true << 0 << 0 << false;
+    QTest::newRow("switch without state") << "pan-timeout" << false << 0 << 0 << false;
+    QTest::newRow("unknown axis") << "roll-timeout on" << false << 0 << 0 << false;
+  }
+  void statusSwitches() {
+    QFETCH(QString, lines);
+    QFETCH(bool, ok);
+    QFETCH(int, panBits);
+    QFETCH(int, tiltBits);
+    QFETCH(bool, continuous);
+    SimUnit unit;
+    ConsoleResult r;
+    for (const QString& line : lines.split(QLatin1Char(';'))) r = applyConsoleLine(line, unit);
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(int(unit.state().platform.faultBits[Pan]), panBits);
+    QCOMPARE(int(unit.state().platform.faultBits[Tilt]), tiltBits);
+    QCOMPARE(unit.state().setup.continuousRotation(), continuous);
+  }
 };
 
 QTEST_GUILESS_MAIN(SimConsoleTest)

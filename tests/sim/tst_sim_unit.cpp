@@ -294,7 +294,7 @@ class SimUnitTest : public QObject {
     QCOMPARE(int(r[kCam2Count]), 79);
   }
 
-  // Moves answer with a destination report; the position stays where it is.
+  // Moves answer with a destination report, then the platform travels there.
   void moves_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("pan");
@@ -317,19 +317,175 @@ class SimUnitTest : public QObject {
     QCOMPARE(r[0], hex(command).front());
     QCOMPARE(panOf(r), pan);
     QCOMPARE(tiltOf(r), tilt);
-    QCOMPARE(r[kUnitStatus], std::uint8_t(0x20));
-    const auto p = poll(unit);
-    QCOMPARE(panOf(p), 123);
+    QCOMPARE(r[kUnitStatus], std::uint8_t(0x60));  // destination report, executing
+    auto p = poll(unit);
+    QCOMPARE(panOf(p), 123);  // no time has passed yet
     QCOMPARE(tiltOf(p), -45);
-    QCOMPARE(p[kUnitStatus], std::uint8_t(0));
+    unit.setNowUs(60'000'000);
+    p = poll(unit);
+    QCOMPARE(panOf(p), pan);
+    QCOMPARE(tiltOf(p), tilt);
+    QCOMPARE(p[kUnitStatus], std::uint8_t(0));  // arrived: no longer executing or moving
   }
 
-  void moveUnderOverrideIsNotClamped() {
+  void moveUnderOverrideIsNotClampedByTheSoftLimits() {
     SimUnit unit;
     poll(unit, 0x04);
-    const auto r = answer(unit, hex("33 50 F2 E8 03"));
-    QCOMPARE(panOf(r), -3504);
-    QCOMPARE(tiltOf(r), 1000);
+    const auto r = answer(unit, hex("33 50 F2 84 03"));  // -350.0 / 90.0
+    QCOMPARE(panOf(r), -1750);                           // the mechanical end
+    QCOMPARE(tiltOf(r), 900);
+  }
+
+  // A travel accelerates, runs at top speed and brakes; the direction bits
+  // follow the axes and the executing bit stands until it has arrived.
+  void travelAcceleratesAndBrakes() {
+    SimUnit unit;
+    answer(unit, hex("33 00 00 E8 03"));  // pan 0.0 from 12.3, tilt 100.0 (up limit 90.0) from -4.5
+    std::vector<int> pans;
+    std::uint8_t status = 0;
+    for (qint64 ms = 100; ms <= 5000; ms += 100) {
+      unit.setNowUs(ms * 1000);
+      const auto p = poll(unit);
+      pans.push_back(panOf(p));
+      if (ms == 200) status = p[kUnitStatus];
+    }
+    QCOMPARE(int(status), 0x40 | 0x04 | 0x02);  // executing, moving CCW and up
+    QCOMPARE(pans.back(), 0);
+    const auto last = poll(unit);
+    QCOMPARE(tiltOf(last), 900);
+    QCOMPARE(int(last[kUnitStatus]), 0);
+    // Steps grow while it accelerates and shrink as it brakes, never past the destination.
+    QVERIFY(123 - pans[0] < pans[0] - pans[1]);
+    for (int pan : pans) QVERIFY(pan >= 0 && pan <= 123);
+  }
+
+  void stopFlagEndsAMove() {
+    SimUnit unit;
+    answer(unit, hex("33 E8 03 00 00"));  // pan 100.0
+    unit.setNowUs(500'000);
+    QCOMPARE(int(poll(unit)[kUnitStatus]), 0x48);        // executing, moving CW
+    QCOMPARE(int(poll(unit, 0x02)[kUnitStatus]), 0x08);  // the move is over; the axis brakes
+    unit.setNowUs(2'000'000);
+    const auto p = poll(unit);
+    QCOMPARE(int(p[kUnitStatus]), 0);
+    QVERIFY(panOf(p) < 600);  // braked well short of the destination
+  }
+
+  // Jog bytes drive the axes at speeds proportional to bits 1-7; low speed is much slower.
+  void jogDrivesTheAxes_data() {
+    QTest::addColumn<int>("ctrlFlags");
+    QTest::addColumn<int>("panJog");
+    QTest::addColumn<int>("tiltJog");
+    QTest::addColumn<int>("panLow");
+    QTest::addColumn<int>("panHigh");
+    QTest::addColumn<int>("tiltLow");
+    QTest::addColumn<int>("tiltHigh");
+    QTest::addColumn<int>("moving");
+    // From 12.3 / -4.5, one second of jog.
+    QTest::newRow("full speed CW and up") << 0 << 0xFF << 0xFF << 540 << 620 << 180 << 230 << 0x0A;
+    QTest::newRow("half speed CCW and down") << 0 << 0x80 << 0x80 << -160 << -125 << -200 << -165 << 0x05;
+    QTest::newRow("low speed CW") << 0x10 << 0xFF << 0 << 195 << 225 << -45 << -45 << 0x08;
+    QTest::newRow("speed 0 with direction bit") << 0 << 0x01 << 0x01 << 123 << 123 << -45 << -45 << 0;
+  }
+  void jogDrivesTheAxes() {
+    QFETCH(int, ctrlFlags);
+    QFETCH(int, panJog);
+    QFETCH(int, tiltJog);
+    QFETCH(int, panLow);
+    QFETCH(int, panHigh);
+    QFETCH(int, tiltLow);
+    QFETCH(int, tiltHigh);
+    QFETCH(int, moving);
+    SimUnit unit;
+    const auto flags = std::uint8_t(ctrlFlags);
+    answer(unit, {0x31, flags, std::uint8_t(panJog), std::uint8_t(tiltJog), 0, 0, 0, 0});
+    unit.setNowUs(1'000'000);
+    const auto p = answer(unit, {0x31, flags, std::uint8_t(panJog), std::uint8_t(tiltJog), 0, 0, 0, 0});
+    QVERIFY2(panOf(p) >= panLow && panOf(p) <= panHigh, qPrintable(QString::number(panOf(p))));
+    QVERIFY2(tiltOf(p) >= tiltLow && tiltOf(p) <= tiltHigh, qPrintable(QString::number(tiltOf(p))));
+    QCOMPARE(int(p[kUnitStatus] & 0x0F), moving);
+  }
+
+  void jogDrivesTheLenses() {
+    SimUnit unit;  // lenses at 128, 96, 64, 32
+    // Zoom 1 towards OUT (bit 0), focus 1 up (bit 0), zoom 2 towards IN, focus 2 down, all full speed.
+    const std::vector<std::uint8_t> jog{0x31, 0, 0, 0, 0xFF, 0xFF, 0xFE, 0xFE};
+    answer(unit, jog);
+    unit.setNowUs(200'000);
+    auto p = answer(unit, jog);
+    QCOMPARE(text({p.begin() + 8, p.begin() + 12}), text({128 - 24, 96 + 24, 64 + 24, 32 - 24}));
+    unit.setNowUs(5'000'000);
+    p = answer(unit, jog);
+    QCOMPARE(text({p.begin() + 8, p.begin() + 12}), text({0, 255, 255, 0}));  // each drive stops at its end
+  }
+
+  // Soft limits stop an axis unless overridden; the mechanical ends stop it always.
+  void limitsStopAJog_data() {
+    QTest::addColumn<int>("ctrlFlags");
+    QTest::addColumn<bool>("continuous");
+    QTest::addColumn<int>("pan");
+    QTest::addColumn<int>("panStatus");
+    QTest::newRow("soft limit") << 0 << false << 1700 << 0x80;
+    QTest::newRow("override: hard limit") << 0x04 << false << 1750 << 0x20;
+    QTest::newRow("continuous rotation turns round") << 0 << true << -1 << 0;
+  }
+  void limitsStopAJog() {
+    QFETCH(int, ctrlFlags);
+    QFETCH(bool, continuous);
+    QFETCH(int, pan);
+    QFETCH(int, panStatus);
+    SimUnit unit;
+    unit.setContinuousRotation(continuous);
+    const std::vector<std::uint8_t> jog{0x31, std::uint8_t(ctrlFlags), 0xFF, 0, 0, 0, 0, 0};
+    answer(unit, jog);
+    std::vector<std::uint8_t> p;
+    for (qint64 ms = 100; ms <= 20000; ms += 100) {
+      unit.setNowUs(ms * 1000);
+      p = answer(unit, jog);
+      if (continuous && panOf(p) < 0) break;  // past +180 it reads from -180 on
+    }
+    if (continuous)
+      QVERIFY(panOf(p) < -1700);
+    else
+      QCOMPARE(panOf(p), pan);
+    QCOMPARE(int(p[kPanStatus]), panStatus);
+    QCOMPARE(int(p[kUnitStatus] & 0x08), continuous ? 0x08 : 0);  // stopped at a limit: no longer moving CW
+  }
+
+  void jogLeavesASoftLimitTheOtherWay() {
+    SimUnit unit;
+    unit.state().platform.position[Pan] = 1700;  // at the CW limit
+    const std::vector<std::uint8_t> ccw{0x31, 0, 0xFE, 0, 0, 0, 0, 0};
+    QCOMPARE(int(poll(unit)[kPanStatus]), 0x80);
+    answer(unit, ccw);
+    unit.setNowUs(1'000'000);
+    const auto p = answer(unit, ccw);
+    QVERIFY(panOf(p) < 1700);
+    QCOMPARE(int(p[kPanStatus]), 0);
+  }
+
+  void faultedAxisDoesNotMoveUntilReset() {
+    SimUnit unit;
+    unit.setFault(Pan, kResolverFault, true);
+    const std::vector<std::uint8_t> cw{0x31, 0, 0xFF, 0, 0, 0, 0, 0};
+    answer(unit, cw);
+    unit.setNowUs(1'000'000);
+    auto p = answer(unit, cw);
+    QCOMPARE(panOf(p), 123);
+    QCOMPARE(int(p[kPanStatus]), 0x01);
+    answer(unit, {0x31, 0x01, 0xFF, 0, 0, 0, 0, 0});  // fault reset
+    unit.setNowUs(2'000'000);
+    p = answer(unit, cw);
+    QVERIFY(panOf(p) > 123);
+    QCOMPARE(int(p[kPanStatus]), 0);
+  }
+
+  void jogStopsWhenThePollsStop() {
+    SimUnit unit;                                  // communication timeout 30 s
+    answer(unit, {0x31, 0, 0x03, 0, 0, 0, 0, 0});  // CW at the lowest speed, 0.47 degrees a second
+    unit.setNowUs(60'000'000);
+    const int pan = panOf(poll(unit));
+    QVERIFY2(pan > 250 && pan < 280, qPrintable(QString::number(pan)));  // about 30 s of motion, not 60
   }
 
   void alignmentShiftsEveryReportedAngle() {

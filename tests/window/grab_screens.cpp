@@ -1,10 +1,11 @@
 // Saves pictures of the station's windows: the main window online against
-// the simulated unit (also before and just after Start), the protocol
-// analyzer, the open Port menu, and the Move To and Presets tabs with a move
-// under way.
+// the simulated unit (also before and just after Start), the Setup tab, the
+// Factory tab locked and unlocked, the protocol analyzer, the open Port menu,
+// and the Move To and Presets tabs with a move under way.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
+#include "FactoryPassword.h"
 #include "MainWindow.h"
 #include "MoveTo.h"
 #include "PresetTable.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -53,6 +56,12 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   const QDir out(args.size() > 1 ? args[1] : QStringLiteral("."));
   QTemporaryDir settings;
+  // A factory password of its own, so that the pictures show the unlocked tab.
+  const QString password = QStringLiteral("grab");
+  QFile ini(QDir(settings.path()).filePath(QStringLiteral("VANTELOR.INI")));
+  if (ini.open(QIODevice::WriteOnly))
+    ini.write("[Factory]\nPassword=" + vt::FactoryPassword::makeEntry(password).toLatin1() + "\n");
+  ini.close();
 
   vt::StationOptions options;
   options.simulate = true;
@@ -72,6 +81,13 @@ int main(int argc, char** argv) {
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QTimer::singleShot(1500, [&] {
       save(&window, out.filePath(QStringLiteral("main.png")));
+      station.selectTab(vt::TabSetup);
+      save(&window, out.filePath(QStringLiteral("setup.png")));
+      station.selectTab(vt::TabFactory);
+      save(&window, out.filePath(QStringLiteral("factory-locked.png")));
+      window.findChild<QLineEdit*>(QStringLiteral("PassText"))->setText(password);
+      window.findChild<QPushButton*>(QStringLiteral("PassEntBut"))->click();
+      save(&window, out.filePath(QStringLiteral("factory.png")));
       save(window.dataWatch(), out.filePath(QStringLiteral("analyzer.png")));
       QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
       port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));

@@ -3,8 +3,6 @@
 // virtual time.
 
 #include "LedDisplay.h"
-#include "MoveTo.h"
-#include "PresetTable.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
 #include "TestSupport.h"
@@ -72,7 +70,6 @@ class PositioningPagesTest : public QObject {
     WindowRig r;
     QVERIFY(r.goOnline());
     r.station->selectTab(TabPresets);
-    r.station->presets().setLimits(LimitValues{-170.0f, 170.0f, -30.0f, 90.0f, false});
     auto* list = r.find<QListWidget>(QStringLiteral("PresetList"));
     list->setCurrentRow(6);
     spin(r, QStringLiteral("PanPreBut(3)"), false, 3);  // -30.00
@@ -105,15 +102,17 @@ class PositioningPagesTest : public QObject {
     WindowRig r;
     QVERIFY(r.goOnline());
     r.station->selectTab(TabMoveTo);
-    r.station->moveTo().setLimits(LimitValues{-170.0f, 170.0f, -30.0f, 90.0f, false});
-    spin(r, QStringLiteral("PanDesBut(3)"), true, 2);   // 20.00
-    spin(r, QStringLiteral("PanDesBut(0)"), false, 5);  // 19.95
-    spin(r, QStringLiteral("TiltDesBut(4)"), true);     // 90.00, the up limit
-    QCOMPARE(value(r, QStringLiteral("PanDesLED")), 19.95);
+    // The start-up's first report copied the position, 12.3 / -4.5, into the entry.
+    QCOMPARE(value(r, QStringLiteral("PanDesLED")), double(12.3f));
+    QCOMPARE(value(r, QStringLiteral("TiltDesLED")), double(-4.5f));
+    spin(r, QStringLiteral("PanDesBut(3)"), true);       // 22.30
+    spin(r, QStringLiteral("PanDesBut(0)"), false, 35);  // 21.95
+    spin(r, QStringLiteral("TiltDesBut(4)"), true);      // 90.00, the up limit
+    QCOMPARE(value(r, QStringLiteral("PanDesLED")), 21.95);
     QCOMPARE(value(r, QStringLiteral("TiltDesLED")), 90.0);
     r.click(QStringLiteral("AbsoBut"));
     QVERIFY(heard(r, 0x33));
-    QCOMPARE(r.station->simUnit().state().platform.destination, (std::array<int, 2>{200, 900}));  // 19.95 to even
+    QCOMPARE(r.station->simUnit().state().platform.destination, (std::array<int, 2>{220, 900}));  // 21.95 to even
     r.find<QCheckBox>(QStringLiteral("HoldTiltCheck"))->click();
     spin(r, QStringLiteral("TiltDesBut(3)"), false);  // 80.00, held all the same
     r.click(QStringLiteral("AbsoBut"));

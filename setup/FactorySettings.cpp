@@ -1,0 +1,125 @@
+#include "FactorySettings.h"
+
+#include "ReplyBytes.h"
+#include "SetupReads.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int kMaxStepRate = 30000;
+constexpr int kMaxEncoderValue = 32767;
+constexpr std::uint8_t kStepRateOpcode[2] = {0xA1, 0xA2};
+// The encoder bars in the order of 0xA3.
+constexpr FactorySettings::Bar kEncoderOrder[] = {FactorySettings::PanUp, FactorySettings::PanDown,
+                                                  FactorySettings::PanRollover, FactorySettings::TiltUp,
+                                                  FactorySettings::TiltDown};
+
+FactorySettings::Bar minBar(int axis) { return axis == 0 ? FactorySettings::PanMin : FactorySettings::TiltMin; }
+FactorySettings::Bar maxBar(int axis) { return axis == 0 ? FactorySettings::PanMax : FactorySettings::TiltMax; }
+
+void putWord(Payload& p, int v) {
+  p.push_back(lowByte(v));
+  p.push_back(highByte(v));
+}
+
+}  // namespace
+
+FactorySettings::FactorySettings(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {
+  bars_[PanMin] = bars_[TiltMin] = ScrollSetting::make(115, kMaxStepRate, 115);
+  bars_[PanMax] = bars_[TiltMax] = ScrollSetting::make(116, kMaxStepRate, 116);
+  for (Bar b : kEncoderOrder) bars_[b] = ScrollSetting::make(1, kMaxEncoderValue, 115);
+  bars_[PanRollover].min = 0;
+
+  DispatchTable& d = link_.dispatch();
+  for (int axis = 0; axis < 2; ++axis)
+    d.add(kStepRateOpcode[axis], [this, axis](const RxBuffer& rx, int n) {
+      if (replyHas(n, 5)) onStepRatesReply(axis, rx);
+    });
+  d.add(0xA3, [this](const RxBuffer& rx, int n) {
+    if (replyHas(n, 12)) onEncoderReply(rx);
+  });
+  d.add(0x95, [this](const RxBuffer& rx, int n) {
+    if (!replyHas(n, 2)) return;
+    motorRevCfg_ = rx[1] & 0x0F;
+    emit directionsChanged();
+  });
+  d.add(0x98, 0x99, [this](const RxBuffer& rx, int n) {
+    if (!replyHas(n, 3)) return;
+    bars_[PanMax].receive(rx[1]);
+    bars_[TiltMax].receive(rx[2]);
+    emit barsChanged();
+  });
+}
+
+void FactorySettings::keepMinBelowMax(int axis) {
+  ScrollSetting& min = bars_[minBar(axis)];
+  const int max = bars_[maxBar(axis)].value;
+  if (min.value >= max) min.set(max - 1);
+}
+
+void FactorySettings::setBar(int b, int value) {
+  if (b < 0 || b >= BarCount) return;
+  bars_[std::size_t(b)].set(value);
+  // Only the minimum is checked against its maximum, not the other way round.
+  if (b == PanMin || b == TiltMin) keepMinBelowMax(b == PanMin ? 0 : 1);
+  emit barsChanged();
+}
+
+void FactorySettings::onStepRatesReply(int axis, const RxBuffer& rx) {
+  bars_[maxBar(axis)].receive(unsignedField(rx, 3));
+  ScrollSetting& min = bars_[minBar(axis)];
+  const int received = unsignedField(rx, 1);
+  const int max = bars_[maxBar(axis)].value;
+  // The minimum rule against the maximum just received, then the nearest end.
+  min.receive(received >= max ? max - 1 : received);
+  emit barsChanged();
+}
+
+void FactorySettings::onEncoderReply(const RxBuffer& rx) {
+  encoderFlags_ = rx[1] & 0x07;
+  for (std::size_t i = 0; i < std::size(kEncoderOrder); ++i)
+    bars_[kEncoderOrder[i]].receive(unsignedField(rx, 2 + 2 * i));
+  emit flagsChanged();
+  emit barsChanged();
+}
+
+void FactorySettings::setFlag(int f, bool on) {
+  if (f < 0 || f >= FlagCount) return;
+  encoderFlags_ = on ? SetBit(encoderFlags_, f) : ClearBit(encoderFlags_, f);
+  emit flagsChanged();
+}
+
+void FactorySettings::setDirection(int bit, bool on) {
+  if (bit < 0 || bit > 3) return;
+  motorRevCfg_ = on ? SetBit(motorRevCfg_, bit) : ClearBit(motorRevCfg_, bit);
+  emit directionsChanged();
+}
+
+void FactorySettings::getStepRates(int axis) {
+  link_.command(axis == 0 ? GetPanStepRatesCommand() : GetTiltStepRatesCommand());
+}
+
+void FactorySettings::setStepRates(int axis) {
+  Payload p{kStepRateOpcode[axis & 1], 0x00};
+  putWord(p, bars_[minBar(axis)].value);
+  putWord(p, bars_[maxBar(axis)].value);
+  link_.command(std::move(p));
+}
+
+void FactorySettings::getEncoderSetup() { link_.command(GetEncoderSetupCommand()); }
+
+void FactorySettings::setEncoderSetup() {
+  Payload p{0xA3, encoderFlags_};
+  for (Bar b : kEncoderOrder) putWord(p, bars_[b].value);
+  link_.command(std::move(p));
+}
+
+void FactorySettings::getDirections() { link_.command(GetDirectionBitsCommand()); }
+
+void FactorySettings::setDirections() {
+  Payload p{0x95, motorRevCfg_};
+  link_.command(std::move(p));
+}
+
+}  // namespace vt

@@ -1,0 +1,37 @@
+#include "UnitIdentity.h"
+
+#include "ReplyBytes.h"
+
+namespace vt {
+
+UnitIdentity::UnitIdentity(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {
+  link_.dispatch().add(0x9F, [this](const RxBuffer& rx, int n) {
+    if (!replyHas(n, 2)) return;
+    // An ID above 99 leaves the bar at its end; the label shows what the unit said.
+    newId_.receive(rx[1]);
+    emit newIdChanged();
+  });
+}
+
+void UnitIdentity::selectUnit(int id) {
+  const auto unit = static_cast<std::uint8_t>(std::clamp(id, 0, kMaxUnitId));
+  if (unit == link_.UnitID) return;
+  link_.UnitID = unit;
+  emit currentIdChanged(unit);
+}
+
+void UnitIdentity::setNewId(int id) {
+  newId_.set(id);
+  emit newIdChanged();
+}
+
+void UnitIdentity::send(std::uint8_t byte1, int address) {
+  Payload p{0x9F, byte1};
+  link_.command(std::move(p), address);
+}
+
+void UnitIdentity::getId() { send(0x80, kBroadcastId); }
+void UnitIdentity::setIdBroadcast() { send(static_cast<std::uint8_t>(newId_.value), kBroadcastId); }
+void UnitIdentity::setIdAddressed() { send(static_cast<std::uint8_t>(newId_.value), kNoNextTxId); }
+
+}  // namespace vt

@@ -1,0 +1,201 @@
+#include "Motion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt::sim {
+
+namespace {
+
+constexpr qint64 kStepUs = 10'000;  // the drives are integrated in steps of 10 ms
+constexpr double kStepS = double(kStepUs) / 1e6;
+constexpr int kTurn = 3600;  // tenths in a full turn
+
+int jogSpeed(std::uint8_t b) { return b >> 1; }
+bool jogBit(std::uint8_t b) { return (b & 1) != 0; }
+
+bool faulted(const Platform& p, Axis a) { return (p.faultBits[a] & kLatchingFaults) != 0; }
+
+// The jog bytes are obeyed while polls keep coming within the communication timeout.
+bool jogInForce(const SimState& s, qint64 atUs) {
+  const int timeoutS = s.setup.commTimeout;
+  return timeoutS == 0 || atUs - s.platform.motion.lastPollUs <= qint64(timeoutS) * 1'000'000;
+}
+
+// The velocity the jog byte asks of an axis: bit 0 set drives CW / up.
+double jogVelocity(const SimState& s, Axis a, bool inForce) {
+  const std::uint8_t b = s.platform.jog[std::size_t(a)];
+  if (!inForce || jogSpeed(b) == 0) return 0.0;
+  double v = kTopSpeed[a] * jogSpeed(b) / 127.0;
+  if (s.platform.ctrlFlags & kLowSpeedFlag) v *= kLowSpeedFactor;
+  return jogBit(b) ? v : -v;
+}
+
+// One step towards a velocity, no faster than the axis accelerates.
+double approach(double v, double target, double maxChange) {
+  if (target > v) return std::min(target, v + maxChange);
+  return std::max(target, v - maxChange);
+}
+
+// The velocity of an automated move: as fast as the axis may go and still
+// brake to a stop at the destination.
+double travelVelocity(const Motion& m, Axis a, int destination) {
+  const double remaining = destination - m.exact[a];
+  const double braking = std::sqrt(2.0 * kAcceleration[a] * std::fabs(remaining));
+  const double speed = std::min(kTopSpeed[a], braking);
+  return remaining >= 0 ? speed : -speed;
+}
+
+// Stops the step at a bound the axis must not pass in the direction it moves.
+void stopAt(Motion& m, Axis a, double& next, int low, int high) {
+  const double here = m.exact[a];
+  if (m.velocity[a] > 0 && next > high)
+    next = std::max(here, double(high));
+  else if (m.velocity[a] < 0 && next < low)
+    next = std::min(here, double(low));
+  else
+    return;
+  m.velocity[a] = 0;
+  m.travelling[a] = false;
+}
+
+void stepAxis(SimState& s, Axis a, bool inForce) {
+  Platform& p = s.platform;
+  Motion& m = p.motion;
+  if (faulted(p, a)) {
+    m.velocity[a] = 0;
+    m.travelling[a] = false;
+    return;
+  }
+  const double jog = jogVelocity(s, a, inForce);
+  if (jog != 0.0) m.travelling[a] = false;  // the operator takes over
+  const double target = m.travelling[a] ? travelVelocity(m, a, p.destination[a]) : jog;
+  m.velocity[a] = approach(m.velocity[a], target, kAcceleration[a] * kStepS);
+  double next = m.exact[a] + m.velocity[a] * kStepS;
+  if (m.travelling[a]) {
+    const double remaining = p.destination[a] - m.exact[a];
+    if (std::fabs(remaining) <= std::fabs(m.velocity[a]) * kStepS || std::fabs(remaining) < 0.05) {
+      next = p.destination[a];
+      m.velocity[a] = 0;
+      m.travelling[a] = false;
+    }
+  }
+  if (softLimited(s, a)) stopAt(m, a, next, lowerLimit(p, a), upperLimit(p, a));
+  if (hasEnds(s, a)) {
+    stopAt(m, a, next, kHardLow[a], kHardHigh[a]);
+  } else {
+    // Pan turns round: the angle stays within -180 ... +180.
+    if (next >= kTurn / 2) next -= kTurn;
+    if (next < -kTurn / 2) next += kTurn;
+  }
+  m.exact[a] = next;
+  p.position[a] = int(std::lround(next));
+}
+
+void stepLens(Platform& p, std::size_t i, bool inForce) {
+  const std::uint8_t b = p.jog[2 + i];
+  if (!inForce || jogSpeed(b) == 0) return;
+  // Zoom drives (0, 2) run towards OUT, down the scale, with bit 0 set; focus
+  // drives (1, 3) run up the scale with bit 0 set.
+  const bool up = (i % 2 == 0) ? !jogBit(b) : jogBit(b);
+  const double v = kLensTopSpeed * jogSpeed(b) / 127.0;
+  double& x = p.motion.lensExact[i];
+  x = std::clamp(x + (up ? v : -v) * kStepS, 0.0, 255.0);
+  p.lens[i] = static_cast<std::uint8_t>(std::lround(x));
+}
+
+bool still(const SimState& s) {
+  const Motion& m = s.platform.motion;
+  if (m.velocity[Pan] != 0 || m.velocity[Tilt] != 0 || executing(s)) return false;
+  return std::all_of(s.platform.jog.begin(), s.platform.jog.end(), [](std::uint8_t b) { return jogSpeed(b) == 0; });
+}
+
+// Whoever set a position directly (an alignment, a test) is taken at their word.
+void takeSetPositions(Platform& p) {
+  Motion& m = p.motion;
+  for (Axis a : {Pan, Tilt})
+    if (std::lround(m.exact[a]) != p.position[a]) m.exact[a] = p.position[a];
+  for (std::size_t i = 0; i < p.lens.size(); ++i)
+    if (std::lround(m.lensExact[i]) != p.lens[i]) m.lensExact[i] = p.lens[i];
+}
+
+}  // namespace
+
+int lowerLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCcw : LimitDown]; }
+int upperLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCw : LimitUp]; }
+
+bool softLimited(const SimState& s, Axis a) {
+  return !s.platform.softLimitOverride() && !(a == Pan && s.setup.continuousRotation());
+}
+
+bool hasEnds(const SimState& s, Axis a) { return !(a == Pan && s.setup.continuousRotation()); }
+
+int withinSoftLimits(const SimState& s, Axis a, int target) {
+  const Platform& p = s.platform;
+  const int lo = lowerLimit(p, a), hi = upperLimit(p, a);
+  if (!softLimited(s, a) || lo > hi) return target;
+  return std::clamp(target, lo, hi);
+}
+
+std::array<int, 2> travelTo(SimState& s, const std::array<int, 2>& target) {
+  Platform& p = s.platform;
+  takeSetPositions(p);
+  for (Axis a : {Pan, Tilt}) {
+    int t = withinSoftLimits(s, a, target[a]);
+    if (hasEnds(s, a)) t = std::clamp(t, kHardLow[a], kHardHigh[a]);
+    p.destination[a] = t;
+    p.motion.travelling[a] = !faulted(p, a);
+  }
+  return p.destination;
+}
+
+void stopTravel(SimState& s) { s.platform.motion.travelling = {false, false}; }
+
+bool executing(const SimState& s) {
+  const auto& t = s.platform.motion.travelling;
+  return t[Pan] || t[Tilt];
+}
+
+void advanceMotion(SimState& s, qint64 nowUs) {
+  Platform& p = s.platform;
+  Motion& m = p.motion;
+  takeSetPositions(p);
+  if (nowUs <= m.atUs) return;
+  if (still(s)) {
+    m.atUs = nowUs;
+    return;
+  }
+  while (m.atUs + kStepUs <= nowUs) {
+    m.atUs += kStepUs;
+    const bool inForce = jogInForce(s, m.atUs);
+    for (Axis a : {Pan, Tilt}) stepAxis(s, a, inForce);
+    for (std::size_t i = 0; i < p.lens.size(); ++i) stepLens(p, i, inForce);
+  }
+}
+
+std::uint8_t limitBits(const SimState& s, Axis a) {
+  const Platform& p = s.platform;
+  const int x = p.position[a];
+  std::uint8_t bits = 0;
+  if (softLimited(s, a)) {
+    if (x <= lowerLimit(p, a)) bits |= kSoftLimitLow;
+    if (x >= upperLimit(p, a)) bits |= kSoftLimitHigh;
+  }
+  if (hasEnds(s, a)) {
+    if (x <= kHardLow[a]) bits |= kHardLimitLow;
+    if (x >= kHardHigh[a]) bits |= kHardLimitHigh;
+  }
+  return bits;
+}
+
+std::uint8_t movingBits(const Platform& p) {
+  const auto& v = p.motion.velocity;
+  std::uint8_t bits = 0;
+  if (v[Tilt] < 0) bits |= 0x01;
+  if (v[Tilt] > 0) bits |= 0x02;
+  if (v[Pan] < 0) bits |= 0x04;
+  if (v[Pan] > 0) bits |= 0x08;
+  return bits;
+}
+
+}  // namespace vt::sim

@@ -1,0 +1,53 @@
+#pragma once
+// How the simulated platform moves: the jog bytes of the last poll drive pan,
+// tilt and the four lens drives at speeds proportional to their speed bits;
+// automated moves travel to their destination with acceleration and
+// deceleration. Soft limits stop an axis unless overridden (pan has none
+// under continuous rotation), the mechanical ends stop it always, and an axis
+// with a latched fault does not move. Time comes from the host: the state is
+// brought up to a given moment before each frame is answered.
+
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
+
+#include "SimState.h"
+
+namespace vt::sim {
+
+// Mechanical ends, tenths. Pan has none under continuous rotation and turns round at +-180.
+inline constexpr std::array<int, 2> kHardLow{-1750, -450};
+inline constexpr std::array<int, 2> kHardHigh{1750, 950};
+
+// Top speed (tenths per second) and acceleration (tenths per second squared) by axis.
+inline constexpr std::array<double, 2> kTopSpeed{600.0, 300.0};
+inline constexpr std::array<double, 2> kAcceleration{1200.0, 900.0};
+// Low-speed jog runs the axes at this fraction of the speed the jog byte asks.
+inline constexpr double kLowSpeedFactor = 0.15;
+// Lens drives at full jog speed, positions per second.
+inline constexpr double kLensTopSpeed = 120.0;
+
+int lowerLimit(const Platform& p, Axis a);
+int upperLimit(const Platform& p, Axis a);
+// The soft limits of the axis are in force (not overridden, not pan under continuous rotation).
+bool softLimited(const SimState& s, Axis a);
+bool hasEnds(const SimState& s, Axis a);  // pan under continuous rotation has no mechanical ends
+
+// The target kept within the soft limits in force.
+int withinSoftLimits(const SimState& s, Axis a, int target);
+
+// Starts an automated move of both axes to a mechanical target (tenths); the
+// destination is the target within the soft limits in force. Returns the destination.
+std::array<int, 2> travelTo(SimState& s, const std::array<int, 2>& target);
+// Ends any automated move; the axes brake to a stop.
+void stopTravel(SimState& s);
+bool executing(const SimState& s);  // an automated move is under way
+
+// Brings positions and velocities up to nowUs.
+void advanceMotion(SimState& s, qint64 nowUs);
+
+// Status bits that follow from where the platform stands and how it moves.
+std::uint8_t limitBits(const SimState& s, Axis a);  // soft and hard limits
+std::uint8_t movingBits(const Platform& p);         // unit status bits 0-3: down, up, CCW, CW
+
+}  // namespace vt::sim

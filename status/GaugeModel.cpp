@@ -1,0 +1,87 @@
+#include "GaugeModel.h"
+
+namespace vt {
+
+namespace {
+
+// Rings of the dial: the pan ranges outermost, the pan travel inside them,
+// then the tilt ranges and the tilt travel.
+struct Ring {
+  int inner, outer;
+};
+constexpr Ring kPanRangeRing{88, 98}, kPanTravelRing{80, 86}, kTiltRangeRing{58, 66}, kTiltTravelRing{50, 56};
+
+constexpr Ring ringOf(int band) {
+  switch (band) {
+    case BandPanRange:
+    case BandPanBeyondCw:
+    case BandPanBeyondCcw:
+      return kPanRangeRing;
+    case BandPanTravel:
+      return kPanTravelRing;
+    case BandTiltTravel:
+      return kTiltTravelRing;
+    default:
+      return kTiltRangeRing;
+  }
+}
+
+}  // namespace
+
+GaugeModel::GaugeModel(QObject* parent) : QObject(parent) {
+  scales_[kPanScale] = {-180, 180, -135, 180};
+  scales_[1] = {-180, 180, -180, 180};
+  scales_[kTiltScale] = {-90, 90, -90, 90};
+  needleVisible_.fill(true);
+  for (int i = 0; i < kGaugeBands; ++i) {
+    const Ring r = ringOf(i);
+    bands_[std::size_t(i)] = {0, 0, r.inner, r.outer};
+  }
+  // The travel bands stay out of sight until position and destination differ.
+  for (int i : {BandPanTravel, BandTiltTravel}) bands_[std::size_t(i)].outer = ringOf(i).inner - 1;
+}
+
+int GaugeModel::designOuterExtent(int band) const { return ringOf(band).outer; }
+
+void GaugeModel::setScale(int i, const GaugeScaleRange& r) {
+  if (scales_[std::size_t(i)] == r) return;
+  scales_[std::size_t(i)] = r;
+  emit scaleChanged(i);
+}
+
+void GaugeModel::setNeedleValue(int i, double value) {
+  if (needles_[std::size_t(i)] == value) return;
+  needles_[std::size_t(i)] = value;
+  emit needleChanged(i);
+}
+
+void GaugeModel::setNeedleVisible(int i, bool visible) {
+  if (needleVisible_[std::size_t(i)] == visible) return;
+  needleVisible_[std::size_t(i)] = visible;
+  emit needleChanged(i);
+}
+
+void GaugeModel::setBandRange(int i, double start, double end) {
+  GaugeBandState& b = bands_[std::size_t(i)];
+  if (b.start == start && b.end == end) return;
+  b.start = start;
+  b.end = end;
+  emit bandChanged(i);
+}
+
+void GaugeModel::setBandOuterExtent(int i, int extent) {
+  GaugeBandState& b = bands_[std::size_t(i)];
+  if (b.outer == extent) return;
+  b.outer = extent;
+  emit bandChanged(i);
+}
+
+void GaugeModel::needleMoved(int needle, double value) {
+  // The widget already shows the dragged needle where the operator left it.
+  needles_[std::size_t(needle)] = value;
+  for (auto [lower, upper] : {std::pair{NeedlePanMin, NeedlePanMax}, std::pair{NeedleTiltMin, NeedleTiltMax}})
+    if (needles_[std::size_t(upper)] < needles_[std::size_t(lower)])
+      setNeedleValue(upper, needles_[std::size_t(lower)] + 5);
+}
+
+}  // namespace vt

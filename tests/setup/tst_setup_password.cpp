@@ -1,0 +1,141 @@
+// The factory password: kept as a salted key in VANTELOR.INI, compared
+// without regard to letter case, changed once unlocked, and a missing or
+// damaged entry falling back to the default.
+
+#include "FactoryPassword.h"
+#include "StationConfig.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vt;
+
+namespace {
+
+// The password as shipped, which the operator's documentation gives.
+const QString kShipped = QStringLiteral("7142");
+
+struct Rig {
+  QTemporaryDir dir;
+  std::unique_ptr<StationConfig> config;
+  std::unique_ptr<FactoryPassword> password;
+
+  // A fresh station on the same folder, as after a restart.
+  std::optional<QString> restart() {
+    const bool fresh = !QFile::exists(dir.filePath(QStringLiteral("VANTELOR.INI")));
+    password.reset();
+    config = std::make_unique<StationConfig>(dir.path());
+    config->load();
+    password = std::make_unique<FactoryPassword>(*config);
+    return password->load(fresh);
+  }
+
+  void writeIni(const QByteArray& text) {
+    QFile f(dir.filePath(QStringLiteral("VANTELOR.INI")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+  QByteArray ini() const {
+    QFile f(dir.filePath(QStringLiteral("VANTELOR.INI")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+}  // namespace
+
+class FactoryPasswordTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { vt::test::failOnAnyWarning(); }
+
+  void typedTextAgainstTheShippedPassword_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("as shipped") << kShipped << true;
+    QTest::newRow("leading blank") << QStringLiteral(" ") + kShipped << false;
+    QTest::newRow("trailing blank") << kShipped + QStringLiteral(" ") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("one digit off") << QStringLiteral("7143") << false;
+  }
+  void typedTextAgainstTheShippedPassword() {
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    Rig r;
+    QVERIFY(!r.restart());  // a fresh settings file takes the default without a word
+    QSignalSpy unlocked(r.password.get(), &FactoryPassword::unlockedChanged);
+    QCOMPARE(r.password->unlock(typed), opens);
+    QCOMPARE(r.password->unlocked(), opens);
+    QCOMPARE(unlocked.count(), opens ? 1 : 0);
+  }
+
+  void changedPasswordSurvivesARestartAndIgnoresLetterCase() {
+    Rig r;
+    r.restart();
+    QVERIFY(!r.password->change(QStringLiteral("Wärme"), QStringLiteral("Wärme")));  // locked: refused
+    QVERIFY(r.password->unlock(kShipped));
+    QSignalSpy messages(r.password.get(), &FactoryPassword::message);
+    QVERIFY(!r.password->change(QStringLiteral("Wärme"), QStringLiteral("Warme")));
+    QVERIFY(!r.password->change(QString(), QString()));
+    QVERIFY(r.password->change(QStringLiteral("Wärme"), QStringLiteral("Wärme")));
+    QCOMPARE(messages.count(), 3);  // two refusals and the confirmation
+
+    QVERIFY(!r.restart());
+    QVERIFY(!r.password->unlocked());  // a restart locks the tab again
+    QVERIFY(!r.password->unlock(kShipped));
+    QVERIFY(r.password->unlock(QStringLiteral("WÄRME")));
+    QVERIFY(!r.ini().toLower().contains("rme"));
+  }
+
+  void entryIsSaltedAndNeverTheClearText() {
+    Rig r;
+    r.restart();
+    const QString a = FactoryPassword::makeEntry(QStringLiteral("Secret"));
+    const QString b = FactoryPassword::makeEntry(QStringLiteral("Secret"));
+    QVERIFY(a != b);  // a fresh salt each time
+    QVERIFY(FactoryPassword::wellFormed(a));
+    QVERIFY(!a.contains(QStringLiteral("Secret"), Qt::CaseInsensitive));
+    QVERIFY(FactoryPassword::matches(a, QStringLiteral("sECRET")));
+    QVERIFY(FactoryPassword::matches(b, QStringLiteral("secret")));
+    QVERIFY(!FactoryPassword::matches(a, QStringLiteral("Secret ")));
+    QVERIFY(!r.ini().contains(kShipped.toLatin1()));
+  }
+
+  void missingOrDamagedEntryFallsBackToTheDefaultAndSaysSoOnce_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("says");
+    const QByteArray ports = "[Ports]\nCOM1=/dev/ttyS0\n";
+    QTest::newRow("missing") << ports << "holds no factory password";
+    QTest::newRow("empty") << ports + "[Factory]\nPassword=\n"
+                           << "holds no factory password";
+    QTest::newRow("in the clear") << ports + "[Factory]\nPassword=letmein\n"
+                                  << "damaged";
+    QTest::newRow("cut short") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$HITu9w8ju5xT5n3V3DQgyQ==\n"
+                               << "damaged";
+    QTest::newRow("bad base64") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$****$****\n"
+                                << "damaged";
+    QTest::newRow("key too short") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$AAAA$AAAA\n"
+                                   << "damaged";
+    QTest::newRow("no iterations") << ports + "[Factory]\nPassword=pbkdf2-sha256$0$AAAAAAAA$" +
+                                          QByteArray(32, 'A').toBase64() + "\n"
+                                   << "damaged";
+  }
+  void missingOrDamagedEntryFallsBackToTheDefaultAndSaysSoOnce() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, says);
+    Rig r;
+    r.writeIni(ini);
+    const auto first = r.restart();
+    QVERIFY(first);
+    QVERIFY2(first->contains(says), qPrintable(*first));
+    QVERIFY(r.password->unlock(kShipped));
+    QVERIFY(!r.restart());  // the default was written back: said once
+    QVERIFY(r.password->unlock(kShipped));
+  }
+};
+
+QTEST_GUILESS_MAIN(FactoryPasswordTest)
+#include "tst_setup_password.moc"
