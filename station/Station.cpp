@@ -7,6 +7,7 @@
 #include "IndexReadings.h"
 #include "JogModel.h"
 #include "MotionProfile.h"
+#include "MoveMonitor.h"
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
@@ -19,6 +20,7 @@
 #include "TourEditor.h"
 #include "UnitIdentity.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vt {
@@ -59,9 +61,16 @@ Station::Station(StationOptions options, QObject* parent)
       indexReadings_(std::make_unique<IndexReadings>(*link_)),
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
+      moveMonitor_(std::make_unique<MoveMonitor>()),
+      help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                       : options_.programDir)),
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
+  connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
+  // The movement monitor hears every position and destination the status decoder takes in.
+  connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
+  connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
@@ -242,5 +251,7 @@ CaptureModel& Station::ensureCapture() {
 }
 
 void Station::discardCapture() { capture_.reset(); }
+
+void Station::openHelp(HelpTopic topic) { help_->open(topic); }
 
 }  // namespace vt

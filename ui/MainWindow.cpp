@@ -2,7 +2,9 @@
 
 #include "DataWatch.h"
 #include "FactoryPage.h"
+#include "HelpBox.h"
 #include "Icons.h"
+#include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
 #include "SetupPage.h"
@@ -99,12 +101,14 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   connect(&station_, &Station::tabChanged, this, [this](int, int current) { showTab(current); });
   connect(&station_, &Station::captureCreated, this, &MainWindow::captureReplaced);
   connect(&station_, &Station::exitFinished, this, &MainWindow::exitFinished);
+  connect(&station_.help(), &HelpViewer::opened, this, &MainWindow::showHelp);
   render();
 }
 
 MainWindow::~MainWindow() {
   if (cursorBusy_) QApplication::restoreOverrideCursor();
   delete dataWatch_;
+  delete helpBox_;
 }
 
 // --- building -----------------------------------------------------------------
@@ -112,6 +116,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildMenus() {
   menuBar()->addMenu(buildPortMenu());
   menuBar()->addMenu(buildBaudMenu());
+  menuBar()->addMenu(buildHelpMenu());
 }
 
 QMenu* MainWindow::buildPortMenu() {
@@ -138,6 +143,19 @@ QMenu* MainWindow::buildBaudMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
     baudItems_[i] = a;
   }
+  return menu;
+}
+
+// Both help texts, from wherever the window shows.
+QMenu* MainWindow::buildHelpMenu() {
+  auto* menu = new QMenu(QStringLiteral("Help"), this);
+  menu->setObjectName(QStringLiteral("MenuHelp"));
+  QAction* camera = menu->addAction(QStringLiteral("Camera Help"));
+  camera->setObjectName(QStringLiteral("MenuCameraHelp"));
+  connect(camera, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Camera); });
+  QAction* tour = menu->addAction(QStringLiteral("Tour Help"));
+  tour->setObjectName(QStringLiteral("MenuTourHelp"));
+  connect(tour, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Tour); });
   return menu;
 }
 
@@ -223,6 +241,8 @@ QWidget* MainWindow::buildPage(int tab) {
       return new PresetsPage(station_.presets());
     case TabSetup:
       return new SetupPage(station_);
+    case TabMoveMon:
+      return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
       return new FactoryPage(station_);
     default:
@@ -322,6 +342,13 @@ void MainWindow::dataWatchClosed() {
 
 void MainWindow::captureReplaced() {
   if (dataWatch_ && dataWatch_->model() != station_.capture()) dataWatch_->setModel(station_.capture());
+}
+
+// --- the help window --------------------------------------------------------------
+
+void MainWindow::showHelp() {
+  if (!helpBox_) helpBox_ = new HelpBox(station_.help());
+  helpBox_->present();
 }
 
 // --- closing ----------------------------------------------------------------------

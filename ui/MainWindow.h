@@ -22,6 +22,7 @@ class QTabWidget;
 namespace vt {
 
 class DataWatch;
+class HelpBox;
 class Station;
 
 class MainWindow : public QMainWindow {
@@ -36,6 +37,8 @@ class MainWindow : public QMainWindow {
 
   // The protocol analyzer window, when it exists.
   DataWatch* dataWatch() const;
+  // The help window, once a help text has been opened.
+  HelpBox* helpBox() const { return helpBox_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -44,6 +47,7 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
+  QMenu* buildHelpMenu();
   QWidget* buildButtons();
   QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
@@ -56,6 +60,7 @@ class MainWindow : public QMainWindow {
   void showTab(int tab);
   void showMessage(const QString& title, const QString& text);
   void openDataWatch();
+  void showHelp();
   void dataWatchClosed();
   void captureReplaced();
   void exitFinished();
@@ -70,6 +75,7 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
+  HelpBox* helpBox_ = nullptr;  // no parent, so that its controls' names stay apart from the main window's
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;

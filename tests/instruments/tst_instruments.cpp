@@ -262,6 +262,32 @@ class TestInstruments : public QObject {
     QTest::mouseClick(&g, Qt::LeftButton, {}, tip);
     QCOMPARE(moved.count(), 0);
   }
+
+  void gaugeDrawnAtTheRatioItIsPaintedAt() {
+    // The gauge keeps pictures of its face and scales. Painted at 1x first, a
+    // later paint at 2x must draw them anew at 2x, not blow up the 1x ones:
+    // then edges (ticks, labels, rim) have detail within 2x2 pixel blocks,
+    // where a blown-up picture has each block of one colour.
+    AngularGauge g;
+    setUpPanGauge(g);
+    g.resize(200, 200);
+    for (int n = 0; n < AngularGauge::kNeedles; ++n) g.setNeedleVisible(n, false);
+    auto picture = [&g](int ratio) {
+      QPixmap pm(g.size() * ratio);
+      pm.setDevicePixelRatio(ratio);
+      g.render(&pm);
+      return pm.toImage();
+    };
+    picture(1);
+    const QImage img = picture(2);
+    int detailed = 0;
+    for (int y = 0; y + 1 < img.height(); y += 2)
+      for (int x = 0; x + 1 < img.width(); x += 2) {
+        const QRgb c = img.pixel(x, y);
+        if (img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c) ++detailed;
+      }
+    QVERIFY2(detailed > 1000, qPrintable(QString::number(detailed)));
+  }
 };
 
 QTEST_MAIN(TestInstruments)

@@ -42,7 +42,7 @@ void AngularGauge::setScaleRange(int scale, double min, double max) {
   if (arc.min == min && arc.max == max) return;
   arc.min = min;
   arc.max = max;
-  changed(false);
+  restyle();
 }
 
 double AngularGauge::scaleMin(int scale) const { return valid(scales_, scale) ? scales_[scale].arc.min : 0; }
@@ -54,7 +54,7 @@ void AngularGauge::setScaleLabels(int scale, double first, double last) {
   if (s.labelFirst == first && s.labelLast == last) return;
   s.labelFirst = first;
   s.labelLast = last;
-  if (s.visible) update();
+  restyle();
 }
 
 double AngularGauge::scaleLabelFirst(int scale) const { return valid(scales_, scale) ? scales_[scale].labelFirst : 0; }
@@ -64,26 +64,26 @@ void AngularGauge::setScaleArc(int scale, double startDeg, double sweepDeg) {
   if (!valid(scales_, scale)) return;
   scales_[scale].arc.startDeg = startDeg;
   scales_[scale].arc.sweepDeg = sweepDeg;
-  update();
+  restyle();
 }
 
 void AngularGauge::setScaleRadius(int scale, int percent) {
   if (!valid(scales_, scale)) return;
   scales_[scale].radius = percent;
-  update();
+  restyle();
 }
 
 void AngularGauge::setScaleSteps(int scale, double labelStep, double minorStep) {
   if (!valid(scales_, scale)) return;
   scales_[scale].labelStep = labelStep;
   scales_[scale].minorStep = minorStep;
-  update();
+  restyle();
 }
 
 void AngularGauge::setScaleVisible(int scale, bool visible) {
   if (!valid(scales_, scale) || scales_[scale].visible == visible) return;
   scales_[scale].visible = visible;
-  update();
+  restyle();
 }
 
 void AngularGauge::setScaleCaption(int scale, const QString& caption, double clockDeg, int radiusPercent) {
@@ -91,7 +91,7 @@ void AngularGauge::setScaleCaption(int scale, const QString& caption, double clo
   scales_[scale].caption = caption;
   scales_[scale].captionDeg = clockDeg;
   scales_[scale].captionRadius = radiusPercent;
-  update();
+  restyle();
 }
 
 // ---- needles ----
@@ -152,7 +152,7 @@ void AngularGauge::setBandRange(int band, double start, double end) {
   if (b.start == start && b.end == end) return;
   b.start = start;
   b.end = end;
-  if (bandDrawn(band)) update();
+  if (bandDrawn(band)) redrawBands();
 }
 
 double AngularGauge::bandStart(int band) const { return valid(bands_, band) ? bands_[band].start : 0; }
@@ -162,7 +162,9 @@ void AngularGauge::setBandExtent(int band, int Band::*edge, int extent) {
   if (!valid(bands_, band) || bands_[band].*edge == extent) return;
   const bool wasDrawn = bandDrawn(band);
   bands_[band].*edge = extent;
-  if (wasDrawn || bandDrawn(band)) changed(wasDrawn != bandDrawn(band));
+  if (!wasDrawn && !bandDrawn(band)) return;
+  redrawBands();
+  if (wasDrawn != bandDrawn(band)) emit ShownChanged();
 }
 
 void AngularGauge::setBandOuterExtent(int band, int extent) { setBandExtent(band, &Band::outer, extent); }
@@ -176,13 +178,13 @@ int AngularGauge::bandInnerExtent(int band) const { return valid(bands_, band) ?
 void AngularGauge::setBandScale(int band, int scale) {
   if (!valid(bands_, band) || !valid(scales_, scale) || bands_[band].scale == scale) return;
   bands_[band].scale = scale;
-  if (bandDrawn(band)) update();
+  if (bandDrawn(band)) redrawBands();
 }
 
 void AngularGauge::setBandColor(int band, const QColor& color) {
   if (!valid(bands_, band)) return;
   bands_[band].color = color;
-  update();
+  redrawBands();
 }
 
 bool AngularGauge::bandDrawn(int band) const { return valid(bands_, band) && bands_[band].outer >= bands_[band].inner; }
@@ -205,6 +207,17 @@ QList<bool> AngularGauge::BandsDrawn() const {
   QList<bool> out;
   for (int b = 0; b < kBands; ++b) out << bandDrawn(b);
   return out;
+}
+
+void AngularGauge::restyle() {
+  scalesValid_ = false;
+  bandsValid_ = false;  // bands stand on the scales
+  update();
+}
+
+void AngularGauge::redrawBands() {
+  bandsValid_ = false;
+  update();
 }
 
 void AngularGauge::changed(bool shown) {
@@ -281,19 +294,50 @@ void AngularGauge::mouseReleaseEvent(QMouseEvent* event) {
 
 void AngularGauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  const qreal dpr = pixelRatio(p);
+  const bool resized = face_.size() != size() * dpr || face_.devicePixelRatio() != dpr;
+  if (resized || !bandsValid_) {
+    face_ = layer(dpr, [this](QPainter& lp) {
+      drawFace(lp);
+      for (int b = 0; b < kBands; ++b)
+        if (bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(lp, b);
+    });
+    bandsValid_ = true;
+  }
+  if (resized || !scalesValid_) {
+    scaleLayer_ = layer(dpr, [this](QPainter& lp) {
+      for (int s = 0; s < kScales; ++s)
+        if (scales_[s].visible) drawScale(lp, s);
+    });
+    scalesValid_ = true;
+  }
+  p.drawPixmap(0, 0, face_);
+  p.drawPixmap(0, 0, scaleLayer_);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  drawFace(p);
-  for (int b = 0; b < kBands; ++b)
-    if (bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(p, b);
-  for (int s = 0; s < kScales; ++s)
-    if (scales_[s].visible) drawScale(p, s);
   for (int n = 0; n < kNeedles; ++n)
     if (needles_[n].visible && scales_[needles_[n].scale].visible) drawNeedle(p, n);
   const double hub = radius() * 0.05;
   p.setPen(QPen(QColor(90, 96, 104), 1));
   p.setBrush(QColor(40, 44, 50));
   p.drawEllipse(centre(), hub, hub);
+}
+
+qreal AngularGauge::pixelRatio(const QPainter& p) {
+  // On a screen the device carries the ratio; when the widget is rendered into
+  // a picture of another ratio, the painter scales to it instead.
+  const QTransform& t = p.deviceTransform();
+  return qMax(p.device()->devicePixelRatioF(), std::hypot(t.m11(), t.m12()));
+}
+
+QPixmap AngularGauge::layer(qreal dpr, const std::function<void(QPainter&)>& draw) const {
+  QPixmap pm(size() * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter lp(&pm);
+  lp.setRenderHint(QPainter::Antialiasing);
+  lp.setRenderHint(QPainter::TextAntialiasing);
+  draw(lp);
+  return pm;
 }
 
 void AngularGauge::drawFace(QPainter& p) const {
@@ -365,15 +409,26 @@ void AngularGauge::drawScale(QPainter& p, int scale) const {
 }
 
 void AngularGauge::drawNeedle(QPainter& p, int needle) const {
+  // A slim wedge, wider at the root than at the tip, on a dark one a little
+  // larger so it stands out on bands of any colour. (Two fills cost a small
+  // part of what stroking an outline does.)
   const dial::NeedleStroke s = stroke(needle);
   const QPointF c = centre();
-  const double width = qMax(2.0, radius() * 0.022);
-  p.setPen(QPen(QColor(0, 0, 0, 120), width + 2, Qt::SolidLine, Qt::RoundCap));
-  const QPointF a = dial::pointAt(c, s.innerRadius, s.clockDeg);
-  const QPointF b = dial::pointAt(c, s.outerRadius, s.clockDeg);
-  p.drawLine(a, b);
-  p.setPen(QPen(needles_[needle].color, width, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(a, b);
+  const double half = qMax(1.5, radius() * 0.016);
+  const QPointF root = dial::pointAt(c, s.innerRadius, s.clockDeg);
+  const QPointF tip = dial::pointAt(c, s.outerRadius, s.clockDeg);
+  const QPointF across = dial::pointAt({0, 0}, 1, s.clockDeg + 90);
+  const QPointF along = (tip - root) / qMax(1.0, QLineF(root, tip).length());
+  auto wedge = [&](double grow) {
+    const QPointF r = root - along * grow, t = tip + along * grow;
+    return QPolygonF{r + across * (half + grow), t + across * (half * 0.45 + grow), t - across * (half * 0.45 + grow),
+                     r - across * (half + grow)};
+  };
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(8, 9, 11));
+  p.drawPolygon(wedge(1.0));
+  p.setBrush(needles_[needle].color);
+  p.drawPolygon(wedge(0));
 }
 
 }  // namespace vt

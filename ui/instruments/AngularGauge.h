@@ -14,10 +14,12 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace vt {
 
@@ -134,6 +136,10 @@ class AngularGauge : public QWidget {
   dial::NeedleStroke stroke(int needle) const;
   QList<dial::NeedleStroke> strokes() const;
   void changed(bool shown);
+  void restyle();      // the scales changed: redraw both cached layers
+  void redrawBands();  // a band changed: redraw the face with its bands
+  static qreal pixelRatio(const QPainter& p);
+  QPixmap layer(qreal dpr, const std::function<void(QPainter&)>& draw) const;
   void setBandExtent(int band, int Band::*edge, int extent);
 
   void drawFace(QPainter& p) const;
@@ -144,6 +150,11 @@ class AngularGauge : public QWidget {
   std::array<Scale, kScales> scales_{};
   std::array<Needle, kNeedles> needles_{};
   std::array<Band, kBands> bands_{};
+  // The face with its bands, and the scales (ticks, labels, captions), change
+  // far less often than the needles and cost most of a paint, so they are
+  // kept as pictures at the device's pixel ratio; the needles go on top.
+  QPixmap face_, scaleLayer_;
+  bool bandsValid_ = false, scalesValid_ = false;
   int dragged_ = -1;
   bool dragMoved_ = false;
 };

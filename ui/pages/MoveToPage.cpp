@@ -2,13 +2,15 @@
 
 #include "MoveTo.h"
 #include "Offsets.h"
-#include "PageWidgets.h"
+#include "PageParts.h"
 #include "SpinnerEntry.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -66,14 +68,14 @@ QWidget* MoveToPage::buildMoveGroup() {
   connect(holdPan_, &QCheckBox::toggled, &moveTo_, &MoveTo::setHoldPan);
   connect(holdTilt_, &QCheckBox::toggled, &moveTo_, &MoveTo::setHoldTilt);
 
-  auto* center = page::button("CenterBut", QStringLiteral("Move To Physical Center"),
-                              QStringLiteral("Move Platform To The Front And Level (Centered) Position"));
-  auto* absolute = page::button("AbsoBut", QStringLiteral("Move To Absolute Coord"),
-                                QStringLiteral("Move Platform To The Coordinates Entered"));
-  auto* delta = page::button("DeltaBut", QStringLiteral("Move To Delta Coord"),
-                             QStringLiteral("Move Platform To The Current Position + The Entered Values"));
-  auto* home = page::button("HomeBut", QStringLiteral("Move To Home (Preset 31)"),
-                            QStringLiteral("Move Platform To Home Position (Preset 31)"));
+  auto* center = pages::button(QStringLiteral("CenterBut"), QStringLiteral("Move To Physical Center"),
+                               QStringLiteral("Move Platform To The Front And Level (Centered) Position"));
+  auto* absolute = pages::button(QStringLiteral("AbsoBut"), QStringLiteral("Move To Absolute Coord"),
+                                 QStringLiteral("Move Platform To The Coordinates Entered"));
+  auto* delta = pages::button(QStringLiteral("DeltaBut"), QStringLiteral("Move To Delta Coord"),
+                              QStringLiteral("Move Platform To The Current Position + The Entered Values"));
+  auto* home = pages::button(QStringLiteral("HomeBut"), QStringLiteral("Move To Home (Preset 31)"),
+                             QStringLiteral("Move Platform To Home Position (Preset 31)"));
   connect(center, &QPushButton::clicked, &moveTo_, &MoveTo::moveToCenter);
   connect(absolute, &QPushButton::clicked, &moveTo_, &MoveTo::moveAbsolute);
   connect(delta, &QPushButton::clicked, &moveTo_, &MoveTo::moveDelta);
@@ -81,7 +83,7 @@ QWidget* MoveToPage::buildMoveGroup() {
 
   auto* box = group();
   auto* grid = new QGridLayout(box);
-  grid->addWidget(page::heading("MoveToHeading", QStringLiteral("Move To Coordinates")), 0, 0, 1, 2);
+  grid->addWidget(pages::heading(QStringLiteral("MoveToHeading"), QStringLiteral("Move To Coordinates")), 0, 0, 1, 2);
   grid->addWidget(panDes_, 1, 0);
   grid->addWidget(tiltDes_, 1, 1);
   grid->addWidget(holdPan_, 2, 0);
@@ -95,22 +97,23 @@ QWidget* MoveToPage::buildMoveGroup() {
 }
 
 QWidget* MoveToPage::buildOffsetsGroup() {
-  offsetsHeading_ = page::heading("Label2(6)", QString());
+  offsetsHeading_ = pages::heading(QStringLiteral("Label2(6)"), QString());
   panCor_ = new SpinnerEntry({"Label2(4)", "Pan", "PanCorLED", "PanCorBut"});
   tiltCor_ = new SpinnerEntry({"Label2(5)", "Tilt", "TiltCorLED", "TiltCorBut"});
   connect(panCor_, &SpinnerEntry::spun, this, [this](int k, bool up) { offsets_.spin(0, k, up); });
   connect(tiltCor_, &SpinnerEntry::spun, this, [this](int k, bool up) { offsets_.spin(1, k, up); });
 
-  auto* get = page::button("GetAlignBut", QStringLiteral("Get Current Offsets"),
-                           QStringLiteral("Retrieve The Current Offset Values"));
-  auto* zero =
-      page::button("ZeroOffBut", QStringLiteral("Zero Offsets"), QStringLiteral("Clear Offset Values To Zero"));
-  auto* set = page::button("SetCorBut", QStringLiteral("Set Angle Offsets"),
-                           QStringLiteral("Align Platform So The Centered Positions Are Offset By The Entered Values"));
-  auto* alignCentre = page::button("AlignCenBut", QStringLiteral("Align To Center"),
-                                   QStringLiteral("Align Platform So The Current Position Equals 0/0"));
-  auto* alignCoords = page::button("AlignCorBut", QStringLiteral("Align To Coordinates"),
-                                   QStringLiteral("Align Platform So The Current Position Equals The Entered Values"));
+  auto* get = pages::button(QStringLiteral("GetAlignBut"), QStringLiteral("Get Current Offsets"),
+                            QStringLiteral("Retrieve The Current Offset Values"));
+  auto* zero = pages::button(QStringLiteral("ZeroOffBut"), QStringLiteral("Zero Offsets"),
+                             QStringLiteral("Clear Offset Values To Zero"));
+  auto* set =
+      pages::button(QStringLiteral("SetCorBut"), QStringLiteral("Set Angle Offsets"),
+                    QStringLiteral("Align Platform So The Centered Positions Are Offset By The Entered Values"));
+  auto* alignCentre = pages::button(QStringLiteral("AlignCenBut"), QStringLiteral("Align To Center"),
+                                    QStringLiteral("Align Platform So The Current Position Equals 0/0"));
+  auto* alignCoords = pages::button(QStringLiteral("AlignCorBut"), QStringLiteral("Align To Coordinates"),
+                                    QStringLiteral("Align Platform So The Current Position Equals The Entered Values"));
   connect(get, &QPushButton::clicked, &offsets_, &AngleOffsets::GetOffsets);
   connect(zero, &QPushButton::clicked, &offsets_, &AngleOffsets::zeroOffsets);
   connect(set, &QPushButton::clicked, &offsets_, &AngleOffsets::setAngleOffsets);

@@ -1,6 +1,6 @@
 #include "PresetsPage.h"
 
-#include "PageWidgets.h"
+#include "PageParts.h"
 #include "PresetTable.h"
 #include "SpinnerEntry.h"
 
@@ -8,7 +8,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,14 +115,15 @@ QWidget* PresetsPage::buildEditor() {
   connect(pan_, &SpinnerEntry::spun, this, [this](int k, bool up) { table_.spinEditor(0, k, up); });
   connect(tilt_, &SpinnerEntry::spun, this, [this](int k, bool up) { table_.spinEditor(1, k, up); });
 
-  save_ = page::button("SavePreBut", QStringLiteral("Save Coordinates As Preset"),
-                       QStringLiteral("Save The Above Coordinates To The Currently Selected Preset"));
-  saveCurrent_ = page::button(
-      "SaveCurPreBut", QStringLiteral("Save Current Position As Preset"),
+  save_ = pages::button(QStringLiteral("SavePreBut"), QStringLiteral("Save Coordinates As Preset"),
+                        QStringLiteral("Save The Above Coordinates To The Currently Selected Preset"));
+  saveCurrent_ = pages::button(
+      QStringLiteral("SaveCurPreBut"), QStringLiteral("Save Current Position As Preset"),
       QStringLiteral("Save The Current Platform And Zoom/Focus Positions To The Currently Selected Preset"));
-  addAux_ = page::button("AddAuxBut", QStringLiteral("Add Zoom/Focus To Preset"),
-                         QStringLiteral("Add The Current Zoom/Focus Positions To The Currently Selected Preset"));
-  clear_ = page::button("ClearPreBut", QString(), QStringLiteral("Zero All Preset List Entries (About 3 Seconds)"));
+  addAux_ = pages::button(QStringLiteral("AddAuxBut"), QStringLiteral("Add Zoom/Focus To Preset"),
+                          QStringLiteral("Add The Current Zoom/Focus Positions To The Currently Selected Preset"));
+  clear_ = pages::button(QStringLiteral("ClearPreBut"), QString(),
+                         QStringLiteral("Zero All Preset List Entries (About 3 Seconds)"));
   connect(save_, &QPushButton::clicked, &table_, &PresetTable::storeCoordinates);
   connect(saveCurrent_, &QPushButton::clicked, &table_, &PresetTable::storeCurrentPosition);
   connect(addAux_, &QPushButton::clicked, &table_, &PresetTable::addZoomFocus);
@@ -129,7 +132,8 @@ QWidget* PresetsPage::buildEditor() {
   auto* box = new QFrame;
   box->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(box);
-  grid->addWidget(page::heading("Label5", QStringLiteral("Modify and Save Selected Preset")), 0, 0, 1, 2);
+  grid->addWidget(pages::heading(QStringLiteral("Label5"), QStringLiteral("Modify and Save Selected Preset")), 0, 0, 1,
+                  2);
   grid->addWidget(pan_, 1, 0);
   grid->addWidget(tilt_, 1, 1);
   grid->addWidget(save_, 2, 0, 1, 2);
