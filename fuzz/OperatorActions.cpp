@@ -1,0 +1,66 @@
+#include "OperatorActions.h"
+
+#include "MoveTo.h"
+#include "Offsets.h"
+#include "PresetTable.h"
+#include "Station.h"
+
+namespace vt::fuzz {
+
+namespace {
+
+// One spinner notification: the axis, the spinner (0-4) and its direction.
+template <class Spin>
+void spinFrom(FuzzInput& in, Spin spin) {
+  const int axis = in.byte() & 1;
+  const int digit = in.byte() % 5;
+  spin(axis, digit, in.flag());
+}
+
+// Every operation the operator can reach, by the control it sits behind.
+//
+// To add one: append a row {"Name", endsSession, [](Station& s, FuzzInput& in) { ... }}
+// that calls the station's operation (or the model's, through the station's
+// accessor) exactly as the window's control does. Take arguments from in
+// (in.byte(), in.u16(), in.flag(), in.bytes(n)); past the end of the input
+// they read as zeros. Keep the rows in the order of the window's controls; a
+// new row anywhere is fine, the fuzzer's corpus adapts.
+const OperatorAction kActions[] = {
+    {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
+    {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
+    {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
+    {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
+    // Move To tab: the entry's spinners (axis, digit 0-4, up or down), the hold options, the four moves.
+    {"PanDesBut/TiltDesBut", false,
+     [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.moveTo().spin(a, d, up); }); }},
+    {"HoldPanCheck", false, [](Station& s, FuzzInput& in) { s.moveTo().setHoldPan(in.flag()); }},
+    {"HoldTiltCheck", false, [](Station& s, FuzzInput& in) { s.moveTo().setHoldTilt(in.flag()); }},
+    {"AbsoBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveAbsolute(); }},
+    {"DeltaBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveDelta(); }},
+    {"CenterBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveToCenter(); }},
+    {"HomeBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveHome(); }},
+    // Move To tab, the angle offsets.
+    {"PanCorBut/TiltCorBut", false,
+     [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.offsets().spin(a, d, up); }); }},
+    {"GetAlignBut", false, [](Station& s, FuzzInput&) { s.offsets().GetOffsets(); }},
+    {"ZeroOffBut", false, [](Station& s, FuzzInput&) { s.offsets().zeroOffsets(); }},
+    {"SetCorBut", false, [](Station& s, FuzzInput&) { s.offsets().setAngleOffsets(); }},
+    {"AlignCenBut", false, [](Station& s, FuzzInput&) { s.offsets().alignToCenter(); }},
+    {"AlignCorBut", false, [](Station& s, FuzzInput&) { s.offsets().alignToCoordinates(); }},
+    // Presets tab: a click on a row (any number, also none or beyond the list), a
+    // double-click (recall by number), the editor's spinners and the four buttons.
+    {"PresetList click", false, [](Station& s, FuzzInput& in) { s.presets().selectRow(int(in.byte()) - 1); }},
+    {"PresetList double-click", false, [](Station& s, FuzzInput& in) { s.presets().recallPreset(in.byte()); }},
+    {"PanPreBut/TiltPreBut", false,
+     [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.presets().spinEditor(a, d, up); }); }},
+    {"SavePreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCoordinates(); }},
+    {"SaveCurPreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCurrentPosition(); }},
+    {"AddAuxBut", false, [](Station& s, FuzzInput&) { s.presets().addZoomFocus(); }},
+    {"ClearPreBut", false, [](Station& s, FuzzInput&) { s.presets().clearAll(); }},
+};
+
+}  // namespace
+
+std::span<const OperatorAction> operatorActions() { return kActions; }
+
+}  // namespace vt::fuzz
