@@ -1,8 +1,10 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
-// locked and unlocked, the protocol analyzer, the open Port menu, and the
-// Move To and Presets tabs with a move under way.
+// locked and unlocked, the protocol analyzer, the open Port menu, the Move To
+// and Presets tabs with a move under way, the Camera tab after the simulated
+// camera answered a command picked from the shipped list, and the window with
+// its message once the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
@@ -10,25 +12,50 @@
 #include "MainWindow.h"
 #include "MoveTo.h"
 #include "PresetTable.h"
+#include "SimPort.h"
 #include "Station.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 void save(QWidget* w, const QString& path) {
   if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// Camera 1: the shipped hex list, "Zoom Tele", TX 1; camera 2: the ASCII example with CR.
+// Once the answers are shown and saved, next runs.
+void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabCamera);
+  auto pick = [&](int cam, const QString& file, const QString& command) {
+    window.findChild<QPushButton*>(QStringLiteral("CamTypeBut(%1)").arg(cam))->click();
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("CamTypeCombo(%1)").arg(cam));
+    combo->activated(combo->findText(file));
+    combo->activated(combo->findText(command));
+  };
+  pick(0, QStringLiteral("BlockCamera.CCL"), QStringLiteral("Zoom Tele"));
+  pick(1, QStringLiteral("AsciiExample.CCL"), QStringLiteral("Zoom In"));
+  window.findChild<QAbstractButton*>(QStringLiteral("CRCheck(1)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
+  QTimer::singleShot(1500, [&window, out, next] {
+    save(&window, out.filePath(QStringLiteral("camera.png")));
+    next();
+  });
 }
 
 void mouse(QWidget* w, QEvent::Type type, QPointF at) {
@@ -38,8 +65,8 @@ void mouse(QWidget* w, QEvent::Type type, QPointF at) {
 }
 
 // The Move To tab with an absolute move to -60 / 20 under way, then the
-// Presets tab with a preset being recalled.
-void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& out) {
+// Presets tab with a preset being recalled; then next.
+void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& out, std::function<void()> next) {
   station.selectTab(vt::TabMoveTo);
   vt::MoveTo& moveTo = station.moveTo();
   for (int i = 0; i < 6; ++i) moveTo.spin(0, 3, false);
@@ -50,9 +77,9 @@ void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& o
     station.selectTab(vt::TabPresets);
     station.presets().selectRow(3);
     station.presets().recallPreset(3);
-    QTimer::singleShot(1200, [&] {
+    QTimer::singleShot(1200, [&, next] {
       save(&window, out.filePath(QStringLiteral("presets.png")));
-      QApplication::quit();
+      next();
     });
   });
 }
@@ -74,6 +101,7 @@ int main(int argc, char** argv) {
   vt::StationOptions options;
   options.simulate = true;
   options.settingsDir = settings.path();
+  options.cclFolders = {QStringLiteral(VANTELOR_CCL_DIR)};
   vt::Station station(options);
   station.load();
   vt::MainWindow window(station);
@@ -110,7 +138,19 @@ int main(int argc, char** argv) {
         save(port, out.filePath(QStringLiteral("menu.png")));
         port->close();
         window.dataWatch()->close();
-        grabPositioning(station, window, out);
+        grabPositioning(station, window, out, [&] {
+          grabCameraTab(window, station, out, [&] {
+            // The port goes away under the connected station, as a pulled adapter does.
+            station.simPort().ClosePort();
+            emit station.simPort().PortLost(QStringLiteral("device gone"));
+            QTimer::singleShot(300, [&] {
+              save(&window, out.filePath(QStringLiteral("main-lost.png")));
+              if (auto* box = window.findChild<QMessageBox*>())
+                save(box, out.filePath(QStringLiteral("lost-message.png")));
+              QApplication::quit();
+            });
+          });
+        });
       });
     });
   });
