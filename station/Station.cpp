@@ -128,7 +128,10 @@ void Station::buildReadingSteps() {
 int Station::openPort() {
   PortConfig cfg;
   cfg.baud = portSettings_.BaudRate();
-  if (simulated()) {
+  if (options_.port) {
+    link_->setPort(options_.port);
+    cfg.device = QStringLiteral("injected port");
+  } else if (simulated()) {
     link_->setPort(simPort_.get());
     cfg.device = QStringLiteral("simulated unit");
   } else {
