@@ -13,6 +13,7 @@
 #include "LinkEngine.h"
 #include "MainWindow.h"
 #include "ManualClock.h"
+#include "PositioningBench.h"
 #include "SimUnit.h"
 #include "Station.h"
 #include "StatusModel.h"
@@ -329,6 +330,7 @@ int main(int argc, char** argv) {
 
   if (int rc = startupInVirtualTime()) return rc;
   passwordCheckFigure();
+  if (int rc = vt::bench::positioningInVirtualTime()) return rc;
   if (int rc = cameraAnswerInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   const IdleTimerFigures idle = idleTimerFigures(app);
