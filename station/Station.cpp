@@ -5,8 +5,8 @@
 #include "FactorySettings.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
-#include "MotionProfile.h"
 #include "JogModel.h"
+#include "MotionProfile.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -16,6 +16,7 @@
 #include "SoftLimits.h"
 #include "StatusModel.h"
 #include "TourEditor.h"
+#include "TourRunner.h"
 #include "UnitIdentity.h"
 
 #include <QFileInfo>
@@ -51,7 +52,8 @@ Station::Station(StationOptions options, QObject* parent)
       status_(std::make_unique<StatusModel>(*link_)),
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
-      tours_(std::make_unique<TourEditor>(*link_)),
+      tours_(std::make_unique<TourEditor>(*link_, tasks_)),
+      tourRunner_(std::make_unique<TourRunner>(*link_, *tours_)),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
       housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
@@ -73,8 +75,21 @@ Station::Station(StationOptions options, QObject* parent)
   connect(link_.get(), &LinkEngine::txDump, this, [this](const QString& d) { ensureCapture().setTXData(d); });
   connect(link_.get(), &LinkEngine::rxDump, this, [this](const QString& d) { ensureCapture().setRXData(d); });
   connection_->setPortOpener([this] { return openPort(); });
+  connectTours();
   buildReadingSteps();
 }
+
+void Station::connectTours() {
+  connect(tours_.get(), &TourEditor::message, this, &Station::messageRequested);
+  connect(tourRunner_.get(), &TourRunner::message, this, &Station::messageRequested);
+  // A limit or fault shown by the lamps ends the running display; it sends nothing.
+  connect(status_.get(), &StatusModel::stopCondition, tourRunner_.get(), &TourRunner::returnToIdle);
+  connect(this, &Station::tabChanged, tours_.get(), [this](int, int current) {
+    if (current == TabTours) tours_->refreshPicker(presetRows());
+  });
+}
+
+QStringList Station::presetRows() const { return {}; }
 
 Station::~Station() {
   tasks_.cancelAll();
@@ -161,7 +176,11 @@ void Station::exitClicked() {
   jog_->stopJog();
   tasks_.spawn(connection_->exit());
 }
-void Station::stopClicked() { link_->Stop(); }
+void Station::stopClicked() {
+  link_->Stop();
+  tourRunner_->returnToIdle();
+  tours_->selectFirstRow();
+}
 void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
 void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }

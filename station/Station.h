@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -24,6 +25,7 @@ class SimPort;
 }  // namespace sim
 class SerialPortCtl;
 class TourEditor;
+class TourRunner;
 class MotionProfile;
 class UnitIdentity;
 class Housekeeping;
@@ -69,12 +71,14 @@ class Station : public QObject {
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
   QString receivedIdentity() const;
+  // The preset rows the tour editor's picker shows, row index = preset number.
+  QStringList presetRows() const;
   CaptureModel* capture() const { return capture_.get(); }
 
   // --- operations behind the controls ------------------------------------------
   void startClicked();
   void exitClicked();
-  void stopClicked();
+  void stopClicked();  // StopBut: the stop bit for the next poll, a running tour to idle, the first tour row
   void resetClicked();
   void chooseComPort(int port);
   void chooseBaudIndex(int index);
@@ -89,6 +93,7 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  TourRunner& tourRunner() { return *tourRunner_; }
   MotionProfile& motionProfile() { return *motionProfile_; }
   UnitIdentity& unitIdentity() { return *unitIdentity_; }
   Housekeeping& housekeeping() { return *housekeeping_; }
@@ -118,6 +123,7 @@ class Station : public QObject {
   int openPort();
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
+  void connectTours();
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -133,6 +139,7 @@ class Station : public QObject {
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<TourRunner> tourRunner_;
   std::unique_ptr<MotionProfile> motionProfile_;
   std::unique_ptr<UnitIdentity> unitIdentity_;
   std::unique_ptr<Housekeeping> housekeeping_;

@@ -5,6 +5,7 @@
 #include "Icons.h"
 #include "SetupPage.h"
 #include "Station.h"
+#include "ToursPage.h"
 #include "UnitIdSelector.h"
 
 #include <QAction>
@@ -215,6 +216,8 @@ QTabWidget* MainWindow::buildTabs() {
 
 QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
+    case TabTours:
+      return new ToursPage(station_);
     case TabSetup:
       return new SetupPage(station_);
     case TabFactory:
