@@ -3,7 +3,9 @@
 // input (and given as options at start): silent on|off, corrupt on|off,
 // noise on|off, wrong-address on|off, slow MS, address N, hangup, quit; the
 // platform's status switches NAME on|off (statusSwitchNames(): a fault or a
-// hard limit of an axis, or a corrupt tour) and continuous on|off (continuous rotation).
+// hard limit of an axis, or a corrupt tour) and continuous on|off (continuous rotation); the line noise: ber RATE, drop
+// RATE, insert RATE (probabilities, 0-1, per bit or per byte) and burst MS (for MS milliseconds from now every byte
+// either way arrives as garbage).
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,9 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit);
 // tour1-corrupt to tour3-corrupt (the tour's count reads 255).
 QStringList statusSwitchNames();
 
-std::optional<int> parseAddress(const QString& text);  // 0-99
-std::optional<int> parseSlowMs(const QString& text);   // 0-60000
-std::optional<int> parseBaud(const QString& text);     // 1-4000000
+std::optional<int> parseAddress(const QString& text);       // 0-99
+std::optional<int> parseSlowMs(const QString& text);        // 0-60000
+std::optional<int> parseBaud(const QString& text);          // 1-4000000
+std::optional<double> parseNoiseRate(const QString& text);  // 0-1
 
 }  // namespace vt::sim

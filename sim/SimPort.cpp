@@ -36,6 +36,7 @@ int SimPort::OpenPort(const PortConfig& config) {
   }
   // Rounded up, so that no rate is faster on the simulated line than on a real one.
   byteTimeUs_ = (kBitsPerByte * 1'000'000 + config.baud - 1) / config.baud;
+  unit_.setByteTimeUs(byteTimeUs_);
   outboundFreeUs_ = inboundFreeUs_ = clock_.nowUs();
   open_ = true;
   return 1;

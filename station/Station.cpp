@@ -7,6 +7,7 @@
 #include "IndexReadings.h"
 #include "JogModel.h"
 #include "MotionProfile.h"
+#include "MoveMonitor.h"
 #include "Offsets.h"
 #include "Presets.h"
 #include "SerialPortCtl.h"
@@ -19,6 +20,7 @@
 #include "TourRunner.h"
 #include "UnitIdentity.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vt {
@@ -59,7 +61,14 @@ Station::Station(StationOptions options, QObject* parent)
       housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
       indexReadings_(std::make_unique<IndexReadings>(*link_)),
       factory_(std::make_unique<FactorySettings>(*link_)),
-      factoryPassword_(std::make_unique<FactoryPassword>(config_)) {
+      factoryPassword_(std::make_unique<FactoryPassword>(config_)),
+      moveMonitor_(std::make_unique<MoveMonitor>()),
+      help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                       : options_.programDir)) {
+  connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
+  // The movement monitor hears every position and destination the status decoder takes in.
+  connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
+  connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
@@ -134,7 +143,10 @@ void Station::buildReadingSteps() {
 int Station::openPort() {
   PortConfig cfg;
   cfg.baud = portSettings_.BaudRate();
-  if (simulated()) {
+  if (options_.port) {
+    link_->setPort(options_.port);
+    cfg.device = QStringLiteral("injected port");
+  } else if (simulated()) {
     link_->setPort(simPort_.get());
     cfg.device = QStringLiteral("simulated unit");
   } else {
@@ -226,5 +238,7 @@ CaptureModel& Station::ensureCapture() {
 }
 
 void Station::discardCapture() { capture_.reset(); }
+
+void Station::openHelp(HelpTopic topic) { help_->open(topic); }
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include "Capture.h"
 #include "Clock.h"
 #include "Connection.h"
+#include "HelpViewer.h"
 #include "LinkEngine.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
@@ -24,6 +25,7 @@ class SimUnit;
 class SimPort;
 }  // namespace sim
 class SerialPortCtl;
+class MoveMonitor;
 class TourEditor;
 class TourRunner;
 class MotionProfile;
@@ -40,7 +42,11 @@ struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
   QString portDevice;      // talk to this device instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
+  QString programDir;      // folder of the help files; the program's own folder when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
+
+  // Start talks to this port (not owned) instead of a device or the simulated unit.
+  PortCtl* port = nullptr;
 };
 
 // Tabs of SSTab1, by index.
@@ -88,6 +94,7 @@ class Station : public QObject {
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
   void homingClicked();                                    // EncHomeBut
   void encoderAlignClicked();                              // InitEncBut
+  void openHelp(HelpTopic topic);                          // SerHelpBut, TourHelpBut
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
@@ -103,6 +110,8 @@ class Station : public QObject {
   StatusModel& status() { return *status_; }
   SoftLimits& softLimits() { return *softLimits_; }
   JogModel& jog() { return *jog_; }
+  MoveMonitor& moveMonitor() { return *moveMonitor_; }
+  HelpViewer& help() { return *help_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -146,6 +155,8 @@ class Station : public QObject {
   std::unique_ptr<IndexReadings> indexReadings_;
   std::unique_ptr<FactorySettings> factory_;
   std::unique_ptr<FactoryPassword> factoryPassword_;
+  std::unique_ptr<MoveMonitor> moveMonitor_;
+  std::unique_ptr<HelpViewer> help_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;

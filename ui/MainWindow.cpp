@@ -2,16 +2,19 @@
 
 #include "DataWatch.h"
 #include "FactoryPage.h"
+#include "HelpBox.h"
 #include "Icons.h"
+#include "JogPage.h"
+#include "MoveMonPage.h"
 #include "SetupPage.h"
 #include "Station.h"
+#include "StatusPanel.h"
 #include "ToursPage.h"
 #include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,7 +79,9 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   buildMenus();
 
   auto* top = new QHBoxLayout;
-  top->addWidget(buildStatusPanel(), 1);
+  statusPanel_ = new StatusPanel(station_);
+  statusPanel_->identityRow()->addWidget(new UnitIdSelector(station_.unitIdentity()));
+  top->addWidget(statusPanel_, 1);
   top->addWidget(buildButtons());
 
   auto* central = new QWidget;
@@ -98,12 +103,14 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   connect(&station_, &Station::tabChanged, this, [this](int, int current) { showTab(current); });
   connect(&station_, &Station::captureCreated, this, &MainWindow::captureReplaced);
   connect(&station_, &Station::exitFinished, this, &MainWindow::exitFinished);
+  connect(&station_.help(), &HelpViewer::opened, this, &MainWindow::showHelp);
   render();
 }
 
 MainWindow::~MainWindow() {
   if (cursorBusy_) QApplication::restoreOverrideCursor();
   delete dataWatch_;
+  delete helpBox_;
 }
 
 // --- building -----------------------------------------------------------------
@@ -111,6 +118,7 @@ MainWindow::~MainWindow() {
 void MainWindow::buildMenus() {
   menuBar()->addMenu(buildPortMenu());
   menuBar()->addMenu(buildBaudMenu());
+  menuBar()->addMenu(buildHelpMenu());
 }
 
 QMenu* MainWindow::buildPortMenu() {
@@ -137,6 +145,19 @@ QMenu* MainWindow::buildBaudMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
     baudItems_[i] = a;
   }
+  return menu;
+}
+
+// Both help texts, from wherever the window shows.
+QMenu* MainWindow::buildHelpMenu() {
+  auto* menu = new QMenu(QStringLiteral("Help"), this);
+  menu->setObjectName(QStringLiteral("MenuHelp"));
+  QAction* camera = menu->addAction(QStringLiteral("Camera Help"));
+  camera->setObjectName(QStringLiteral("MenuCameraHelp"));
+  connect(camera, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Camera); });
+  QAction* tour = menu->addAction(QStringLiteral("Tour Help"));
+  tour->setObjectName(QStringLiteral("MenuTourHelp"));
+  connect(tour, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Tour); });
   return menu;
 }
 
@@ -173,31 +194,6 @@ QWidget* MainWindow::buildButtons() {
   return column;
 }
 
-QFrame* MainWindow::buildStatusPanel() {
-  // The panel's grid: the headings Label2(0) and Label2(1) stand in row 0
-  // above the pan and tilt columns; the indicators fill the rows below.
-  statusPanel_ = new QFrame;
-  statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
-  statusPanel_->setFrameShape(QFrame::StyledPanel);
-  auto* grid = new QGridLayout(statusPanel_);
-  for (int i = 0; i < 2; ++i) {
-    auto* heading = new QLabel;
-    heading->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    heading->setMinimumWidth(120);
-    grid->addWidget(heading, 0, i);
-    label2_[std::size_t(i)] = heading;
-  }
-  grid->addWidget(new UnitIdSelector(station_.unitIdentity()), 2, 0, 1, 2);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(2, 1);
-  return statusPanel_;
-}
-
 QTabWidget* MainWindow::buildTabs() {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -216,10 +212,14 @@ QTabWidget* MainWindow::buildTabs() {
 
 QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
+    case TabJog:
+      return new JogPage(station_);
     case TabTours:
       return new ToursPage(station_);
     case TabSetup:
       return new SetupPage(station_);
+    case TabMoveMon:
+      return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
       return new FactoryPage(station_);
     default:
@@ -234,7 +234,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 
 void MainWindow::render() {
   setWindowTitle(station_.caption());
-  for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
@@ -319,6 +318,13 @@ void MainWindow::dataWatchClosed() {
 
 void MainWindow::captureReplaced() {
   if (dataWatch_ && dataWatch_->model() != station_.capture()) dataWatch_->setModel(station_.capture());
+}
+
+// --- the help window --------------------------------------------------------------
+
+void MainWindow::showHelp() {
+  if (!helpBox_) helpBox_ = new HelpBox(station_.help());
+  helpBox_->present();
 }
 
 // --- closing ----------------------------------------------------------------------

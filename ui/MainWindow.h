@@ -13,7 +13,6 @@
 #include <array>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -22,7 +21,9 @@ class QTabWidget;
 namespace vt {
 
 class DataWatch;
+class HelpBox;
 class Station;
+class StatusPanel;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -31,11 +32,13 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Containers that the status panel and the tab pages are built into.
-  QFrame* statusPanel() const { return statusPanel_; }
+  StatusPanel* statusPanel() const { return statusPanel_; }
   QWidget* tabPage(int tab) const;
 
   // The protocol analyzer window, when it exists.
   DataWatch* dataWatch() const;
+  // The help window, once a help text has been opened.
+  HelpBox* helpBox() const { return helpBox_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -44,8 +47,8 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
+  QMenu* buildHelpMenu();
   QWidget* buildButtons();
-  QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
 
@@ -56,6 +59,7 @@ class MainWindow : public QMainWindow {
   void showTab(int tab);
   void showMessage(const QString& title, const QString& text);
   void openDataWatch();
+  void showHelp();
   void dataWatchClosed();
   void captureReplaced();
   void exitFinished();
@@ -65,11 +69,11 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, 6> baudItems_{};
   QAction* simItem_ = nullptr;
   QPushButton* startBut_ = nullptr;
-  QFrame* statusPanel_ = nullptr;
-  std::array<QLabel*, 2> label2_{};
+  StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
+  HelpBox* helpBox_ = nullptr;  // no parent, so that its controls' names stay apart from the main window's
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;

@@ -1,5 +1,6 @@
 #include "ToursPage.h"
 
+#include "HelpButton.h"
 #include "PageParts.h"
 #include "Station.h"
 #include "TourEditor.h"
@@ -104,7 +105,7 @@ void setCheckedQuietly(QAbstractButton* b, bool on) {
 ToursPage::ToursPage(Station& station, QWidget* parent)
     : QWidget(parent), editor_(station.tours()), runner_(station.tourRunner()) {
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(buildControls());
+  layout->addWidget(buildControls(station));
   layout->addWidget(buildTourList(), 1);
   layout->addWidget(buildPicker(), 1);
 
@@ -131,7 +132,7 @@ ToursPage::~ToursPage() = default;
 
 // --- building -------------------------------------------------------------------
 
-QWidget* ToursPage::buildControls() {
+QWidget* ToursPage::buildControls(Station& station) {
   exec_ = button(QStringLiteral("ExecScriptBut"), QString(),
                  QStringLiteral("Execute The Selected Tour-Press Stop To Terminate"));
   clear_ = button(QStringLiteral("ClearScriptBut"), QString(), QStringLiteral("Clear The Selected Tour"));
@@ -170,6 +171,7 @@ QWidget* ToursPage::buildControls() {
   count->addWidget(count_);
   v->addLayout(count);
   v->addStretch(1);
+  v->addWidget(helpButton(station, HelpTopic::Tour));
   column->setFixedWidth(230);
   return column;
 }

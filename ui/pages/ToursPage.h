@@ -1,6 +1,6 @@
 #pragma once
 // The Tours tab: the tour selection, the add mode, dwell, camera and
-// blanking for new entries, Execute, Clear and Tour Count on the left; the
+// blanking for new entries, Execute, Clear, Tour Count and Tour Help on the left; the
 // tour list and the preset picker with their column headers. It renders the
 // tour editor and runner and forwards the operator's input to them.
 
@@ -31,7 +31,7 @@ class ToursPage : public QWidget {
   ~ToursPage() override;
 
  private:
-  QWidget* buildControls();
+  QWidget* buildControls(Station& station);
   QWidget* buildTourSelection();
   QWidget* buildAddMode();
   QWidget* buildVideo();
