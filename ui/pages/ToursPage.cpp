@@ -105,9 +105,9 @@ void setCheckedQuietly(QAbstractButton* b, bool on) {
 ToursPage::ToursPage(Station& station, QWidget* parent)
     : QWidget(parent), editor_(station.tours()), runner_(station.tourRunner()) {
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(buildControls(station));
+  layout->addWidget(buildControls());
   layout->addWidget(buildTourList(), 1);
-  layout->addWidget(buildPicker(), 1);
+  layout->addWidget(buildPicker(station), 1);
 
   connect(&editor_, &TourEditor::rowsChanged, this, &ToursPage::renderRows);
   connect(&editor_, &TourEditor::selectionChanged, this, &ToursPage::renderSelection);
@@ -132,17 +132,7 @@ ToursPage::~ToursPage() = default;
 
 // --- building -------------------------------------------------------------------
 
-QWidget* ToursPage::buildControls(Station& station) {
-  exec_ = button(QStringLiteral("ExecScriptBut"), QString(),
-                 QStringLiteral("Execute The Selected Tour-Press Stop To Terminate"));
-  clear_ = button(QStringLiteral("ClearScriptBut"), QString(), QStringLiteral("Clear The Selected Tour"));
-  auto* countBut = button(QStringLiteral("Command3"), QStringLiteral("Tour Count"),
-                          QStringLiteral("Retrieve Tour Count (255 Indicates A Corrupt Tour)"));
-  count_ = valueLabel(QStringLiteral("Label23"));
-  connect(exec_, &QPushButton::clicked, &runner_, &TourRunner::execute);
-  connect(clear_, &QPushButton::clicked, &editor_, &TourEditor::clearTour);
-  connect(countBut, &QPushButton::clicked, &editor_, &TourEditor::requestCount);
-
+QWidget* ToursPage::buildControls() {
   wait_ = std::make_unique<SettingBar>(QStringLiteral("WaitScroll"), QStringLiteral("Label2(22)"));
   wait_->bar()->setRange(0, kMaxDwell);
   wait_->label()->setMinimumWidth(100);
@@ -164,16 +154,28 @@ QWidget* ToursPage::buildControls(Station& station) {
   v->addLayout(dwell);
   v->addWidget(buildVideo());
   v->addWidget(blank_);
-  v->addWidget(exec_);
-  v->addWidget(clear_);
-  auto* count = new QHBoxLayout;
-  count->addWidget(countBut, 1);
-  count->addWidget(count_);
-  v->addLayout(count);
   v->addStretch(1);
-  v->addWidget(helpButton(station, HelpTopic::Tour));
   column->setFixedWidth(230);
   return column;
+}
+
+// Execute, Clear and Tour Count with the count it shows, under the tour list.
+QLayout* ToursPage::buildTourButtons() {
+  exec_ = button(QStringLiteral("ExecScriptBut"), QString(),
+                 QStringLiteral("Execute The Selected Tour-Press Stop To Terminate"));
+  clear_ = button(QStringLiteral("ClearScriptBut"), QString(), QStringLiteral("Clear The Selected Tour"));
+  auto* countBut = button(QStringLiteral("Command3"), QStringLiteral("Tour Count"),
+                          QStringLiteral("Retrieve Tour Count (255 Indicates A Corrupt Tour)"));
+  count_ = valueLabel(QStringLiteral("Label23"));
+  connect(exec_, &QPushButton::clicked, &runner_, &TourRunner::execute);
+  connect(clear_, &QPushButton::clicked, &editor_, &TourEditor::clearTour);
+  connect(countBut, &QPushButton::clicked, &editor_, &TourEditor::requestCount);
+  auto* row = new QHBoxLayout;
+  row->addWidget(exec_, 1);
+  row->addWidget(clear_, 1);
+  row->addWidget(countBut);
+  row->addWidget(count_);
+  return row;
 }
 
 QWidget* ToursPage::buildTourSelection() {
@@ -237,10 +239,11 @@ QWidget* ToursPage::buildTourList() {
       headers(scriptList_->font(),
               {{21, {0, "Step"}}, {19, {6, "Preset"}}, {20, {13, "Dwell"}}, {50, {22, "Cam"}}, {51, {27, "Blank"}}}));
   v->addWidget(scriptList_, 1);
+  v->addLayout(buildTourButtons());
   return box;
 }
 
-QWidget* ToursPage::buildPicker() {
+QWidget* ToursPage::buildPicker(Station& station) {
   picker_ = list(
       QStringLiteral("ScriptPreList"),
       QStringLiteral("Select Append/Insert/Replace, Set Dwell, Then Double-Click To Add A Preset To The Tour"), 46);
@@ -260,6 +263,10 @@ QWidget* ToursPage::buildPicker() {
                                          {52, {35, "Z2"}},
                                          {53, {41, "F2"}}}));
   v->addWidget(picker_, 1);
+  auto* help = new QHBoxLayout;
+  help->addStretch(1);
+  help->addWidget(helpButton(station, HelpTopic::Tour));
+  v->addLayout(help);
   return box;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Tours tab: the tour selection, the add mode, dwell, camera and
-// blanking for new entries, Execute, Clear, Tour Count and Tour Help on the left; the
-// tour list and the preset picker with their column headers. It renders the
+// blanking for new entries on the left; the tour list with Execute, Clear
+// and Tour Count under it; the preset picker with Tour Help. It renders the
 // tour editor and runner and forwards the operator's input to them.
 
 #include "SettingBar.h"
@@ -14,6 +14,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -31,12 +32,13 @@ class ToursPage : public QWidget {
   ~ToursPage() override;
 
  private:
-  QWidget* buildControls(Station& station);
+  QWidget* buildControls();
   QWidget* buildTourSelection();
   QWidget* buildAddMode();
   QWidget* buildVideo();
   QWidget* buildTourList();
-  QWidget* buildPicker();
+  QLayout* buildTourButtons();
+  QWidget* buildPicker(Station& station);
 
   void renderRows();
   void renderSelection();
