@@ -1,6 +1,8 @@
 #include "OperatorActions.h"
 
 #include "Station.h"
+#include "TourEditor.h"
+#include "TourRunner.h"
 
 namespace vt::fuzz {
 
@@ -19,6 +21,27 @@ const OperatorAction kActions[] = {
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
+    // The Tours tab.
+    {"TourSel", false, [](Station& s, FuzzInput& in) { s.tours().selectTour(in.byte() % kTours); }},
+    {"Option1", false,
+     [](Station& s, FuzzInput& in) { s.tours().setAddMode(TourEditor::AddMode(int(in.byte() % 4) - 1)); }},
+    {"WaitScroll", false, [](Station& s, FuzzInput& in) { s.tours().setDwell(in.byte() % (kMaxDwell + 1)); }},
+    {"CamSel", false, [](Station& s, FuzzInput& in) { s.tours().setCamera(TourCamera(in.byte() % 3)); }},
+    {"VBlankCheck", false, [](Station& s, FuzzInput& in) { s.tours().setBlank(in.flag()); }},
+    {"ExecScriptBut", false, [](Station& s, FuzzInput&) { s.tourRunner().execute(); }},
+    {"ClearScriptBut", false, [](Station& s, FuzzInput&) { s.tours().clearTour(); }},
+    {"Command3", false, [](Station& s, FuzzInput&) { s.tours().requestCount(); }},
+    {"ScriptList click", false, [](Station& s, FuzzInput& in) { s.tours().selectRow(int(in.byte()) - 1); }},
+    {"ScriptList double-click", false,
+     [](Station& s, FuzzInput& in) {
+       s.tours().selectRow(int(in.byte()) - 1);
+       s.tours().deleteEntry();
+     }},
+    {"ScriptPreList double-click", false,
+     [](Station& s, FuzzInput& in) {
+       s.tours().selectPickerRow(int(in.byte()) - 1);
+       s.tours().addPreset();
+     }},
 };
 
 }  // namespace
