@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "HelpBox.h"
@@ -222,6 +223,8 @@ QWidget* MainWindow::buildPage(int tab) {
       return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
       return new FactoryPage(station_);
+    case TabCamera:
+      return new CameraPage(station_);
     default:
       return new QWidget;
   }
@@ -256,8 +259,11 @@ void MainWindow::renderMenus() {
 }
 
 void MainWindow::renderStartButton() {
-  startBut_->setText(station_.startCaption());
-  switch (station_.linkIcon()) {
+  // The icon flips with the replies; the button changes only when what it shows does.
+  if (startBut_->text() != station_.startCaption()) startBut_->setText(station_.startCaption());
+  if (shownIcon_ == station_.linkIcon()) return;
+  shownIcon_ = station_.linkIcon();
+  switch (*shownIcon_) {
     case LinkIcon::Caption:
       startBut_->setIcon(QIcon());
       break;
