@@ -72,12 +72,13 @@ void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& o
   for (int i = 0; i < 6; ++i) moveTo.spin(0, 3, false);
   for (int i = 0; i < 2; ++i) moveTo.spin(1, 3, true);
   moveTo.moveAbsolute();
-  QTimer::singleShot(1200, [&] {
+  // next is copied: this function returns before the timers fire.
+  QTimer::singleShot(1200, [&station, &window, &out, next] {
     save(&window, out.filePath(QStringLiteral("moveto.png")));
     station.selectTab(vt::TabPresets);
     station.presets().selectRow(3);
     station.presets().recallPreset(3);
-    QTimer::singleShot(1200, [&, next] {
+    QTimer::singleShot(1200, [&window, &out, next] {
       save(&window, out.filePath(QStringLiteral("presets.png")));
       next();
     });
