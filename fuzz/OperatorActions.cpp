@@ -45,10 +45,14 @@ void spinFrom(FuzzInput& in, Spin spin) {
 // they read as zeros. Keep the rows in the order of the window's controls; a
 // new row anywhere is fine, the fuzzer's corpus adapts.
 const OperatorAction kActions[] = {
+    {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
+    {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
+    {"Command1", false, [](Station& s, FuzzInput&) { s.openCapture(); }},
+    {"DataWatch closed", false, [](Station& s, FuzzInput&) { s.discardCapture(); }},
     {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
     {"PanGauge needle dragged", false,
      [](Station& s, FuzzInput& in) {
