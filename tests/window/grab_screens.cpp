@@ -1,13 +1,17 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the Setup tab, the
-// Factory tab locked and unlocked, the protocol analyzer and the open Port menu.
+// Factory tab locked and unlocked, the Move Mon tab after a few moves, both
+// help windows, the protocol analyzer and the open Port menu.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
+#include "Bytes.h"
 #include "DataWatch.h"
 #include "FactoryPassword.h"
+#include "HelpBox.h"
 #include "MainWindow.h"
 #include "Station.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +29,14 @@ namespace {
 void save(QWidget* w, const QString& path) {
   if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
 }
+
+// Queues the absolute move 33 to the angles, in degrees.
+void moveTo(vt::Station& s, double pan, double tilt) {
+  const std::int16_t p = vt::encodeAngle(pan), t = vt::encodeAngle(tilt);
+  s.link().command({0x33, vt::lowByte(p), vt::highByte(p), vt::lowByte(t), vt::highByte(t)});
+}
+
+void trigger(QWidget& w, const char* action) { w.findChild<QAction*>(QLatin1String(action))->trigger(); }
 
 }  // namespace
 
@@ -66,15 +78,35 @@ int main(int argc, char** argv) {
       window.findChild<QPushButton*>(QStringLiteral("PassEntBut"))->click();
       save(&window, out.filePath(QStringLiteral("factory.png")));
       save(window.dataWatch(), out.filePath(QStringLiteral("analyzer.png")));
-      QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
-      port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
-      QTimer::singleShot(300, [&, port] {
-        save(port, out.filePath(QStringLiteral("menu.png")));
-        QApplication::quit();
+      // The movement monitor over four moves, the second cut short by the third.
+      station.selectTab(vt::TabMoveMon);
+      window.findChild<QPushButton*>(QStringLiteral("MoveMonBut"))->click();
+      moveTo(station, 10, 5);
+      QTimer::singleShot(4000, [&] {
+        moveTo(station, 60, 20);
+        QTimer::singleShot(400, [&] {
+          moveTo(station, -20, 3);
+          QTimer::singleShot(6000, [&] {
+            moveTo(station, 0, 0);
+            QTimer::singleShot(500, [&] {
+              save(&window, out.filePath(QStringLiteral("movemon.png")));
+              trigger(window, "MenuCameraHelp");
+              save(window.helpBox(), out.filePath(QStringLiteral("help-camera.png")));
+              trigger(window, "MenuTourHelp");
+              save(window.helpBox(), out.filePath(QStringLiteral("help-tour.png")));
+              QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
+              port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+              QTimer::singleShot(300, [&, port] {
+                save(port, out.filePath(QStringLiteral("menu.png")));
+                QApplication::quit();
+              });
+            });
+          });
+        });
       });
     });
   });
   poll->start(100);
-  QTimer::singleShot(30000, [] { QApplication::exit(1); });
+  QTimer::singleShot(60000, [] { QApplication::exit(1); });
   return app.exec();
 }
