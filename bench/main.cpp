@@ -1,15 +1,21 @@
-// Benchmark of the link (not a test): prints the poll rhythm and the CPU time
-// of the station against the simulated unit on a pseudo-terminal in real
-// time, and the start-up duration in virtual time next to its lower bound.
+// Benchmark of the station (not a test): prints the poll rhythm and the CPU
+// time of the station against the simulated unit on a pseudo-terminal in real
+// time, for the link alone, with the main window shown (offscreen) while the
+// platform stands and while it is jogged, the jog latency from a mouse event
+// in the pad to the first poll that carries the new jog byte, and the start-up
+// duration in virtual time next to its lower bound.
 
+#include "JogBytes.h"
 #include "LinkEngine.h"
+#include "MainWindow.h"
 #include "ManualClock.h"
 #include "Station.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <random>
 
 #include <sys/resource.h>
 #include <memory>
@@ -27,6 +35,10 @@
 using namespace vt;
 
 namespace {
+
+// The event loop of each phase ends with exit(), not quit(): a graphical
+// application's quit() first asks the windows to close, and closing the main
+// window means Exit.
 
 struct CpuMs {
   double user = 0, system = 0;
@@ -97,7 +109,7 @@ IdleTimerFigures idleTimerFigures(QCoreApplication& app) {
   QObject::connect(&t, &QTimer::timeout, [&] {
     if (ticks.empty()) start = cpuMs();
     ticks.push_back(steadyMs());
-    if (int(ticks.size()) > kTicks) app.quit();
+    if (int(ticks.size()) > kTicks) QCoreApplication::exit(0);
   });
   t.start();
   app.exec();
@@ -106,21 +118,145 @@ IdleTimerFigures idleTimerFigures(QCoreApplication& app) {
   return {(cpuMs().total() - start.total()) / (double(kTicks) / 10.0), percentile(deviations, 0.99)};
 }
 
+// Quits the event loop after ms unless destroyed first: a bound on one phase that does not end a later one.
+class Deadline {
+ public:
+  Deadline(QCoreApplication& app, int ms) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &app, [] { QCoreApplication::exit(0); });
+    timer_.start(ms);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+// Runs the event loop until done() holds or limitMs have passed; false on the limit.
+bool runUntil(QCoreApplication& app, const std::function<bool()>& done, int limitMs) {
+  QTimer check;
+  check.setInterval(5);
+  bool ok = false;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    if (done()) {
+      ok = true;
+      QCoreApplication::exit(0);
+    }
+  });
+  const Deadline deadline(app, limitMs);
+  check.start();
+  app.exec();
+  return ok;
+}
+
+struct PollFigures {
+  std::vector<double> periods;
+  double cpuMsPerSecond = 0, userMsPerSecond = 0, systemMsPerSecond = 0;
+};
+
+// Counts `wanted` polls on the link and the CPU the process spent meanwhile.
+PollFigures measurePolls(QCoreApplication& app, LinkEngine& link, int wanted) {
+  std::vector<double> times;
+  CpuMs start;
+  CpuMs end;
+  const auto c = QObject::connect(&link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
+    if (!poll) return;
+    if (times.empty()) start = cpuMs();
+    times.push_back(steadyMs());
+    if (int(times.size()) > wanted) {
+      end = cpuMs();
+      QCoreApplication::exit(0);
+    }
+  });
+  const Deadline deadline(app, (wanted + 100) * 100);
+  app.exec();
+  QObject::disconnect(c);
+  PollFigures f;
+  if (times.size() < 3) return f;
+  if (int(times.size()) <= wanted) end = cpuMs();
+  for (std::size_t i = 1; i < times.size(); ++i) f.periods.push_back(times[i] - times[i - 1]);
+  const double seconds = (times.back() - times.front()) / 1000.0;
+  f.cpuMsPerSecond = (end.total() - start.total()) / seconds;
+  f.userMsPerSecond = (end.user - start.user) / seconds;
+  f.systemMsPerSecond = (end.system - start.system) / seconds;
+  return f;
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// Presses the pad at random moments against the poll, each time at a spot
+// with a new pan byte, and times the mouse event to the first poll that
+// carries that byte.
+std::vector<double> jogLatencies(QCoreApplication& app, LinkEngine& link, QWidget* pad, int presses) {
+  std::vector<double> samples;
+  std::minstd_rand rng(6);
+  std::uniform_int_distribution<int> delay(0, 199);
+  double t0 = 0;
+  std::uint8_t want = 0;
+  bool waiting = false;
+  int pressed = 0;
+  QTimer next;  // the next press
+  next.setSingleShot(true);
+  std::function<void()> press = [&] {
+    const QPointF at(pressed % 2 ? 100 : 90, 60);
+    want = padBytes(at.x(), at.y()).pan;
+    ++pressed;
+    waiting = true;
+    t0 = steadyMs();
+    sendMouse(pad, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  };
+  QObject::connect(&next, &QTimer::timeout, press);
+  const auto c = QObject::connect(&link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
+    if (!poll || !waiting || link.TxBuf()[2] != want) return;
+    samples.push_back(steadyMs() - t0);
+    waiting = false;
+    sendMouse(pad, QEvent::MouseButtonRelease, QPointF(90, 60), Qt::NoButton);
+    if (int(samples.size()) >= presses)
+      QCoreApplication::exit(0);
+    else
+      next.start(50 + delay(rng));
+  });
+  QTimer::singleShot(0, &app, press);
+  const Deadline deadline(app, presses * 1000 + 5000);
+  app.exec();
+  QObject::disconnect(c);
+  return samples;
+}
+
+void printPolls(const char* what, const PollFigures& f) {
+  std::vector<double> deviations;
+  for (double p : f.periods) deviations.push_back(std::fabs(p - 100.0));
+  std::printf(
+      "%-34s %8.3f ms CPU per second (user %.3f, system %.3f); poll period median %.3f ms, p99 deviation %.3f ms\n",
+      what, f.cpuMsPerSecond, f.userMsPerSecond, f.systemMsPerSecond, percentile(f.periods, 0.5),
+      percentile(deviations, 0.99));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The main window is shown, but on no screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral("Measures the poll rhythm, CPU use and start-up time of the station."));
+  p.setApplicationDescription(
+      QStringLiteral("Measures the poll rhythm, CPU use, jog latency and start-up time of the station."));
   p.addHelpOption();
-  QCommandLineOption polls(QStringLiteral("polls"), QStringLiteral("Polls to measure (default 300)."),
+  QCommandLineOption polls(QStringLiteral("polls"), QStringLiteral("Polls to measure in each phase (default 300)."),
                            QStringLiteral("N"), QStringLiteral("300"));
+  QCommandLineOption presses(QStringLiteral("presses"), QStringLiteral("Pad presses to time (default 100)."),
+                             QStringLiteral("N"), QStringLiteral("100"));
   QCommandLineOption simBin(QStringLiteral("sim"), QStringLiteral("Path of vantelor-sim."), QStringLiteral("PATH"),
                             QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/vantelor-sim")));
   p.addOption(polls);
+  p.addOption(presses);
   p.addOption(simBin);
   p.process(app);
   const int wanted = std::max(10, p.value(polls).toInt());
+  const int pressCount = std::max(1, p.value(presses).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
   const IdleTimerFigures idle = idleTimerFigures(app);
@@ -141,57 +277,71 @@ int main(int argc, char** argv) {
   o.settingsDir = dir.path();
   Station st(o);
   st.load();
-
-  std::vector<double> pollTimes;
-  CpuMs cpuStart;
-  double wallStart = 0;
-  bool measuring = false;
-  QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
-    if (!poll || !measuring) return;
-    const double now = steadyMs();
-    if (pollTimes.empty()) {
-      cpuStart = cpuMs();
-      wallStart = now;
-    }
-    pollTimes.push_back(now);
-    if (int(pollTimes.size()) > wanted) app.quit();
-  });
-  QObject::connect(&st, &Station::changed, [&] {
-    if (st.tabsEnabled() && !measuring) {
-      measuring = true;
-      std::printf("connected to %s; measuring %d polls...\n", qPrintable(device), wanted);
-      std::fflush(stdout);
-    }
-  });
   QTimer::singleShot(0, [&] { st.startClicked(); });
-  QTimer::singleShot((wanted + 200) * 100, [&] { app.quit(); });
-  app.exec();
-  const CpuMs cpuEnd = cpuMs();
-  const double wall = pollTimes.empty() ? 0 : pollTimes.back() - wallStart;
+  if (!runUntil(
+          app, [&] { return st.tabsEnabled() && st.UiArmed(); }, 20000)) {
+    std::printf("could not connect to %s\n", qPrintable(device));
+    return 1;
+  }
+  std::printf("connected to %s; measuring %d polls a phase...\n", qPrintable(device), wanted);
+  std::fflush(stdout);
+
+  const PollFigures linkOnly = measurePolls(app, st.link(), wanted);
+
+  MainWindow window(st);
+  window.show();
+  measurePolls(app, st.link(), 10);  // first paint and settling, not counted
+  const PollFigures standing = measurePolls(app, st.link(), wanted);
+
+  // Jogging: the platform turns one way and the other, so every reply moves the gauge and the displays.
+  QWidget* pad = window.findChild<QWidget*>(QStringLiteral("JogBox"));
+  bool cw = true;
+  sendMouse(pad, QEvent::MouseButtonPress, QPointF(100, 40), Qt::LeftButton);
+  QTimer flip;
+  QObject::connect(&flip, &QTimer::timeout, [&] {
+    cw = !cw;
+    sendMouse(pad, QEvent::MouseMove, QPointF(cw ? 100 : 20, cw ? 40 : 80), Qt::LeftButton);
+  });
+  flip.start(3000);
+  const PollFigures jogging = measurePolls(app, st.link(), wanted);
+  flip.stop();
+  sendMouse(pad, QEvent::MouseButtonRelease, QPointF(100, 40), Qt::NoButton);
+  measurePolls(app, st.link(), 10);
+
+  const std::vector<double> latencies = jogLatencies(app, st.link(), pad, pressCount);
   sim.kill();
   sim.waitForFinished(2000);
 
-  if (pollTimes.size() < 3) {
+  if (linkOnly.periods.empty() || standing.periods.empty() || jogging.periods.empty()) {
     std::printf("no polls measured\n");
     return 1;
   }
-  std::vector<double> periods, deviations;
-  for (std::size_t i = 1; i < pollTimes.size(); ++i) {
-    periods.push_back(pollTimes[i] - pollTimes[i - 1]);
-    deviations.push_back(std::fabs(periods.back() - 100.0));
-  }
+  std::vector<double> deviations;
+  for (double d : linkOnly.periods) deviations.push_back(std::fabs(d - 100.0));
   std::printf(
       "poll period over %zu polls (real time, pseudo-terminal): median %.3f ms, p99 deviation from 100 ms "
       "%.3f ms (target <= 2), max deviation %.3f ms\n",
-      periods.size(), percentile(periods, 0.5), percentile(deviations, 0.99),
+      linkOnly.periods.size(), percentile(linkOnly.periods, 0.5), percentile(deviations, 0.99),
       *std::max_element(deviations.begin(), deviations.end()));
-  const double seconds = wall / 1000.0;
-  std::printf("station CPU while polling: %.3f ms per second (user %.3f, system %.3f; target <= 2)\n",
-              (cpuEnd.total() - cpuStart.total()) / seconds, (cpuEnd.user - cpuStart.user) / seconds,
-              (cpuEnd.system - cpuStart.system) / seconds);
+  std::printf("station CPU, %d polls a phase:\n", wanted);
+  printPolls("  link only (target <= 2)", linkOnly);
+  printPolls("  main window, platform standing", standing);
+  printPolls("  main window, jogging (< 10)", jogging);
+  std::printf("  standing with the window / link only: %.2f (target <= 1.2)\n",
+              standing.cpuMsPerSecond / linkOnly.cpuMsPerSecond);
   std::printf(
       "for reference, a bare 100 ms timer in this process: %.3f ms CPU per second, p99 deviation %.3f ms "
       "(a poll cycle wakes the station twice: the tick and the answer)\n",
       idle.cpuMsPerSecond, idle.p99DeviationMs);
+  if (latencies.empty()) {
+    std::printf("jog latency: no press reached a poll\n");
+    return 1;
+  }
+  // The poll frame: STX, address, 8 payload bytes, LRC, ETX at ten bits a byte.
+  const double wireMs = 12 * 10 * 1000.0 / 9600.0;
+  std::printf(
+      "jog latency over %zu presses (mouse event in the pad to the poll written to the pseudo-terminal): median "
+      "%.3f ms, max %.3f ms; bound: one poll period (100 ms) plus the poll's %.1f ms on the wire at 9600 baud\n",
+      latencies.size(), percentile(latencies, 0.5), *std::max_element(latencies.begin(), latencies.end()), wireMs);
   return 0;
 }

@@ -4,8 +4,9 @@ namespace vt {
 
 namespace {
 
-// Rings of the dial: the pan ranges outermost, the pan travel inside them,
-// then the tilt ranges and the tilt travel.
+// Rings of the dial until the window tells how its gauge is laid out: the
+// pan ranges outermost, the pan travel inside them, then the tilt ranges and
+// the tilt travel.
 struct Ring {
   int inner, outer;
 };
@@ -36,12 +37,20 @@ GaugeModel::GaugeModel(QObject* parent) : QObject(parent) {
   for (int i = 0; i < kGaugeBands; ++i) {
     const Ring r = ringOf(i);
     bands_[std::size_t(i)] = {0, 0, r.inner, r.outer};
+    designOuter_[std::size_t(i)] = r.outer;
   }
   // The travel bands stay out of sight until position and destination differ.
   for (int i : {BandPanTravel, BandTiltTravel}) bands_[std::size_t(i)].outer = ringOf(i).inner - 1;
 }
 
-int GaugeModel::designOuterExtent(int band) const { return ringOf(band).outer; }
+void GaugeModel::setBandDesign(int band, int inner, int outer) {
+  GaugeBandState& b = bands_[std::size_t(band)];
+  const bool hidden = b.outer < b.inner;
+  designOuter_[std::size_t(band)] = outer;
+  b.inner = inner;
+  b.outer = hidden ? inner - 1 : outer;
+  emit bandChanged(band);
+}
 
 void GaugeModel::setScale(int i, const GaugeScaleRange& r) {
   if (scales_[std::size_t(i)] == r) return;

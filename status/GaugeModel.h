@@ -70,7 +70,9 @@ class GaugeModel : public QObject {
   bool needleVisible(int i) const { return needleVisible_[std::size_t(i)]; }
   const GaugeBandState& band(int i) const { return bands_[std::size_t(i)]; }
   // The outer extent a band is designed with (PanBandExtent, TiltBandExtent for 6 and 7).
-  int designOuterExtent(int band) const;
+  int designOuterExtent(int band) const { return designOuter_[std::size_t(band)]; }
+  // The extents a band is laid out with on the gauge, read from it when the window loads.
+  void setBandDesign(int band, int inner, int outer);
 
   void setScale(int i, const GaugeScaleRange& r);
   void setNeedleValue(int i, double value);
@@ -92,6 +94,7 @@ class GaugeModel : public QObject {
   std::array<double, kGaugeNeedles> needles_{};
   std::array<bool, kGaugeNeedles> needleVisible_{};
   std::array<GaugeBandState, kGaugeBands> bands_{};
+  std::array<int, kGaugeBands> designOuter_{};
 };
 
 }  // namespace vt

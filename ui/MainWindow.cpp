@@ -4,15 +4,16 @@
 #include "FactoryPage.h"
 #include "HelpBox.h"
 #include "Icons.h"
+#include "JogPage.h"
 #include "MoveMonPage.h"
 #include "SetupPage.h"
 #include "Station.h"
+#include "StatusPanel.h"
 #include "UnitIdSelector.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,7 +78,9 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   buildMenus();
 
   auto* top = new QHBoxLayout;
-  top->addWidget(buildStatusPanel(), 1);
+  statusPanel_ = new StatusPanel(station_);
+  statusPanel_->identityRow()->addWidget(new UnitIdSelector(station_.unitIdentity()));
+  top->addWidget(statusPanel_, 1);
   top->addWidget(buildButtons());
 
   auto* central = new QWidget;
@@ -190,31 +193,6 @@ QWidget* MainWindow::buildButtons() {
   return column;
 }
 
-QFrame* MainWindow::buildStatusPanel() {
-  // The panel's grid: the headings Label2(0) and Label2(1) stand in row 0
-  // above the pan and tilt columns; the indicators fill the rows below.
-  statusPanel_ = new QFrame;
-  statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
-  statusPanel_->setFrameShape(QFrame::StyledPanel);
-  auto* grid = new QGridLayout(statusPanel_);
-  for (int i = 0; i < 2; ++i) {
-    auto* heading = new QLabel;
-    heading->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
-    heading->setFont(f);
-    heading->setMinimumWidth(120);
-    grid->addWidget(heading, 0, i);
-    label2_[std::size_t(i)] = heading;
-  }
-  grid->addWidget(new UnitIdSelector(station_.unitIdentity()), 2, 0, 1, 2);
-  grid->setRowStretch(1, 1);
-  grid->setColumnStretch(2, 1);
-  return statusPanel_;
-}
-
 QTabWidget* MainWindow::buildTabs() {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -233,6 +211,8 @@ QTabWidget* MainWindow::buildTabs() {
 
 QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
+    case TabJog:
+      return new JogPage(station_);
     case TabSetup:
       return new SetupPage(station_);
     case TabMoveMon:
@@ -251,7 +231,6 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 
 void MainWindow::render() {
   setWindowTitle(station_.caption());
-  for (int i = 0; i < 2; ++i) label2_[std::size_t(i)]->setText(station_.label2(i));
   linkTarget_->setText(station_.linkTarget());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());

@@ -13,7 +13,6 @@
 #include <array>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -24,6 +23,7 @@ namespace vt {
 class DataWatch;
 class HelpBox;
 class Station;
+class StatusPanel;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -32,7 +32,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Containers that the status panel and the tab pages are built into.
-  QFrame* statusPanel() const { return statusPanel_; }
+  StatusPanel* statusPanel() const { return statusPanel_; }
   QWidget* tabPage(int tab) const;
 
   // The protocol analyzer window, when it exists.
@@ -49,7 +49,6 @@ class MainWindow : public QMainWindow {
   QMenu* buildBaudMenu();
   QMenu* buildHelpMenu();
   QWidget* buildButtons();
-  QFrame* buildStatusPanel();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
 
@@ -70,8 +69,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, 6> baudItems_{};
   QAction* simItem_ = nullptr;
   QPushButton* startBut_ = nullptr;
-  QFrame* statusPanel_ = nullptr;
-  std::array<QLabel*, 2> label2_{};
+  StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;

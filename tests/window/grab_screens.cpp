@@ -1,7 +1,8 @@
 // Saves pictures of the station's windows: the main window online against
-// the simulated unit (also before and just after Start), the Setup tab, the
-// Factory tab locked and unlocked, the Move Mon tab after a few moves, both
-// help windows, the protocol analyzer and the open Port menu.
+// the simulated unit (also before and just after Start), the Jog tab while
+// the platform is jogged towards a limit, the Setup tab, the Factory tab
+// locked and unlocked, the Move Mon tab after a few moves, both help windows,
+// the protocol analyzer and the open Port menu.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "Bytes.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +39,12 @@ void moveTo(vt::Station& s, double pan, double tilt) {
 }
 
 void trigger(QWidget& w, const char* action) { w.findChild<QAction*>(QLatin1String(action))->trigger(); }
+
+void mouse(QWidget* w, QEvent::Type type, QPointF at) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
 
 }  // namespace
 
@@ -67,8 +75,15 @@ int main(int argc, char** argv) {
   QObject::connect(poll, &QTimer::timeout, [&] {
     if (!station.tabsEnabled()) return;
     poll->stop();
-    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    QTimer::singleShot(1500, [&] {
+    // Up and to the right, fast: the platform turns CW and climbs towards the up limit.
+    QWidget* pad = window.findChild<QWidget*>(QStringLiteral("JogBox"));
+    mouse(pad, QEvent::MouseButtonPress, QPointF(112, 30));
+    QTimer::singleShot(2600, [&, pad] {
+      save(&window, out.filePath(QStringLiteral("jog-moving.png")));
+      mouse(pad, QEvent::MouseButtonRelease, QPointF(112, 30));
+      window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    QTimer::singleShot(4500, [&] {
       save(&window, out.filePath(QStringLiteral("main.png")));
       station.selectTab(vt::TabSetup);
       save(&window, out.filePath(QStringLiteral("setup.png")));

@@ -1,0 +1,222 @@
+#include "StatusPanel.h"
+
+#include "AngularGauge.h"
+#include "LampColours.h"
+#include "LedDisplay.h"
+#include "PanGauge.h"
+#include "ShapeLed.h"
+#include "SoftLimits.h"
+#include "Station.h"
+#include "StatusModel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace {
+
+constexpr int kGaugeSize = 236;
+
+QLabel* caption(const QString& text, bool bold = false) {
+  auto* l = new QLabel(text);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+LedDisplay* display(const char* name, const QString& tip) {
+  auto* d = new LedDisplay;
+  d->setObjectName(QLatin1String(name));
+  d->setToolTip(tip);
+  return d;
+}
+
+// A legend mark: a lamp of a fixed colour with its meaning.
+QWidget* legend(LampColour colour, const QString& text) {
+  auto* w = new QWidget;
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new ShapeLed(toColor(colour)));
+  row->addWidget(caption(text));
+  row->addStretch();
+  return w;
+}
+
+}  // namespace
+
+StatusPanel::StatusPanel(Station& station, QWidget* parent) : QFrame(parent), station_(station) {
+  setObjectName(QStringLiteral("StatusPanel"));
+  setFrameShape(QFrame::StyledPanel);
+  auto* row = new QHBoxLayout(this);
+  row->addWidget(buildGauge());
+  row->addWidget(buildReadings());
+  row->addWidget(buildRightColumn());
+  row->addStretch(1);
+
+  StatusModel& status = station_.status();
+  connect(&status, &StatusModel::positionChanged, this, &StatusPanel::renderPosition);
+  connect(&status, &StatusModel::destinationChanged, this, &StatusPanel::renderDestination);
+  connect(&status, &StatusModel::lampsChanged, this, &StatusPanel::renderLamps);
+  GaugeModel& g = status.gauge();
+  connect(&g, &GaugeModel::scaleChanged, this, &StatusPanel::renderScale);
+  connect(&g, &GaugeModel::needleChanged, this, &StatusPanel::renderNeedle);
+  connect(&g, &GaugeModel::bandChanged, this, &StatusPanel::renderBand);
+  connect(gauge_, &AngularGauge::needleMoved, &g, &GaugeModel::needleMoved);
+  connect(&station_, &Station::changed, this, &StatusPanel::renderHeadings);
+
+  renderHeadings();
+  renderPosition();
+  renderDestination();
+  renderLamps();
+  for (int i = 0; i < kGaugeScales; ++i)
+    if (i != 1) renderScale(i);
+  for (int i = 0; i < kGaugeNeedles; ++i) renderNeedle(i);
+  for (int i = 0; i < kGaugeBands; ++i) renderBand(i);
+}
+
+QWidget* StatusPanel::buildGauge() {
+  gauge_ = new AngularGauge;
+  setUpPanGauge(*gauge_);
+  gauge_->setFixedSize(kGaugeSize, kGaugeSize);
+  // Only the limit needles can be dragged, to try a pair of limits by eye.
+  for (int n = 0; n < kGaugeNeedles; ++n)
+    gauge_->setNeedleDraggable(n, n == NeedlePanMin || n == NeedlePanMax || n == NeedleTiltMin || n == NeedleTiltMax);
+  // The bands' extents as the gauge is laid out: the travel bands are shown at these.
+  GaugeModel& g = station_.status().gauge();
+  for (int b = 0; b < kGaugeBands; ++b) g.setBandDesign(b, gauge_->bandInnerExtent(b), gauge_->bandOuterExtent(b));
+  return gauge_;
+}
+
+QWidget* StatusPanel::buildReadings() {
+  auto* w = new QWidget;
+  auto* grid = new QGridLayout(w);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(4);
+  // The headings Label2(0) and Label2(1) also show the start-up's progress.
+  for (int i = 0; i < 2; ++i) {
+    auto* heading = caption(QString(), true);
+    heading->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setMinimumWidth(130);
+    grid->addWidget(heading, 0, 1 + 2 * i, 1, 2);
+    headings_[std::size_t(i)] = heading;
+  }
+  panPos_ = display("PanPosLED", QStringLiteral("Indicates Current Pan Position"));
+  tiltPos_ = display("TiltPosLED", QStringLiteral("Indicates Current Tilt Position"));
+  panDes_ = display("PDesLed", QStringLiteral("Indicates Pan Destination"));
+  tiltDes_ = display("TDesLed", QStringLiteral("Indicates Tilt Destination"));
+  grid->addWidget(caption(QStringLiteral("Current")), 1, 0);
+  grid->addWidget(panPos_, 1, 1, 1, 2);
+  grid->addWidget(tiltPos_, 1, 3, 1, 2);
+  grid->addWidget(caption(QStringLiteral("Destination")), 2, 0);
+  grid->addWidget(panDes_, 2, 1, 1, 2);
+  grid->addWidget(tiltDes_, 2, 3, 1, 2);
+
+  const struct {
+    Lamp pan, tilt;
+    const char *panCaption, *tiltCaption;
+  } rows[] = {
+      {Lamp::CWLed, Lamp::UpLed, "CW", "Up"},
+      {Lamp::CCWLed, Lamp::DownLed, "CCW", "Down"},
+      {Lamp::PTOLed, Lamp::TTOLed, "Timeout", "Timeout"},
+      {Lamp::PDELed, Lamp::TDELed, "Dir Fault", "Dir Fault"},
+      {Lamp::PRFLed, Lamp::TRFLed, "Res Fault", "Res Fault"},
+  };
+  int r = 3;
+  for (const auto& row : rows) {
+    addLamp(grid, r, 1, int(row.pan), QLatin1String(row.panCaption));
+    addLamp(grid, r, 3, int(row.tilt), QLatin1String(row.tiltCaption));
+    ++r;
+  }
+  grid->setRowStretch(r, 1);
+  return w;
+}
+
+void StatusPanel::addLamp(QGridLayout* grid, int row, int column, int lamp, const QString& text) {
+  auto* led = new ShapeLed(toColor(offLamps()[std::size_t(lamp)]));
+  led->setObjectName(QLatin1String(lampName(Lamp(lamp))));
+  lamps_[std::size_t(lamp)] = led;
+  grid->addWidget(led, row, column, Qt::AlignRight);
+  grid->addWidget(caption(text), row, column + 1);
+}
+
+QWidget* StatusPanel::buildRightColumn() {
+  auto* w = new QWidget;
+  auto* grid = new QGridLayout(w);
+  grid->setContentsMargins(8, 0, 0, 0);
+  addLamp(grid, 0, 0, int(Lamp::ExecLed), QStringLiteral("Executing"));
+  addLamp(grid, 1, 0, int(Lamp::DesLed), QStringLiteral("Destination"));
+
+  auto* override = new QPushButton(QStringLiteral("SL Override"));
+  override->setObjectName(QStringLiteral("Command2"));
+  override->setToolTip(QStringLiteral("Override Soft Limit Stops-Usually Used From Jog To Establish New Soft Limits"));
+  connect(override, &QPushButton::clicked, &station_.softLimits(), &SoftLimits::toggleOverride);
+  auto* overrideLed = new ShapeLed(toColor(offLamps()[std::size_t(Lamp::SLOverLed)]));
+  overrideLed->setObjectName(QLatin1String(lampName(Lamp::SLOverLed)));
+  lamps_[std::size_t(Lamp::SLOverLed)] = overrideLed;
+  grid->addWidget(overrideLed, 2, 0, Qt::AlignRight);
+  grid->addWidget(override, 2, 1);
+
+  auto* legends = new QVBoxLayout;
+  legends->setSpacing(2);
+  legends->addWidget(legend(LampColour::Green, QStringLiteral("Moving")));
+  legends->addWidget(legend(LampColour::Yellow, QStringLiteral("Soft Limit")));
+  legends->addWidget(legend(LampColour::Red, QStringLiteral("Hard Limit")));
+  grid->addLayout(legends, 3, 0, 1, 2);
+
+  // The unit address selector of the setup stands in this row.
+  identityRow_ = new QHBoxLayout;
+  grid->addLayout(identityRow_, 4, 0, 1, 2);
+  grid->setRowStretch(5, 1);
+  return w;
+}
+
+void StatusPanel::renderHeadings() {
+  for (int i = 0; i < 2; ++i) {
+    const QString t = station_.label2(i);
+    if (headings_[std::size_t(i)]->text() != t) headings_[std::size_t(i)]->setText(t);
+  }
+}
+
+void StatusPanel::renderPosition() {
+  panPos_->setValue(double(station_.status().PanPos()));
+  tiltPos_->setValue(double(station_.status().TiltPos()));
+}
+
+void StatusPanel::renderDestination() {
+  panDes_->setValue(double(station_.status().PanDes()));
+  tiltDes_->setValue(double(station_.status().TiltDes()));
+}
+
+void StatusPanel::renderLamps() {
+  const LampColours& l = station_.status().lamps();
+  for (std::size_t i = 0; i < l.size(); ++i) lamps_[i]->setColor(toColor(l[i]));
+}
+
+void StatusPanel::renderScale(int scale) {
+  const GaugeScaleRange& r = station_.status().gauge().scale(scale);
+  gauge_->setScaleRange(scale, r.min, r.max);
+  gauge_->setScaleLabels(scale, r.firstLabel, r.lastLabel);
+}
+
+void StatusPanel::renderNeedle(int needle) {
+  const GaugeModel& g = station_.status().gauge();
+  gauge_->setNeedleValue(needle, g.needleValue(needle));
+  gauge_->setNeedleVisible(needle, g.needleVisible(needle));
+}
+
+void StatusPanel::renderBand(int band) {
+  const GaugeBandState& b = station_.status().gauge().band(band);
+  gauge_->setBandRange(band, b.start, b.end);
+  gauge_->setBandInnerExtent(band, b.inner);
+  gauge_->setBandOuterExtent(band, b.outer);
+}
+
+}  // namespace vt

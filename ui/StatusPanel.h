@@ -1,0 +1,57 @@
+#pragma once
+// The status panel above the tabs: the pan gauge, the position and
+// destination displays, the direction, fault, destination, executing and
+// override lamps with their legend, and the "SL Override" button. It renders
+// the status model and the soft limits and forwards the operator's input;
+// each display is touched only when what it shows changed.
+
+#include <QFrame>
+
+#include <array>
+
+class QBoxLayout;
+class QLabel;
+class QGridLayout;
+
+namespace vt {
+
+class AngularGauge;
+class LedDisplay;
+class ShapeLed;
+class Station;
+
+class StatusPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit StatusPanel(Station& station, QWidget* parent = nullptr);
+
+  AngularGauge* gauge() const { return gauge_; }
+  // The row at the panel's right where the unit address selector stands.
+  QBoxLayout* identityRow() const { return identityRow_; }
+
+ private:
+  QWidget* buildGauge();
+  QWidget* buildReadings();
+  QWidget* buildRightColumn();
+  void addLamp(QGridLayout* grid, int row, int column, int lamp, const QString& caption);
+
+  void renderHeadings();
+  void renderPosition();
+  void renderDestination();
+  void renderLamps();
+  void renderScale(int scale);
+  void renderNeedle(int needle);
+  void renderBand(int band);
+
+  Station& station_;
+  AngularGauge* gauge_ = nullptr;
+  std::array<QLabel*, 2> headings_{};
+  LedDisplay* panPos_ = nullptr;
+  LedDisplay* tiltPos_ = nullptr;
+  LedDisplay* panDes_ = nullptr;
+  LedDisplay* tiltDes_ = nullptr;
+  std::array<ShapeLed*, 13> lamps_{};
+  QBoxLayout* identityRow_ = nullptr;
+};
+
+}  // namespace vt

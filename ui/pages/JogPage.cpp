@@ -1,0 +1,145 @@
+#include "JogPage.h"
+
+#include "JogModel.h"
+#include "JogSurface.h"
+#include "SoftLimits.h"
+#include "Station.h"
+#include "StatusModel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace {
+
+struct StripInfo {
+  const char* box;
+  const char* label;
+};
+constexpr StripInfo kStrips[4] = {
+    {"ZoomBox1", "Zoom1Label"}, {"FocusBox1", "Focus1Label"}, {"ZoomBox2", "Zoom2Label"}, {"FocusBox2", "Focus2Label"}};
+
+struct LimitInfo {
+  const char* caption;
+  const char* tip;
+};
+constexpr LimitInfo kLimits[4] = {
+    {"Set CW Soft Limit", "Jog To Desired CW Soft Limit Location And Press To Set"},
+    {"Set CCW Soft Limit", "Jog To Desired CCW Soft Limit Location And Press To Set"},
+    {"Set Up Soft Limit", "Jog To Desired Up Soft Limit Location And Press To Set"},
+    {"Set Down Soft Limit", "Jog To Desired Down Soft Limit Location And Press To Set"},
+};
+
+QLabel* centred(const QString& text) {
+  auto* l = new QLabel(text);
+  l->setAlignment(Qt::AlignCenter);
+  return l;
+}
+
+}  // namespace
+
+JogPage::JogPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
+  auto* row = new QHBoxLayout(this);
+  row->addWidget(buildJog(), 0, Qt::AlignTop);
+  row->addSpacing(40);
+  row->addWidget(buildSoftLimits(), 0, Qt::AlignTop);
+  row->addStretch(1);
+
+  connect(&station_.jog(), &JogModel::changed, this, &JogPage::renderJog);
+  connect(&station_.status(), &StatusModel::lensChanged, this, &JogPage::renderLens);
+  connect(&station_.softLimits(), &SoftLimits::changed, this, &JogPage::renderLimits);
+  renderJog();
+  for (int i = 0; i < 4; ++i) renderLens(i);
+  renderLimits();
+}
+
+QWidget* JogPage::buildJog() {
+  auto* w = new QWidget;
+  auto* grid = new QGridLayout(w);
+  grid->setHorizontalSpacing(10);
+  JogModel& jog = station_.jog();
+
+  auto* pad = new JogSurface(jog, -1);
+  pad->setObjectName(QStringLiteral("JogBox"));
+  grid->addWidget(pad, 0, 0, Qt::AlignCenter);
+  label3_ = centred(QString());
+  label3_->setObjectName(QStringLiteral("Label3"));
+  label3_->setMinimumWidth(125);
+  grid->addWidget(label3_, 1, 0);
+
+  for (int i = 0; i < 4; ++i) {
+    auto* strip = new JogSurface(jog, i);
+    strip->setObjectName(QLatin1String(kStrips[i].box));
+    const int column = 1 + i + (i >= 2 ? 1 : 0);  // a gap between the cameras
+    grid->addWidget(strip, 0, column, Qt::AlignCenter);
+    auto* label = centred(QString());
+    label->setObjectName(QLatin1String(kStrips[i].label));
+    lensLabels_[std::size_t(i)] = label;
+    grid->addWidget(label, 1, column);
+  }
+  grid->addWidget(centred(QStringLiteral("Camera 1")), 2, 1, 1, 2);
+  grid->addWidget(centred(QStringLiteral("Camera 2")), 2, 4, 1, 2);
+  grid->setColumnMinimumWidth(3, 16);
+
+  sloCheck_ = new QCheckBox(QStringLiteral("Low Speed Jog"));
+  sloCheck_->setObjectName(QStringLiteral("SloCheck"));
+  connect(sloCheck_, &QCheckBox::toggled, &jog, &JogModel::setLowSpeed);
+  grid->addWidget(sloCheck_, 2, 0, Qt::AlignCenter);
+  return w;
+}
+
+QWidget* JogPage::buildSoftLimits() {
+  auto* w = new QWidget;
+  auto* grid = new QGridLayout(w);
+  auto* heading = new QLabel(QStringLiteral("Set Soft Limits"));
+  QFont f = heading->font();
+  f.setBold(true);
+  heading->setFont(f);
+  grid->addWidget(heading, 0, 0, 1, 2);
+  SoftLimits& limits = station_.softLimits();
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QPushButton(QLatin1String(kLimits[i].caption));
+    b->setObjectName(QStringLiteral("SetSLBut(%1)").arg(i));
+    b->setToolTip(QLatin1String(kLimits[i].tip));
+    b->setMinimumWidth(150);
+    connect(b, &QPushButton::clicked, &limits, [&limits, i] { limits.setLimitHere(i); });
+    setButtons_[std::size_t(i)] = b;
+    auto* value = new QLabel;
+    value->setObjectName(QStringLiteral("Label13(%1)").arg(i));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setMinimumWidth(70);
+    value->setFrameShape(QFrame::Panel);
+    value->setFrameShadow(QFrame::Sunken);
+    limitLabels_[std::size_t(i)] = value;
+    grid->addWidget(b, 1 + i, 0);
+    grid->addWidget(value, 1 + i, 1);
+  }
+  grid->addWidget(new QLabel(QStringLiteral("Use SL Override As Required")), 5, 0, 1, 2);
+  return w;
+}
+
+void JogPage::renderJog() {
+  const JogModel& jog = station_.jog();
+  label3_->setText(jog.axisCaption());
+  const bool blocked = sloCheck_->blockSignals(true);
+  sloCheck_->setChecked(jog.lowSpeed());
+  sloCheck_->blockSignals(blocked);
+}
+
+void JogPage::renderLens(int i) { lensLabels_[std::size_t(i)]->setText(station_.status().lensText(i)); }
+
+void JogPage::renderLimits() {
+  const SoftLimits& limits = station_.softLimits();
+  for (int i = 0; i < 4; ++i) {
+    limitLabels_[std::size_t(i)]->setText(limits.labelText(i));
+    limitLabels_[std::size_t(i)]->setVisible(limits.labelVisible(i));
+    setButtons_[std::size_t(i)]->setEnabled(limits.setButtonEnabled(i));
+  }
+}
+
+}  // namespace vt

@@ -1,0 +1,39 @@
+#pragma once
+// The Jog tab: the jog pad with its axis caption (Label3), the four lens
+// strips with the lens positions under them, "Low Speed Jog" (SloCheck), and
+// the four "Set ... Soft Limit" buttons with the limits beside them (Label13).
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace vt {
+
+class JogSurface;
+class Station;
+
+class JogPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit JogPage(Station& station, QWidget* parent = nullptr);
+
+ private:
+  QWidget* buildJog();
+  QWidget* buildSoftLimits();
+  void renderJog();
+  void renderLens(int i);
+  void renderLimits();
+
+  Station& station_;
+  QLabel* label3_ = nullptr;
+  QCheckBox* sloCheck_ = nullptr;
+  std::array<QLabel*, 4> lensLabels_{};
+  std::array<QPushButton*, 4> setButtons_{};
+  std::array<QLabel*, 4> limitLabels_{};
+};
+
+}  // namespace vt
