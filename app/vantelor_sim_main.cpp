@@ -23,6 +23,7 @@ struct Options {
   int baud = 9600;
   Faults faults;
   QStringList statusSwitches;  // lines "NAME on" applied at start
+  NoiseSettings noise;
 };
 
 [[noreturn]] void refuse(const QString& message) {
@@ -38,6 +39,13 @@ int numberOption(const QCommandLineParser& p, const QString& name, std::optional
   return *v;
 }
 
+double rateOption(const QCommandLineParser& p, const QString& name) {
+  if (!p.isSet(name)) return 0;
+  const auto v = parseNoiseRate(p.value(name));
+  if (!v) refuse(QStringLiteral("bad value for --%1: %2 (a probability, 0-1)").arg(name, p.value(name)));
+  return *v;
+}
+
 Options parseOptions(const QCoreApplication& app) {
   QCommandLineParser p;
   p.setApplicationDescription(
@@ -46,6 +54,7 @@ Options parseOptions(const QCoreApplication& app) {
           "While it runs, these lines on standard input apply at once:\n"
           "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
           "  slow MS, address N, hangup, quit,\n"
+          "  ber RATE, drop RATE, insert RATE (line noise, probabilities per bit or byte), burst MS,\n"
           "  continuous on|off (continuous pan rotation), and the status switches\n  ") +
       statusSwitchNames().join(QStringLiteral(", ")) + QStringLiteral(" on|off"));
   p.addHelpOption();
@@ -56,6 +65,11 @@ Options parseOptions(const QCoreApplication& app) {
   p.addOption({QStringLiteral("corrupt-lrc"), QStringLiteral("Send every reply with a wrong LRC.")});
   p.addOption({QStringLiteral("noise"), QStringLiteral("Send a few stray bytes before each reply.")});
   p.addOption({QStringLiteral("wrong-address"), QStringLiteral("Reply as the unit at the next address.")});
+  p.addOption(
+      {QStringLiteral("ber"), QStringLiteral("Bit-error rate of the line, e.g. 1e-4."), QStringLiteral("RATE")});
+  p.addOption({QStringLiteral("drop"), QStringLiteral("Share of bytes the line loses."), QStringLiteral("RATE")});
+  p.addOption(
+      {QStringLiteral("insert"), QStringLiteral("Share of bytes followed by a stray one."), QStringLiteral("RATE")});
   p.addOption({QStringLiteral("slow"), QStringLiteral("Delay each reply by MS milliseconds."), QStringLiteral("MS")});
   p.addOption({QStringLiteral("continuous"), QStringLiteral("Pan turns continuously, without limits.")});
   p.addOption({QStringLiteral("fault"),
@@ -77,6 +91,9 @@ Options parseOptions(const QCoreApplication& app) {
     o.statusSwitches << name + QStringLiteral(" on");
   }
   if (p.isSet(QStringLiteral("continuous"))) o.statusSwitches << QStringLiteral("continuous on");
+  o.noise.bitErrorRate = rateOption(p, QStringLiteral("ber"));
+  o.noise.dropRate = rateOption(p, QStringLiteral("drop"));
+  o.noise.insertRate = rateOption(p, QStringLiteral("insert"));
   return o;
 }
 
@@ -90,6 +107,7 @@ int main(int argc, char** argv) {
   SimUnit unit(static_cast<std::uint8_t>(options.address));
   unit.faults() = options.faults;
   for (const QString& line : options.statusSwitches) applyConsoleLine(line, unit);
+  unit.line().setSettings(options.noise);
   PtyHost host(unit);
   host.setBaud(options.baud);
   if (!host.open()) refuse(host.errorText());
@@ -98,6 +116,7 @@ int main(int argc, char** argv) {
 
   ConsoleInput console(STDIN_FILENO);
   QObject::connect(&console, &ConsoleInput::lineRead, [&](const QString& line) {
+    unit.setNowUs(host.nowUs());  // a burst starts now
     const ConsoleResult r = applyConsoleLine(line, unit);
     if (!r.ok) std::fprintf(stderr, "vantelor-sim: %s\n", qPrintable(r.message));
     if (r.action == ConsoleAction::Hangup) host.hangup();

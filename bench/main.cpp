@@ -3,13 +3,15 @@
 // time, for the link alone, with the main window shown (offscreen) while the
 // platform stands and while it is jogged, the jog latency from a mouse event
 // in the pad to the first poll that carries the new jog byte, and the start-up
-// duration in virtual time next to its lower bound.
+// duration in virtual time next to its lower bound, and the figures of the
+// station on a noisy line (noise.cpp).
 
 #include "JogBytes.h"
 #include "LinkEngine.h"
 #include "MainWindow.h"
 #include "ManualClock.h"
 #include "Station.h"
+#include "noise.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -251,7 +253,11 @@ int main(int argc, char** argv) {
                              QStringLiteral("N"), QStringLiteral("100"));
   QCommandLineOption simBin(QStringLiteral("sim"), QStringLiteral("Path of vantelor-sim."), QStringLiteral("PATH"),
                             QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/vantelor-sim")));
+  QCommandLineOption noisePolls(QStringLiteral("noise-polls"),
+                                QStringLiteral("Polls a bit-error rate on the noisy line (default 100000)."),
+                                QStringLiteral("N"), QStringLiteral("100000"));
   p.addOption(polls);
+  p.addOption(noisePolls);
   p.addOption(presses);
   p.addOption(simBin);
   p.process(app);
@@ -259,6 +265,7 @@ int main(int argc, char** argv) {
   const int pressCount = std::max(1, p.value(presses).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;

@@ -16,6 +16,23 @@ void token(std::string& dump, int b) {
   dump += ' ';
 }
 
+struct Unstuffed {
+  int raw;    // the byte as it came, or the delimiter that ended an escape
+  int value;  // the byte it stands for
+};
+
+// One byte of the address or the body: ESC and the byte after it stand for
+// that byte with bit 7 cleared. A raw ACK or ETX right after an ESC is no
+// stuffed value (those have bit 7 set): the ESC was noise, the delimiter acts.
+// An ESC that is the last waiting byte stands for itself.
+Unstuffed readUnstuffed(ByteSource& src, int waiting) {
+  const int m = src.ReadByte();
+  if (m != ESC || waiting <= 1) return {m, m};
+  const int next = src.ReadByte();
+  if (next == ACK || next == ETX) return {next, next};
+  return {m, next & 0x7F};
+}
+
 }  // namespace
 
 RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf) {
@@ -40,38 +57,55 @@ RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf) {
     return r;
   }
 
-  r.dump = "06 ";
-  const int c = src.BytesWaiting();
-  if (c <= 0) {
-    r.outcome = RxOutcome::NothingAfterAck;
-    src.DiscardInput();
-    return r;
-  }
-
-  int address = src.ReadByte();
-  if (address == ESC && c > 1) address = src.ReadByte() & 0x7F;
-  r.address = address;
-  token(r.dump, address);
-  r.hasDump = true;
-
+  // A raw ACK is only ever the start of a frame (inside one it travels
+  // stuffed), so one met after the address has begun means that what came
+  // before it was the remains of a frame the line spoilt: the frame starts over
+  // there, and the first clean frame after a burst is taken.
   int n = 0;
   int m = -1;
   bool overrun = false;
-  for (;;) {
-    const int e = src.BytesWaiting();
-    if (e <= 0) break;
-    m = src.ReadByte();
-    int v = m;
-    if (m == ESC && e > 1) v = src.ReadByte() & 0x7F;
-    if (n < kBufSize) {
-      rxBuf[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(v);
-      token(r.dump, v);
-      ++n;
-    } else {
-      // No room before the ETX: the rest of the frame is read and dropped.
-      overrun = true;
+  for (bool restart = true; restart;) {
+    restart = false;
+    r.dump = "06 ";
+    r.address = -1;
+    r.hasDump = false;
+    n = 0;
+    m = -1;
+    overrun = false;
+    const int c = src.BytesWaiting();
+    if (c <= 0) {
+      r.outcome = RxOutcome::NothingAfterAck;
+      src.DiscardInput();
+      return r;
     }
-    if (m == ETX) break;
+    const Unstuffed address = readUnstuffed(src, c);
+    if (address.raw == ACK) {
+      restart = true;
+      continue;
+    }
+    r.address = address.value;
+    token(r.dump, address.value);
+    r.hasDump = true;
+
+    for (;;) {
+      const int e = src.BytesWaiting();
+      if (e <= 0) break;
+      const Unstuffed u = readUnstuffed(src, e);
+      m = u.raw;
+      if (m == ACK) {
+        restart = true;
+        break;
+      }
+      if (n < kBufSize) {
+        rxBuf[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(u.value);
+        token(r.dump, u.value);
+        ++n;
+      } else {
+        // No room before the ETX: the rest of the frame is read and dropped.
+        overrun = true;
+      }
+      if (m == ETX) break;
+    }
   }
   r.length = n;
 

@@ -49,6 +49,21 @@ const StatusSwitch* statusSwitchNamed(const QString& name) {
   return nullptr;
 }
 
+// A rate of the line noise: a probability, 0-1, written as 0.001 or 1e-3.
+std::optional<double> parseRate(const QString& text) {
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  if (!ok || !(v >= 0 && v <= 1)) return std::nullopt;
+  return v;
+}
+
+double* rateNamed(const QString& name, NoiseSettings& n) {
+  if (name == QLatin1String("ber")) return &n.bitErrorRate;
+  if (name == QLatin1String("drop")) return &n.dropRate;
+  if (name == QLatin1String("insert")) return &n.insertRate;
+  return nullptr;
+}
+
 ConsoleResult failed(const QString& message) { return ConsoleResult{false, ConsoleAction::None, message}; }
 
 }  // namespace
@@ -61,6 +76,8 @@ QStringList statusSwitchNames() {
 
 std::optional<int> parseAddress(const QString& text) { return parseInRange(text, 0, 99); }
 std::optional<int> parseSlowMs(const QString& text) { return parseInRange(text, 0, 60000); }
+std::optional<int> parseBurst(const QString& text) { return parseInRange(text, 1, 100000); }
+std::optional<double> parseNoiseRate(const QString& text) { return parseRate(text); }
 std::optional<int> parseBaud(const QString& text) { return parseInRange(text, 1, 4000000); }
 
 ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
@@ -80,6 +97,20 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
     if (flag) *flag = *on;
     if (status) unit.setFault(status->axis, status->bit, *on);
     if (command == QLatin1String("continuous")) unit.setContinuousRotation(*on);
+    return {};
+  }
+  NoiseSettings noise = unit.line().settings();
+  if (double* rate = rateNamed(command, noise)) {
+    const auto v = parseRate(arg);
+    if (!v) return failed(QStringLiteral("%1 takes a probability, 0-1 (e.g. 1e-4)").arg(command));
+    *rate = *v;
+    unit.line().setSettings(noise);
+    return {};
+  }
+  if (command == QLatin1String("burst")) {
+    const auto ms = parseBurst(arg);
+    if (!ms) return failed(QStringLiteral("burst takes milliseconds, 1-100000"));
+    unit.burst(qint64(*ms) * 1000);
     return {};
   }
   if (command == QLatin1String("slow")) {

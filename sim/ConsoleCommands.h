@@ -3,7 +3,9 @@
 // input (and given as options at start): silent on|off, corrupt on|off,
 // noise on|off, wrong-address on|off, slow MS, address N, hangup, quit; the
 // platform's status switches NAME on|off (statusSwitchNames(): a fault or a
-// hard limit of an axis) and continuous on|off (continuous rotation).
+// hard limit of an axis) and continuous on|off (continuous rotation); the line noise: ber RATE, drop RATE,
+// insert RATE (probabilities, 0-1, per bit or per byte) and burst MS (for MS
+// milliseconds from now every byte either way arrives as garbage).
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,9 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit);
 // pan-resolver, pan-direction, pan-timeout, pan-ccw-hard, pan-cw-hard and the same for tilt (down, up).
 QStringList statusSwitchNames();
 
-std::optional<int> parseAddress(const QString& text);  // 0-99
-std::optional<int> parseSlowMs(const QString& text);   // 0-60000
-std::optional<int> parseBaud(const QString& text);     // 1-4000000
+std::optional<int> parseAddress(const QString& text);       // 0-99
+std::optional<int> parseSlowMs(const QString& text);        // 0-60000
+std::optional<int> parseBaud(const QString& text);          // 1-4000000
+std::optional<double> parseNoiseRate(const QString& text);  // 0-1
 
 }  // namespace vt::sim

@@ -35,6 +35,7 @@ PtyHost::~PtyHost() { closeAll(); }
 
 void PtyHost::setBaud(qint32 baud) {
   if (baud > 0) baud_ = baud;
+  unit_.setByteTimeUs(wireUs(1));
 }
 
 qint64 PtyHost::wireUs(std::size_t bytes) const {

@@ -32,6 +32,7 @@ class PtyHost final : public QObject {
 
   void setBaud(qint32 baud);  // default 9600
   qint32 baud() const { return baud_; }
+  qint64 nowUs() const { return clock_.nowUs(); }  // the host's time, which the unit's times follow
 
   // Creates the pseudo-terminal in raw mode; false (with errorText()) when it cannot.
   bool open();

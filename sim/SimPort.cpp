@@ -26,6 +26,7 @@ SimPort::~SimPort() = default;
 int SimPort::OpenPort(const PortConfig& config) {
   ClosePort();
   error_.clear();
+  device_ = config.device;
   if (!available_) {
     error_ = QStringLiteral("The simulated unit's port is not available.");
     return 0;
@@ -36,6 +37,7 @@ int SimPort::OpenPort(const PortConfig& config) {
   }
   // Rounded up, so that no rate is faster on the simulated line than on a real one.
   byteTimeUs_ = (kBitsPerByte * 1'000'000 + config.baud - 1) / config.baud;
+  unit_.setByteTimeUs(byteTimeUs_);
   outboundFreeUs_ = inboundFreeUs_ = clock_.nowUs();
   open_ = true;
   return 1;

@@ -18,6 +18,16 @@ SimUnit::SimUnit(std::uint8_t address) : state_(factoryState(address)) {
 }
 
 std::vector<Emission> SimUnit::feed(std::uint8_t byte) {
+  if (line_.quiet(nowUs_)) return hear(byte);
+  crossed_.clear();
+  line_.pass(byte, nowUs_, crossed_);
+  std::vector<Emission> out;
+  for (std::uint8_t b : crossed_)
+    for (Emission& e : hear(b)) out.push_back(std::move(e));
+  return out;
+}
+
+std::vector<Emission> SimUnit::hear(std::uint8_t byte) {
   // STX and a raw ETX are frame delimiters wherever they appear: a stray STX
   // starts over, so the unit resynchronises on the next command.
   if (byte == STX) {
@@ -75,8 +85,18 @@ std::vector<Emission> SimUnit::onFrame() {
   Emission e;
   if (faults_.noise) addNoise(e.bytes);
   const std::vector<std::uint8_t> frame = encode(replyFrom, reply->payload);
-  e.bytes.insert(e.bytes.end(), frame.begin(), frame.end());
+  const std::uint64_t harmedBefore = line_.harmed();
   e.delayUs = kProcessingUs + reply->workUs + qint64(faults_.slowMs) * 1000;
+  if (line_.quiet(nowUs_)) {
+    e.bytes.insert(e.bytes.end(), frame.begin(), frame.end());
+  } else {
+    // Each byte meets the line as it crosses it, after the stray bytes before it.
+    qint64 at = nowUs_ + e.delayUs + qint64(e.bytes.size()) * byteTimeUs_;
+    for (std::uint8_t b : frame) line_.pass(b, at += byteTimeUs_, e.bytes);
+  }
+  if (replySent)
+    replySent(reply->payload,
+              line_.harmed() == harmedBefore && !faults_.noise && !faults_.corruptLrc && !faults_.wrongAddress);
   return {std::move(e)};
 }
 
@@ -103,9 +123,9 @@ std::vector<std::uint8_t> SimUnit::encode(std::uint8_t address, const std::vecto
 }
 
 void SimUnit::addNoise(std::vector<std::uint8_t>& out) {
-  const int count = 2 + int(noise_() % 4);
+  const int count = 2 + int(strayBytes_() % 4);
   for (int i = 0; i < count; ++i) {
-    auto b = static_cast<std::uint8_t>(noise_() & 0xFF);
+    auto b = static_cast<std::uint8_t>(strayBytes_() & 0xFF);
     if (isReserved(b)) b = static_cast<std::uint8_t>(b | 0x40);  // 0x42, 0x43, 0x46, 0x55, 0x5B
     out.push_back(b);
   }

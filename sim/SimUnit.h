@@ -9,10 +9,12 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "Handlers.h"
+#include "LineNoise.h"
 #include "SimState.h"
 
 namespace vt::sim {
@@ -26,7 +28,7 @@ struct Emission {
 struct Faults {
   bool silent = false;        // hears and obeys, but sends nothing
   bool corruptLrc = false;    // every reply's LRC inverted
-  bool noise = false;         // a few stray bytes (never STX, ETX, ACK, NAK, ESC) before each reply
+  bool noise = false;         // a few stray bytes (never STX, ETX, ACK, NAK, ESC) before each reply (see also line())
   bool wrongAddress = false;  // replies come from address + 1 (mod 100), as another unit's would
   int slowMs = 0;             // added before each reply
 };
@@ -63,6 +65,21 @@ class SimUnit {
   Faults& faults() { return faults_; }
   const Faults& faults() const { return faults_; }
 
+  // The line between the unit and the station: bit errors, lost and inserted
+  // bytes, bursts. Everything the unit hears and sends crosses it.
+  LineNoise& line() { return line_; }
+  const LineNoise& line() const { return line_; }
+  // A burst on the line from now (the time of the last byte heard, or the one the host set) for durationUs.
+  void burst(qint64 durationUs) { line_.burst(nowUs_, nowUs_ + durationUs); }
+  // The wire time of one byte, which the host sets from its baud rate: the
+  // line noise needs to know when each byte of a reply crosses it.
+  void setByteTimeUs(qint64 us) { byteTimeUs_ = us; }
+
+  // Called with the payload of every reply as the unit sends it, and whether
+  // the line let it through unharmed (a benchmark or a test compares what the
+  // station took with what was sent).
+  std::function<void(const std::vector<std::uint8_t>& payload, bool clean)> replySent;
+
   SimState& state() { return state_; }
   const SimState& state() const { return state_; }
 
@@ -70,6 +87,7 @@ class SimUnit {
   int framesHeard(std::uint8_t opcode) const { return heard_[opcode]; }
 
  private:
+  std::vector<Emission> hear(std::uint8_t byte);
   std::vector<Emission> onFrame();
   std::vector<std::uint8_t> encode(std::uint8_t address, const std::vector<std::uint8_t>& payload);
   void addNoise(std::vector<std::uint8_t>& out);
@@ -84,8 +102,11 @@ class SimUnit {
   bool escaped_ = false;
 
   qint64 nowUs_ = 0;
+  qint64 byteTimeUs_ = 1042;  // 9600 baud
   qint64 busyUntilUs_ = 0;
-  std::minstd_rand noise_{20231};  // fixed seed: the same noise every run
+  std::minstd_rand strayBytes_{20231};  // fixed seed: the same stray bytes every run
+  LineNoise line_;
+  std::vector<std::uint8_t> crossed_;  // what the line delivered of one byte heard
 };
 
 }  // namespace vt::sim

@@ -42,6 +42,9 @@ struct StationOptions {
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   QString programDir;      // folder of the help files; the program's own folder when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
+
+  // Start talks to this port (not owned) instead of a device or the simulated unit.
+  PortCtl* port = nullptr;
 };
 
 // Tabs of SSTab1, by index.

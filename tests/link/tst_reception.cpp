@@ -115,6 +115,18 @@ class ReceptionTest : public QObject {
                                                                       << "06 05 9F 05 9F 03 " << 0 << 0;
     row("no payload", "06 01 03", 1, "BadLrc", 1) << "03"
                                                   << "06 01 03 " << 0 << 0;
+    // What the line spoilt before a frame does not cost the frame: a raw ACK
+    // starts it over, and an ESC right before a raw delimiter counts for nothing.
+    row("remains of a spoilt frame before the ACK", "06 01 9F 06 01 9F 05 9B 03", 1, "Good", 1)
+        << "9F 05 9B 03"
+        << "06 01 9F 05 9B 03 " << 0 << 0;
+    row("ACK where the address should be", "06 06 01 9F 05 9B 03", 1, "Good", 1) << "9F 05 9B 03"
+                                                                                 << "06 01 9F 05 9B 03 " << 0 << 0;
+    row("ESC before a raw ACK", "06 01 9F 1B 06 01 9F 05 9B 03", 1, "Good", 1) << "9F 05 9B 03"
+                                                                               << "06 01 9F 05 9B 03 " << 0 << 0;
+    row("ESC before a raw ETX ends the frame", "06 01 9F 05 1B 03 06 01 44 45 03", 1, "BadLrc", 1)
+        << "9F 05 03"
+        << "06 01 9F 05 03 " << 0 << 5;
   }
 
   void receive() {

@@ -1,4 +1,4 @@
-// The simulator program's console lines: fault switches, address, hangup, quit.
+// The simulator program's console lines: fault switches, line noise, address, hangup, quit.
 
 #include <QTest>
 
@@ -7,6 +7,17 @@
 #include "TestSupport.h"
 
 using namespace vt::sim;
+
+namespace {
+
+// Lines separated by ";", applied in order; the result of the last one.
+ConsoleResult applyLines(const QString& lines, SimUnit& unit) {
+  ConsoleResult r;
+  for (const QString& line : lines.split(QLatin1Char(';'))) r = applyConsoleLine(line, unit);
+  return r;
+}
+
+}  // namespace
 
 class SimConsoleTest : public QObject {
   Q_OBJECT
@@ -45,8 +56,7 @@ class SimConsoleTest : public QObject {
     QFETCH(int, action);
     QFETCH(QString, state);
     SimUnit unit(4);
-    ConsoleResult r;
-    for (const QString& line : lines.split(QLatin1Char(';'))) r = applyConsoleLine(line, unit);
+    const ConsoleResult r = applyLines(lines, unit);
     QCOMPARE(r.ok, ok);
     QCOMPARE(int(r.action), action);
     QCOMPARE(r.message.isEmpty(), ok);
@@ -86,12 +96,40 @@ class SimConsoleTest : public QObject {
     QFETCH(int, tiltBits);
     QFETCH(bool, continuous);
     SimUnit unit;
-    ConsoleResult r;
-    for (const QString& line : lines.split(QLatin1Char(';'))) r = applyConsoleLine(line, unit);
+    const ConsoleResult r = applyLines(lines, unit);
     QCOMPARE(r.ok, ok);
     QCOMPARE(int(unit.state().platform.faultBits[Pan]), panBits);
     QCOMPARE(int(unit.state().platform.faultBits[Tilt]), tiltBits);
     QCOMPARE(unit.state().setup.continuousRotation(), continuous);
+  }
+
+  void noiseLines_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("noise");  // ber drop insert bursting, after the lines
+    QTest::newRow("ber") << "ber 1e-4" << true << "0.0001 0 0 0";
+    QTest::newRow("drop and insert") << "drop 0.001;insert 0.002" << true << "0 0.001 0.002 0";
+    QTest::newRow("ber back to 0") << "ber 1e-3;ber 0" << true << "0 0 0 0";
+    QTest::newRow("burst") << "burst 40" << true << "0 0 0 1";
+    QTest::newRow("ber above 1") << "ber 2" << false << "0 0 0 0";
+    QTest::newRow("negative drop") << "drop -0.1" << false << "0 0 0 0";
+    QTest::newRow("rate as text") << "insert often" << false << "0 0 0 0";
+    QTest::newRow("empty burst") << "burst 0" << false << "0 0 0 0";
+  }
+  void noiseLines() {
+    QFETCH(QString, lines);
+    QFETCH(bool, ok);
+    QFETCH(QString, noise);
+    SimUnit unit(4);
+    const ConsoleResult r = applyLines(lines, unit);
+    QCOMPARE(r.ok, ok);
+    const NoiseSettings& n = unit.line().settings();
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                 .arg(n.bitErrorRate)
+                 .arg(n.dropRate)
+                 .arg(n.insertRate)
+                 .arg(int(unit.line().bursting(1000))),
+             noise);
   }
 };
 

@@ -2,7 +2,8 @@
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
 // locked and unlocked, the Move Mon tab after a few moves, both help windows,
-// the protocol analyzer and the open Port menu.
+// the protocol analyzer, the open Port menu, and the window with its message
+// once the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "Bytes.h"
@@ -10,6 +11,7 @@
 #include "FactoryPassword.h"
 #include "HelpBox.h"
 #include "MainWindow.h"
+#include "SimPort.h"
 #include "Station.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,7 +116,16 @@ int main(int argc, char** argv) {
               port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
               QTimer::singleShot(300, [&, port] {
                 save(port, out.filePath(QStringLiteral("menu.png")));
-                QApplication::quit();
+                port->close();
+                // The port goes away under the connected station, as a pulled adapter does.
+                station.simPort().ClosePort();
+                emit station.simPort().PortLost(QStringLiteral("device gone"));
+                QTimer::singleShot(300, [&] {
+                  save(&window, out.filePath(QStringLiteral("main-lost.png")));
+                  if (auto* box = window.findChild<QMessageBox*>())
+                    save(box, out.filePath(QStringLiteral("lost-message.png")));
+                  QApplication::quit();
+                });
               });
             });
           });
