@@ -1,5 +1,6 @@
 #include "OperatorActions.h"
 
+#include "MoveMonitor.h"
 #include "Station.h"
 
 namespace vt::fuzz {
@@ -19,6 +20,10 @@ const OperatorAction kActions[] = {
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
+    {"Camera Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Camera); }},
+    {"Tour Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Tour); }},
+    {"Start Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().toggleRunning(); }},
+    {"Restart Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().restart(); }},
 };
 
 }  // namespace

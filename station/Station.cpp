@@ -19,7 +19,6 @@
 #include "TourEditor.h"
 #include "UnitIdentity.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vt {
@@ -61,8 +60,7 @@ Station::Station(StationOptions options, QObject* parent)
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
-      help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                       : options_.programDir)) {
+      help_(std::make_unique<HelpViewer>(options_.programDir)) {
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   // The movement monitor hears every position and destination the status decoder takes in.
   connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
