@@ -70,6 +70,7 @@ std::vector<Emission> SimUnit::onFrame() {
   if (to != replyFrom && to != 0) return {};
   if (busy()) return {};
 
+  state_.cameras.advance(nowUs_);
   const Command command(std::span<const std::uint8_t>(frame_).subspan(1, frame_.size() - 2));
   ++heard_[command.opcode()];
   // The platform has moved on since the last frame; the answer tells where it is now.
@@ -78,6 +79,7 @@ std::vector<Emission> SimUnit::onFrame() {
   const Handler handler = handlers_[command.opcode()];
   if (!handler) return {};
   const Reply reply = handler(state_, command);
+  if (observer_) observer_();
   if (!reply) return {};
   if (reply->workUs > 0) busyUntilUs_ = nowUs_ + kProcessingUs + reply->workUs;  // deaf until it answers
   if (faults_.silent) return {};

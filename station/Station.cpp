@@ -1,15 +1,20 @@
 #include "Station.h"
 
+#include "CameraConfig.h"
+#include "CameraLists.h"
 #include "CameraReads.h"
+#include "CameraTransmit.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "JogModel.h"
+#include "LensConfig.h"
 #include "MotionProfile.h"
 #include "MoveMonitor.h"
+#include "MoveTo.h"
 #include "Offsets.h"
-#include "Presets.h"
+#include "PresetTable.h"
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
 #include "SimPort.h"
@@ -19,7 +24,9 @@
 #include "TourEditor.h"
 #include "UnitIdentity.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace vt {
 
@@ -28,6 +35,17 @@ namespace {
 Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
   for (Payload& p : commands)
     if (!co_await lease.send(std::move(p))) co_return;
+}
+
+// Where the help texts and the shipped camera control lists stand.
+QString programFolder(const StationOptions& o) {
+  return o.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : o.programDir;
+}
+
+// The program's folder first, then the user's, where lists can be added without write access to the program's.
+QStringList cclFolders(const StationOptions& o) {
+  if (!o.cclFolders.isEmpty()) return o.cclFolders;
+  return {programFolder(o), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -53,6 +71,11 @@ Station::Station(StationOptions options, QObject* parent)
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)),
+      cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
+      cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
+                                                 QStringList{QString(), QStringLiteral("user")})),
+      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
       housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
@@ -60,11 +83,18 @@ Station::Station(StationOptions options, QObject* parent)
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
-      help_(std::make_unique<HelpViewer>(options_.programDir)) {
+      help_(std::make_unique<HelpViewer>(options_.programDir)),
+      moveTo_(std::make_unique<MoveTo>(*link_)),
+      presets_(std::make_unique<PresetTable>(*link_, tasks_)),
+      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   // The movement monitor hears every position and destination the status decoder takes in.
   connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
   connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
+  connect(cameraTransmit_.get(), &CameraTransmit::message, this, &Station::messageRequested);
+  // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
+  connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
+          [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
@@ -85,6 +115,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(link_.get(), &LinkEngine::rxDump, this, [this](const QString& d) { ensureCapture().setRXData(d); });
   connection_->setPortOpener([this] { return openPort(); });
   buildReadingSteps();
+  wirePositioning();
 }
 
 Station::~Station() {
@@ -116,15 +147,42 @@ void Station::buildReadingSteps() {
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
   steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
-  steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
+  steps.push_back({QStringLiteral("Presets"), std::nullopt, [this](SlotLease& l) { return presets_->LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
       {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
-  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [](SlotLease& l) {
+  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [this](SlotLease& l) {
                      return sendAll(l, {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
-                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(LensSettings{})});
+                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(lensConfig_->settings())});
                    }});
   connection_->setReadingSteps(std::move(steps));
+}
+
+void Station::wirePositioning() {
+  // An offset change re-reads the soft limits and the presets, then lets the
+  // next position report re-load the move-to entry.
+  OffsetReloads reloads;
+  reloads.softLimits = [this](SlotLease& l) { return readSoftLimits(l); };
+  reloads.presets = [this](SlotLease& l) { return presets_->LoadPresets(l); };
+  reloads.resync = [this] { status_->setDesSyncPending(true); };
+  offsets_->setReloads(std::move(reloads));
+  // The lock, the headings and the hourglass of an offset change.
+  connect(offsets_.get(), &AngleOffsets::changingChanged, this, &Station::changed);
+  // The offsets centre the gauge's scales.
+  connect(offsets_.get(), &AngleOffsets::offsetsChanged, this,
+          [this] { status_->setOffsets(offsets_->PanOffset(), offsets_->TiltOffset()); });
+  // The destination sync copies the position into the move-to entry.
+  connect(status_.get(), &StatusModel::destinationSynced, moveTo_.get(),
+          [this](float pan, float tilt) { moveTo_->setEntry(pan, tilt); });
+  // The soft limits bound the move-to and preset spinners.
+  const auto limitsChanged = [this] {
+    const LimitValues v{softLimits_->PanMinLimit(), softLimits_->PanMaxLimit(), softLimits_->TiltMinLimit(),
+                        softLimits_->TiltMaxLimit(), softLimits_->ContRotation()};
+    moveTo_->setLimits(v);
+    presets_->setLimits(v);
+  };
+  connect(softLimits_.get(), &SoftLimits::changed, this, limitsChanged);
+  connect(status_.get(), &StatusModel::contRotationChanged, this, limitsChanged);
 }
 
 int Station::openPort() {
@@ -144,10 +202,13 @@ int Station::openPort() {
 }
 
 QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated()); }
-QString Station::label2(int i) const { return connection_->label(i); }
+QString Station::label2(int i) const {
+  return offsets_->changing() ? QStringLiteral("Reinitializing") : connection_->label(i);
+}
+bool Station::tabsEnabled() const { return tabsEnabled_ && !offsets_->changing(); }
 QString Station::startCaption() const { return connection_->startCaption(); }
 LinkIcon Station::linkIcon() const { return link_->icon(); }
-bool Station::busy() const { return connection_->busy(); }
+bool Station::busy() const { return connection_->busy() || offsets_->changing(); }
 int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
 int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
 // With --port every COM choice talks to that one device, so the menu shows it.

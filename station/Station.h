@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,6 +36,13 @@ class FactoryPassword;
 class StatusModel;
 class SoftLimits;
 class JogModel;
+class CameraTransmit;
+class CameraLists;
+class CameraConfig;
+class LensConfig;
+class MoveTo;
+class AngleOffsets;
+class PresetTable;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -42,6 +50,9 @@ struct StationOptions {
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   QString programDir;      // folder of the help files; the program's own folder when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
+  // Folders of the camera control lists, in the order they are shown; when
+  // empty, the program's folder and the user's data folder of the station.
+  QStringList cclFolders;
 
   // Start talks to this port (not owned) instead of a device or the simulated unit.
   PortCtl* port = nullptr;
@@ -61,11 +72,11 @@ class Station : public QObject {
 
   // --- what the window shows --------------------------------------------------
   QString caption() const;
-  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt" or progress texts
+  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
   QString startCaption() const;  // "Start", or empty once an icon replaces it
   LinkIcon linkIcon() const;
-  bool busy() const;  // hourglass pointer
-  bool tabsEnabled() const { return tabsEnabled_; }
+  bool busy() const;         // hourglass pointer
+  bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
   bool UiArmed() const { return connection_->UiArmed(); }
   int checkedComPort() const;
@@ -105,8 +116,15 @@ class Station : public QObject {
   StatusModel& status() { return *status_; }
   SoftLimits& softLimits() { return *softLimits_; }
   JogModel& jog() { return *jog_; }
+  CameraTransmit& cameraTransmit() { return *cameraTransmit_; }
+  CameraLists& cameraLists() { return *cameraLists_; }
+  CameraConfig& cameraConfig() { return *cameraConfig_; }
+  LensConfig& lensConfig() { return *lensConfig_; }
   MoveMonitor& moveMonitor() { return *moveMonitor_; }
   HelpViewer& help() { return *help_; }
+  MoveTo& moveTo() { return *moveTo_; }
+  AngleOffsets& offsets() { return *offsets_; }
+  PresetTable& presets() { return *presets_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -123,6 +141,7 @@ class Station : public QObject {
 
  private:
   void buildReadingSteps();
+  void wirePositioning();
   Task readSoftLimits(SlotLease& lease);
   int openPort();
   CaptureModel& ensureCapture();
@@ -142,6 +161,10 @@ class Station : public QObject {
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<CameraTransmit> cameraTransmit_;
+  std::unique_ptr<CameraLists> cameraLists_;
+  std::unique_ptr<CameraConfig> cameraConfig_;
+  std::unique_ptr<LensConfig> lensConfig_;
   std::unique_ptr<MotionProfile> motionProfile_;
   std::unique_ptr<UnitIdentity> unitIdentity_;
   std::unique_ptr<Housekeeping> housekeeping_;
@@ -150,6 +173,9 @@ class Station : public QObject {
   std::unique_ptr<FactoryPassword> factoryPassword_;
   std::unique_ptr<MoveMonitor> moveMonitor_;
   std::unique_ptr<HelpViewer> help_;
+  std::unique_ptr<MoveTo> moveTo_;
+  std::unique_ptr<PresetTable> presets_;
+  std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;

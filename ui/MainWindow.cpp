@@ -1,11 +1,14 @@
 #include "MainWindow.h"
 
+#include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "HelpBox.h"
 #include "Icons.h"
 #include "JogPage.h"
 #include "MoveMonPage.h"
+#include "MoveToPage.h"
+#include "PresetsPage.h"
 #include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
@@ -213,12 +216,18 @@ QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
     case TabJog:
       return new JogPage(station_);
+    case TabMoveTo:
+      return new MoveToPage(station_.moveTo(), station_.offsets());
+    case TabPresets:
+      return new PresetsPage(station_.presets());
     case TabSetup:
       return new SetupPage(station_);
     case TabMoveMon:
       return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
       return new FactoryPage(station_);
+    case TabCamera:
+      return new CameraPage(station_);
     default:
       return new QWidget;
   }

@@ -1,9 +1,11 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
-// locked and unlocked, the Move Mon tab after a few moves, both help windows,
-// the protocol analyzer, the open Port menu, and the window with its message
-// once the port has been lost.
+// locked and unlocked, the protocol analyzer, the open Port menu, the Move To
+// and Presets tabs with a move under way, the Camera tab after the simulated
+// camera answered a command picked from the shipped list, the Move Mon tab
+// after a few moves, both help windows, and the window with its message once
+// the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "Bytes.h"
@@ -11,11 +13,14 @@
 #include "FactoryPassword.h"
 #include "HelpBox.h"
 #include "MainWindow.h"
+#include "MoveTo.h"
+#include "PresetTable.h"
 #include "SimPort.h"
 #include "Station.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -28,6 +33,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -43,10 +49,76 @@ void moveTo(vt::Station& s, double pan, double tilt) {
 
 void trigger(QWidget& w, const char* action) { w.findChild<QAction*>(QLatin1String(action))->trigger(); }
 
+// Four moves, the second cut short by the third; then the Move Mon tab and both help windows.
+void grabMoveMonAndHelp(vt::MainWindow& window, vt::Station& station, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabMoveMon);
+  window.findChild<QPushButton*>(QStringLiteral("MoveMonBut"))->click();
+  moveTo(station, 10, 5);
+  QTimer::singleShot(4000, [&window, &station, out, next] {
+    moveTo(station, 60, 20);
+    QTimer::singleShot(400, [&window, &station, out, next] {
+      moveTo(station, -20, 3);
+      QTimer::singleShot(6000, [&window, &station, out, next] {
+        moveTo(station, 0, 0);
+        QTimer::singleShot(500, [&window, out, next] {
+          save(&window, out.filePath(QStringLiteral("movemon.png")));
+          trigger(window, "MenuCameraHelp");
+          save(window.helpBox(), out.filePath(QStringLiteral("help-camera.png")));
+          trigger(window, "MenuTourHelp");
+          save(window.helpBox(), out.filePath(QStringLiteral("help-tour.png")));
+          window.helpBox()->hide();
+          next();
+        });
+      });
+    });
+  });
+}
+
+// Camera 1: the shipped hex list, "Zoom Tele", TX 1; camera 2: the ASCII example with CR.
+// Once the answers are shown and saved, next runs.
+void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabCamera);
+  auto pick = [&](int cam, const QString& file, const QString& command) {
+    window.findChild<QPushButton*>(QStringLiteral("CamTypeBut(%1)").arg(cam))->click();
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("CamTypeCombo(%1)").arg(cam));
+    combo->activated(combo->findText(file));
+    combo->activated(combo->findText(command));
+  };
+  pick(0, QStringLiteral("BlockCamera.CCL"), QStringLiteral("Zoom Tele"));
+  pick(1, QStringLiteral("AsciiExample.CCL"), QStringLiteral("Zoom In"));
+  window.findChild<QAbstractButton*>(QStringLiteral("CRCheck(1)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
+  QTimer::singleShot(1500, [&window, out, next] {
+    save(&window, out.filePath(QStringLiteral("camera.png")));
+    next();
+  });
+}
+
 void mouse(QWidget* w, QEvent::Type type, QPointF at) {
   const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
+}
+
+// The Move To tab with an absolute move to -60 / 20 under way, then the
+// Presets tab with a preset being recalled; then next.
+void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabMoveTo);
+  vt::MoveTo& moveTo = station.moveTo();
+  for (int i = 0; i < 6; ++i) moveTo.spin(0, 3, false);
+  for (int i = 0; i < 2; ++i) moveTo.spin(1, 3, true);
+  moveTo.moveAbsolute();
+  QTimer::singleShot(1200, [&] {
+    save(&window, out.filePath(QStringLiteral("moveto.png")));
+    station.selectTab(vt::TabPresets);
+    station.presets().selectRow(3);
+    station.presets().recallPreset(3);
+    QTimer::singleShot(1200, [&, next] {
+      save(&window, out.filePath(QStringLiteral("presets.png")));
+      next();
+    });
+  });
 }
 
 }  // namespace
@@ -66,6 +138,7 @@ int main(int argc, char** argv) {
   vt::StationOptions options;
   options.simulate = true;
   options.settingsDir = settings.path();
+  options.cclFolders = {QStringLiteral(VANTELOR_CCL_DIR)};
   vt::Station station(options);
   station.load();
   vt::MainWindow window(station);
@@ -96,36 +169,23 @@ int main(int argc, char** argv) {
       window.findChild<QPushButton*>(QStringLiteral("PassEntBut"))->click();
       save(&window, out.filePath(QStringLiteral("factory.png")));
       save(window.dataWatch(), out.filePath(QStringLiteral("analyzer.png")));
-      // The movement monitor over four moves, the second cut short by the third.
-      station.selectTab(vt::TabMoveMon);
-      window.findChild<QPushButton*>(QStringLiteral("MoveMonBut"))->click();
-      moveTo(station, 10, 5);
-      QTimer::singleShot(4000, [&] {
-        moveTo(station, 60, 20);
-        QTimer::singleShot(400, [&] {
-          moveTo(station, -20, 3);
-          QTimer::singleShot(6000, [&] {
-            moveTo(station, 0, 0);
-            QTimer::singleShot(500, [&] {
-              save(&window, out.filePath(QStringLiteral("movemon.png")));
-              trigger(window, "MenuCameraHelp");
-              save(window.helpBox(), out.filePath(QStringLiteral("help-camera.png")));
-              trigger(window, "MenuTourHelp");
-              save(window.helpBox(), out.filePath(QStringLiteral("help-tour.png")));
-              QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
-              port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
-              QTimer::singleShot(300, [&, port] {
-                save(port, out.filePath(QStringLiteral("menu.png")));
-                port->close();
-                // The port goes away under the connected station, as a pulled adapter does.
-                station.simPort().ClosePort();
-                emit station.simPort().PortLost(QStringLiteral("device gone"));
-                QTimer::singleShot(300, [&] {
-                  save(&window, out.filePath(QStringLiteral("main-lost.png")));
-                  if (auto* box = window.findChild<QMessageBox*>())
-                    save(box, out.filePath(QStringLiteral("lost-message.png")));
-                  QApplication::quit();
-                });
+      QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
+      port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+      QTimer::singleShot(300, [&, port] {
+        save(port, out.filePath(QStringLiteral("menu.png")));
+        port->close();
+        window.dataWatch()->close();
+        grabPositioning(station, window, out, [&] {
+          grabCameraTab(window, station, out, [&] {
+            grabMoveMonAndHelp(window, station, out, [&] {
+              // The port goes away under the connected station, as a pulled adapter does.
+              station.simPort().ClosePort();
+              emit station.simPort().PortLost(QStringLiteral("device gone"));
+              QTimer::singleShot(300, [&] {
+                save(&window, out.filePath(QStringLiteral("main-lost.png")));
+                if (auto* box = window.findChild<QMessageBox*>())
+                  save(box, out.filePath(QStringLiteral("lost-message.png")));
+                QApplication::quit();
               });
             });
           });
@@ -133,7 +193,8 @@ int main(int argc, char** argv) {
       });
     });
   });
-  poll->start(100);
-  QTimer::singleShot(60000, [] { QApplication::exit(1); });
-  return app.exec();
+});
+poll->start(100);
+QTimer::singleShot(90000, [] { QApplication::exit(1); });
+return app.exec();
 }
