@@ -193,8 +193,7 @@ int main(int argc, char** argv) {
       });
     });
   });
-});
-poll->start(100);
-QTimer::singleShot(90000, [] { QApplication::exit(1); });
-return app.exec();
+  poll->start(100);
+  QTimer::singleShot(90000, [] { QApplication::exit(1); });
+  return app.exec();
 }
