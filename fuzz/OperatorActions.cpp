@@ -8,6 +8,7 @@
 #include "JogModel.h"
 #include "LensConfig.h"
 #include "MotionProfile.h"
+#include "MoveMonitor.h"
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
@@ -242,6 +243,10 @@ const OperatorAction kActions[] = {
      }},
     {"GetLensBut", false, [](Station& s, FuzzInput&) { s.lensConfig().getLensConfig(); }},
     {"SetLensBut", false, [](Station& s, FuzzInput&) { s.lensConfig().setLensConfig(); }},
+    {"Camera Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Camera); }},
+    {"Tour Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Tour); }},
+    {"Start Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().toggleRunning(); }},
+    {"Restart Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().restart(); }},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "RtfReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -42,9 +43,15 @@ HelpViewer::HelpViewer(QString folder, QObject* parent)
 
 HelpViewer::~HelpViewer() = default;
 
+QString HelpViewer::folder() const {
+  if (!folder_.isEmpty()) return folder_;
+  // The program's folder is known once the application object exists.
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
 void HelpViewer::open(HelpTopic topic) {
   const HelpFile file = helpFileOf(topic);
-  const QString path = QDir(folder_).filePath(file.fileName);
+  const QString path = QDir(folder()).filePath(file.fileName);
   rtf::ReadResult r = readFile(path);
   if (!r.document) {
     qCInfo(lcHelp) << "cannot show" << path << ":" << r.error;

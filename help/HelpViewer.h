@@ -22,8 +22,8 @@ HelpFile helpFileOf(HelpTopic topic);
 class HelpViewer : public QObject {
   Q_OBJECT
  public:
-  // folder: where the help files lie, the program's own folder.
-  explicit HelpViewer(QString folder, QObject* parent = nullptr);
+  // folder: where the help files lie; the program's own folder when empty.
+  explicit HelpViewer(QString folder = {}, QObject* parent = nullptr);
   ~HelpViewer() override;
 
   // Reads the topic's file; opened() on success, failed() otherwise.
@@ -31,7 +31,7 @@ class HelpViewer : public QObject {
 
   QTextDocument* document() const { return document_.get(); }  // null until a text has been read
   QString caption() const { return caption_; }
-  QString folder() const { return folder_; }
+  QString folder() const;
 
  signals:
   void opened();

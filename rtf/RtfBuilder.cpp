@@ -30,7 +30,12 @@ QTextListFormat::Style listStyle(ListKind kind) {
 
 }  // namespace
 
-Builder::Builder() : doc_(std::make_unique<QTextDocument>()), cursor_(doc_.get()) {}
+Builder::Builder() : doc_(std::make_unique<QTextDocument>()), cursor_(doc_.get()) {
+  // One edit for the whole document: outside an edit block every insertion
+  // costs time in proportion to the block it lands in.
+  doc_->setUndoRedoEnabled(false);
+  cursor_.beginEditBlock();
+}
 
 void Builder::text(const QString& text, const CharProps& props) {
   if (text.isEmpty()) return;
@@ -123,6 +128,7 @@ std::unique_ptr<QTextDocument> Builder::finish(const ParaProps& props) {
     cursor_.setBlockFormat(blockFormat(props));
     placeInList(props.list);
   }
+  cursor_.endEditBlock();
   return std::move(doc_);
 }
 

@@ -272,7 +272,8 @@ void Reader::word(QByteArrayView name, bool hasParam, int param) {
   // An optional destination this reader does not know goes with its text.
   if (g().ignorable) {
     g().dest = Dest::Skip;
-    skipped_ << QString::fromLatin1(name);
+    const QString skipped = QString::fromLatin1(name);
+    if (!skipped_.contains(skipped)) skipped_ << skipped;
   }
 }
 

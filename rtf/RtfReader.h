@@ -24,7 +24,7 @@ inline constexpr int kMaxGroupDepth = 200;
 struct ReadResult {
   std::unique_ptr<QTextDocument> document;  // null when the input could not be read
   QString error;                            // why there is no document
-  // Optional destinations the reader does not know, skipped with their text.
+  // Optional destinations the reader does not know, skipped with their text; each name once.
   QStringList skippedDestinations;
 };
 

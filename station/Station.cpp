@@ -85,7 +85,7 @@ Station::Station(StationOptions options, QObject* parent)
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
-      help_(std::make_unique<HelpViewer>(programFolder(options_))),
+      help_(std::make_unique<HelpViewer>(options_.programDir)),
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {

@@ -4,18 +4,22 @@
 // locked and unlocked, the protocol analyzer, the Tours tab with tour 1
 // running, the open Port menu, the Move To
 // and Presets tabs with a move under way, the Camera tab after the simulated
-// camera answered a command picked from the shipped list, and the window with
-// its message once the port has been lost.
+// camera answered a command picked from the shipped list, the Move Mon tab
+// after a few moves, both help windows, and the window with its message once
+// the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
+#include "Bytes.h"
 #include "DataWatch.h"
 #include "FactoryPassword.h"
+#include "HelpBox.h"
 #include "MainWindow.h"
 #include "MoveTo.h"
 #include "PresetTable.h"
 #include "SimPort.h"
 #include "Station.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +40,39 @@ namespace {
 
 void save(QWidget* w, const QString& path) {
   if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// Queues the absolute move 33 to the angles, in degrees.
+void moveTo(vt::Station& s, double pan, double tilt) {
+  const std::int16_t p = vt::encodeAngle(pan), t = vt::encodeAngle(tilt);
+  s.link().command({0x33, vt::lowByte(p), vt::highByte(p), vt::lowByte(t), vt::highByte(t)});
+}
+
+void trigger(QWidget& w, const char* action) { w.findChild<QAction*>(QLatin1String(action))->trigger(); }
+
+// Four moves, the second cut short by the third; then the Move Mon tab and both help windows.
+void grabMoveMonAndHelp(vt::MainWindow& window, vt::Station& station, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabMoveMon);
+  window.findChild<QPushButton*>(QStringLiteral("MoveMonBut"))->click();
+  moveTo(station, 10, 5);
+  QTimer::singleShot(4000, [&window, &station, out, next] {
+    moveTo(station, 60, 20);
+    QTimer::singleShot(400, [&window, &station, out, next] {
+      moveTo(station, -20, 3);
+      QTimer::singleShot(6000, [&window, &station, out, next] {
+        moveTo(station, 0, 0);
+        QTimer::singleShot(500, [&window, out, next] {
+          save(&window, out.filePath(QStringLiteral("movemon.png")));
+          trigger(window, "MenuCameraHelp");
+          save(window.helpBox(), out.filePath(QStringLiteral("help-camera.png")));
+          trigger(window, "MenuTourHelp");
+          save(window.helpBox(), out.filePath(QStringLiteral("help-tour.png")));
+          window.helpBox()->hide();
+          next();
+        });
+      });
+    });
+  });
 }
 
 // Camera 1: the shipped hex list, "Zoom Tele", TX 1; camera 2: the ASCII example with CR.
@@ -148,14 +185,16 @@ int main(int argc, char** argv) {
         window.dataWatch()->close();
         grabPositioning(station, window, out, [&] {
           grabCameraTab(window, station, out, [&] {
-            // The port goes away under the connected station, as a pulled adapter does.
-            station.simPort().ClosePort();
-            emit station.simPort().PortLost(QStringLiteral("device gone"));
-            QTimer::singleShot(300, [&] {
-              save(&window, out.filePath(QStringLiteral("main-lost.png")));
-              if (auto* box = window.findChild<QMessageBox*>())
-                save(box, out.filePath(QStringLiteral("lost-message.png")));
-              QApplication::quit();
+            grabMoveMonAndHelp(window, station, out, [&] {
+              // The port goes away under the connected station, as a pulled adapter does.
+              station.simPort().ClosePort();
+              emit station.simPort().PortLost(QStringLiteral("device gone"));
+              QTimer::singleShot(300, [&] {
+                save(&window, out.filePath(QStringLiteral("main-lost.png")));
+                if (auto* box = window.findChild<QMessageBox*>())
+                  save(box, out.filePath(QStringLiteral("lost-message.png")));
+                QApplication::quit();
+              });
             });
           });
         });
@@ -163,6 +202,6 @@ int main(int argc, char** argv) {
     });
   });
   poll->start(100);
-  QTimer::singleShot(30000, [] { QApplication::exit(1); });
+  QTimer::singleShot(90000, [] { QApplication::exit(1); });
   return app.exec();
 }

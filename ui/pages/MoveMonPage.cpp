@@ -95,11 +95,15 @@ QWidget* MoveMonPage::buildControls() {
   avgPan_ = valueLabel("Label18", QString());
   avgTilt_ = valueLabel("Label19", QString());
 
+  // Once they show numbers the value labels no longer say which axis they are for; the captions beside them do.
   auto group = [](const QString& title, QLabel* pan, QLabel* tilt) {
     auto* g = new QGroupBox(title);
-    auto* v = new QVBoxLayout(g);
-    v->addWidget(pan);
-    v->addWidget(tilt);
+    auto* grid = new QGridLayout(g);
+    grid->addWidget(new QLabel(QStringLiteral("Pan")), 0, 0);
+    grid->addWidget(pan, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Tilt")), 1, 0);
+    grid->addWidget(tilt, 1, 1);
+    grid->setColumnStretch(1, 1);
     return g;
   };
 
