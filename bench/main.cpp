@@ -4,7 +4,7 @@
 // platform stands and while it is jogged, the jog latency from a mouse event
 // in the pad to the first poll that carries the new jog byte, and the start-up
 // duration in virtual time next to its lower bound, and the figures of the
-// station on a noisy line (noise.cpp).
+// station on a noisy line (noise.cpp) and the cost of the replug watch (replug.cpp).
 
 #include "JogBytes.h"
 #include "LinkEngine.h"
@@ -12,6 +12,7 @@
 #include "ManualClock.h"
 #include "Station.h"
 #include "noise.h"
+#include "replug.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
 
   if (int rc = startupInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
+  printReplugFigures(app, 5);
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;
