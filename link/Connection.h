@@ -4,6 +4,10 @@
 // bit, wait (bounded) for one answer and close the port. The reading steps
 // belong to the subsystems; the station hands them in, so this code never
 // calls upward.
+//
+// Every way the link fails (no answer at start-up, a port that cannot be
+// reopened, a port lost while starting or connected) ends in fail(): one
+// message, the poll stopped, the port closed, the controls disarmed.
 
 #include "Clock.h"
 #include "LinkEngine.h"
@@ -55,11 +59,14 @@ class Connection : public QObject {
   void changed();
   void message(const QString& title, const QString& text);
   void readingDone();  // the unit has been read: the station enables the tabs
+  void linkClosed();   // the link failed or was lost: the station disables the tabs
   void exitDone();     // the port is closed; the program ends
 
  private:
   void setLabels(const QString& a, const QString& b);
   void setBusy(bool on);
+  void fail(const QString& title, const QString& text, LinkState caption);
+  void onPortLost(const QString& reason);
 
   LinkEngine& link_;
   PortSettings& settings_;
@@ -69,6 +76,7 @@ class Connection : public QObject {
   WaitList initWaiters_;
   bool starting_ = false;
   bool exiting_ = false;
+  bool live_ = false;  // the port was opened by Start and has not failed since
   LinkState state_ = LinkState::Offline;
   QString labels_[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
   QString startCaption_ = QStringLiteral("Start");

@@ -53,7 +53,7 @@ SlotLease::SendAwaiter::~SendAwaiter() {
 
 bool SlotLease::SendAwaiter::await_ready() {
   LinkEngine::Owner* o = link ? link->find(id) : nullptr;
-  if (!o || !link->portIsOpen() || (!idle && !LinkEngine::validPayload(payload))) {
+  if (!o || !link->portIsOpen() || link->pollsOnly_ || (!idle && !LinkEngine::validPayload(payload))) {
     done = true;
     ok = false;
     return true;
@@ -82,7 +82,7 @@ bool LinkEngine::AcquireAwaiter::await_ready() {
   Owner o;
   o.id = id = link->nextOwnerId_++;
   link->queue_.push_back(std::move(o));
-  granted = link->queue_.size() == 1;
+  granted = link->queue_.size() == 1 && !link->pollsOnly_;
   return granted;
 }
 
@@ -145,6 +145,7 @@ void LinkEngine::setPort(PortCtl* port) {
 
 int LinkEngine::openPort(const PortConfig& config) {
   if (!port_) return 0;
+  pollsOnly_ = false;
   return port_->OpenPort(config);
 }
 
@@ -177,13 +178,13 @@ LinkEngine::Owner* LinkEngine::find(quint64 id) {
 LinkEngine::Owner* LinkEngine::head() { return queue_.empty() ? nullptr : &queue_.front(); }
 
 bool LinkEngine::CmdPending() const {
-  if (queue_.empty()) return false;
+  if (queue_.empty() || pollsOnly_) return false;
   const Owner& h = queue_.front();
   return h.isFrame || h.hold || h.slotWaiter != nullptr;
 }
 
 bool LinkEngine::command(Payload payload, int nextTxId) {
-  if (!portIsOpen() || !validPayload(payload)) return false;
+  if (!portIsOpen() || pollsOnly_ || !validPayload(payload)) return false;
   Owner o;
   o.id = nextOwnerId_++;
   o.isFrame = true;
@@ -200,7 +201,12 @@ LinkEngine::FrameAwaiter LinkEngine::nextFrame() { return FrameAwaiter{this}; }
 void LinkEngine::releaseOwner(quint64 id) {
   if (queue_.empty()) return;
   if (queue_.front().id == id) {
-    popHead();
+    // A sequence destroyed by a cancellation hands nothing on: the next owner
+    // gets the slot at the next poll tick, not in the middle of the teardown.
+    if (TaskScope::cancelling())
+      queue_.pop_front();
+    else
+      popHead();
     return;
   }
   auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Owner& o) { return o.id == id; });
@@ -214,12 +220,14 @@ void LinkEngine::popHead() {
 
 void LinkEngine::promoteHead() {
   Owner* h = head();
-  if (!h || !h->acquireWaiter) return;
+  if (!h || !h->acquireWaiter || pollsOnly_) return;
   WaitList::Node* n = std::exchange(h->acquireWaiter, nullptr);
   n->handle.resume();
 }
 
 void LinkEngine::onPollTick() {
+  // A sequence left waiting for the slot (its predecessor was cancelled) gets it now.
+  promoteHead();
   if (CmdPending()) {
     grantSlot();
   } else {
@@ -241,14 +249,24 @@ void LinkEngine::grantSlot() {
     return;
   }
   if (!h->slotWaiter) return;  // the slot goes unused, as when nobody waits in SendCommand
-  WaitList::Node* n = std::exchange(h->slotWaiter, nullptr);
+  const quint64 id = h->id;
   if (h->hasFrame) {
     h->hasFrame = false;
     const Payload payload = std::move(h->payload);
     writeFrame(payload, h->nextTxId, false);
+    // Whatever reacted to the write may have cancelled the sequence or closed the port.
+    h = find(id);
+    if (!h || !h->slotWaiter) return;
   }
+  WaitList::Node* n = std::exchange(h->slotWaiter, nullptr);
   n->result = 1;
   n->handle.resume();
+}
+
+void LinkEngine::pollsOnly() {
+  pollsOnly_ = true;
+  std::erase_if(queue_, [](const Owner& o) { return o.isFrame; });
+  refuseWaitingSends();
 }
 
 void LinkEngine::SendPoll() {
@@ -333,8 +351,25 @@ void LinkEngine::onDataArrived() {
 
 void LinkEngine::onPortLost(const QString& reason) {
   noReply_ = true;
-  linkDown();
+  pollTimer_->stop();
+  replyTimer_->stop();
   emit portLost(reason);
+  linkDown();
+}
+
+void LinkEngine::refuseWaitingSends() {
+  std::vector<quint64> waiting;
+  for (const Owner& o : queue_)
+    if (o.slotWaiter) waiting.push_back(o.id);
+  // One at a time, looked up again: a refused sequence that goes on may end others.
+  for (quint64 id : waiting) {
+    Owner* o = find(id);
+    if (!o || !o->slotWaiter) continue;
+    WaitList::Node* n = std::exchange(o->slotWaiter, nullptr);
+    o->hasFrame = false;
+    n->result = 0;
+    n->handle.resume();
+  }
 }
 
 void LinkEngine::linkDown() {
@@ -346,17 +381,7 @@ void LinkEngine::linkDown() {
   // Queued single frames are dropped; sequences waiting to send are refused
   // and go on at once, so nothing waits on a port that is gone.
   std::erase_if(queue_, [](const Owner& o) { return o.isFrame; });
-  std::vector<WaitList::Node*> refused;
-  for (Owner& o : queue_) {
-    if (o.slotWaiter) {
-      refused.push_back(std::exchange(o.slotWaiter, nullptr));
-      o.hasFrame = false;
-    }
-  }
-  for (WaitList::Node* n : refused) {
-    n->result = 0;
-    n->handle.resume();
-  }
+  refuseWaitingSends();
   frameWaiters_.resumeAll(0);
   writeWaiters_.resumeAll(0);
   if (head() && head()->acquireWaiter) promoteHead();

@@ -106,8 +106,13 @@ class LinkEngine : public QObject {
 
   // --- one-shot commands ----------------------------------------------------
   // Queues a one-shot command; it goes out at the poll tick its turn comes.
-  // Returns false when refused (port closed, empty payload or more than 1000 bytes).
+  // Returns false when refused (port closed, polls only, empty payload or more than 1000 bytes).
   bool command(Payload payload, int nextTxId = kNoNextTxId);
+
+  // From now on only polls go out (Exit): queued commands are dropped, new
+  // ones refused, sequences waiting to send are refused and no sequence is
+  // granted the slot. Opening the port ends it.
+  void pollsOnly();
 
   struct AcquireAwaiter;
   struct FrameAwaiter;
@@ -154,6 +159,9 @@ class LinkEngine : public QObject {
   // Every receive event, after the reply has been dispatched.
   void receiveEvent();
   void replyTimedOut();
+  // The port went away under the link (device gone). Raised once, with the
+  // port already closed and before any waiting sequence is refused, so that
+  // a listener sees the loss before the sequences go on.
   void portLost(const QString& reason);
 
  private:
@@ -178,6 +186,7 @@ class LinkEngine : public QObject {
   void onReplyTimeout();
   void onPortLost(const QString& reason);
   void grantSlot();
+  void refuseWaitingSends();
   void writeFrame(const Payload& payload, int nextTxId, bool poll);
   void armReplyTimeout();
   void linkDown();
@@ -196,6 +205,7 @@ class LinkEngine : public QObject {
   WaitList writeWaiters_;
   bool replySeen_ = false;
   bool noReply_ = false;
+  bool pollsOnly_ = false;
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
   QString receivedIdentity_ = QStringLiteral("Received Identity");

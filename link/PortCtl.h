@@ -43,6 +43,8 @@ class PortCtl : public QObject, public ByteSource {
 
   // The last reason an open failed or the port was lost, for the operator's message.
   QString errorText() const { return error_; }
+  // The device the port was last opened on, for the operator's messages.
+  QString device() const { return device_; }
 
  signals:
   void DataArrived();
@@ -51,6 +53,7 @@ class PortCtl : public QObject, public ByteSource {
 
  protected:
   QString error_;
+  QString device_;
 };
 
 }  // namespace vt

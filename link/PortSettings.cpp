@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace vt {
 
 namespace {
@@ -24,15 +26,18 @@ const char* stateText(LinkState s) {
   return "";
 }
 
-qint32 readLe(const QByteArray& b, int offset, int width) {
+// A field of the file, when all its bytes are there.
+std::optional<qint32> readLe(const QByteArray& b, int offset, int width) {
+  if (b.size() < offset + width) return std::nullopt;
   quint32 v = 0;
-  for (int i = 0; i < width; ++i) {
-    const quint8 byte = offset + i < b.size() ? static_cast<quint8>(b[offset + i]) : 0;
-    v |= quint32(byte) << (8 * i);
-  }
+  for (int i = 0; i < width; ++i) v |= quint32(static_cast<quint8>(b[offset + i])) << (8 * i);
   if (width == 2) return static_cast<qint16>(static_cast<quint16>(v));
   return static_cast<qint32>(v);
 }
+
+// The rates a serial port runs at; anything else (a damaged file) is not opened.
+constexpr qint32 kMinBaud = 300;
+constexpr qint32 kMaxBaud = 115200;
 
 }  // namespace
 
@@ -66,14 +71,14 @@ bool PortSettings::load() {
   }
   QFile f(filePath());
   if (f.open(QIODevice::ReadOnly)) {
-    // A file shorter than six bytes reads its missing fields as 0, which the
-    // corrections below turn into COM1 and 9600.
+    // A field cut short or missing takes its default, as does one out of range
+    // (0 included, which stands for 9600). A corrected value is not written back.
     const QByteArray b = f.read(6);
-    comPort_ = readLe(b, 0, 2);
-    baudRate_ = readLe(b, 2, 4);
+    comPort_ = readLe(b, 0, 2).value_or(1);
+    baudRate_ = readLe(b, 2, 4).value_or(9600);
   }
   if (comPort_ < 1 || comPort_ > 8) comPort_ = 1;
-  if (baudRate_ == 0) baudRate_ = 9600;
+  if (baudRate_ < kMinBaud || baudRate_ > kMaxBaud) baudRate_ = 9600;
   baudIndex_ = -1;
   for (int i = 0; i < int(kBaudRates.size()); ++i)
     if (kBaudRates[std::size_t(i)] == baudRate_) baudIndex_ = i;
@@ -93,10 +98,10 @@ bool PortSettings::chooseBaudIndex(int index) {
   return write();
 }
 
-QString PortSettings::caption(LinkState state) const {
-  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using COM%2 At %3%4")
-      .arg(QString::number(double(kProgVersion), 'f', 2))
-      .arg(comPort_)
+QString PortSettings::caption(LinkState state, bool simulated) const {
+  const QString port = simulated ? QStringLiteral("Simulated Unit") : QStringLiteral("COM%1").arg(comPort_);
+  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using %2 At %3%4")
+      .arg(QString::number(double(kProgVersion), 'f', 2), port)
       .arg(baudRate_)
       .arg(QLatin1String(stateText(state)));
 }

@@ -39,7 +39,8 @@ class PortSettings {
   int checkedComPort() const { return comPort_; }      // always 1-8 after load
   int checkedBaudIndex() const { return baudIndex_; }  // -1 when no item is marked
 
-  QString caption(LinkState state) const;
+  // With the simulated unit chosen the caption names it in place of the COM port.
+  QString caption(LinkState state, bool simulated = false) const;
 
  private:
   bool write() const;

@@ -22,9 +22,9 @@ SerialPortCtl::~SerialPortCtl() {
 
 int SerialPortCtl::OpenPort(const PortConfig& config) {
   if (port_->isOpen()) port_->close();
-  in_.clear();
-  pos_ = 0;
+  clearInput();
   error_.clear();
+  device_ = config.device;
   port_->setPortName(config.device);
   port_->setBaudRate(config.baud);
   port_->setDataBits(QSerialPort::Data8);
@@ -46,8 +46,7 @@ int SerialPortCtl::OpenPort(const PortConfig& config) {
 
 int SerialPortCtl::ClosePort() {
   if (port_->isOpen()) port_->close();
-  in_.clear();
-  pos_ = 0;
+  clearInput();
   return 0;
 }
 
@@ -58,10 +57,7 @@ int SerialPortCtl::BytesWaiting() { return int(in_.size() - pos_); }
 int SerialPortCtl::ReadByte() {
   if (pos_ >= in_.size()) return 0;
   const int b = static_cast<quint8>(in_[pos_++]);
-  if (pos_ == in_.size()) {
-    in_.clear();
-    pos_ = 0;
-  }
+  if (pos_ == in_.size()) clearInput();
   return b;
 }
 
@@ -87,24 +83,37 @@ void SerialPortCtl::WriteFrame(const std::uint8_t* data, std::size_t size) {
 }
 
 void SerialPortCtl::DiscardInput() {
-  in_.clear();
-  pos_ = 0;
+  clearInput();
   if (port_->isOpen()) port_->clear(QSerialPort::Input);
 }
 
-void SerialPortCtl::compact() {
-  if (pos_ > 4096) {
-    in_.remove(0, pos_);
-    pos_ = 0;
-  }
+void SerialPortCtl::clearInput() {
+  in_.clear();
+  pos_ = 0;
+}
+
+void SerialPortCtl::keepWithinLimit() {
+  const qsizetype waiting = in_.size() - pos_;
+  const qsizetype excess = waiting > kInputLimit ? waiting - kInputLimit : 0;
+  // The bytes already taken go too, so that the buffer never holds more than the limit.
+  in_.remove(0, pos_ + excess);
+  pos_ = 0;
+  if (excess == 0) return;
+  if (droppedSinceEtx_ == 0) qCInfo(lcPort) << "input buffer full, dropping the oldest bytes (no ETX among them)";
+  dropped_ += quint64(excess);
+  droppedSinceEtx_ += quint64(excess);
 }
 
 void SerialPortCtl::onReadyRead() {
   const QByteArray data = port_->readAll();
   if (data.isEmpty()) return;
-  compact();
   in_.append(data);
-  const auto etx = data.count(char(0x03));
+  keepWithinLimit();
+  const qsizetype etx = data.count(char(ETX));
+  if (etx > 0 && droppedSinceEtx_ > 0) {
+    qCInfo(lcPort) << "dropped" << droppedSinceEtx_ << "bytes before this frame," << dropped_ << "in all";
+    droppedSinceEtx_ = 0;
+  }
   for (qsizetype i = 0; i < etx && port_->isOpen(); ++i) emit DataArrived();
 }
 
@@ -115,8 +124,7 @@ void SerialPortCtl::onError(int error) {
   error_ = port_->errorString();
   qCInfo(lcPort) << "port lost:" << error_;
   port_->close();
-  in_.clear();
-  pos_ = 0;
+  clearInput();
   emit PortLost(error_);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // PortCtl over QSerialPort, for real COM ports, USB adapters and pseudo-terminals.
 // Received bytes are kept in a buffer of our own; DataArrived is raised once per
-// ETX that arrives. On the first read, write or resource error the port is
+// ETX that arrives. The buffer holds at most kInputLimit bytes: noise without
+// an ETX pushes the oldest bytes out (counted and logged) instead of growing
+// it without bound. On the first read, write or resource error the port is
 // closed and PortLost raised once: Qt's serial port otherwise keeps reporting
-// read errors in a tight loop once its device is gone.
+// read errors in a tight loop once its device is gone. That is the one place
+// a lost port is detected.
 
+#include "Frame.h"
 #include "PortCtl.h"
 
 #include <QByteArray>
@@ -16,6 +20,9 @@ namespace vt {
 class SerialPortCtl final : public PortCtl {
   Q_OBJECT
  public:
+  // A few replies' worth: the longest reply, every byte stuffed, fits twice.
+  static constexpr qsizetype kInputLimit = 4 * kBufSize;
+
   explicit SerialPortCtl(QObject* parent = nullptr);
   ~SerialPortCtl() override;
 
@@ -28,14 +35,20 @@ class SerialPortCtl final : public PortCtl {
   void WriteFrame(const std::uint8_t* data, std::size_t size) override;
   void DiscardInput() override;
 
+  // Bytes pushed out of the full input buffer since the port was created.
+  quint64 droppedBytes() const { return dropped_; }
+
  private:
   void onReadyRead();
   void onError(int error);
-  void compact();
+  void clearInput();
+  void keepWithinLimit();
 
   QSerialPort* port_;
   QByteArray in_;
   qsizetype pos_ = 0;
+  quint64 dropped_ = 0;
+  quint64 droppedSinceEtx_ = 0;  // the current run of noise, logged when a frame ends it
 };
 
 }  // namespace vt

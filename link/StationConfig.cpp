@@ -1,8 +1,11 @@
 #include "StationConfig.h"
 
+#include "IniText.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
 
 namespace vt {
 
@@ -10,6 +13,13 @@ namespace {
 
 QString comKey(int n) { return QStringLiteral("Ports/COM%1").arg(n); }
 const QString kSimulateKey = QStringLiteral("Link/Simulate");
+
+bool parseBool(const QString& v, bool fallback) {
+  const QString t = v.trimmed().toLower();
+  if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes")) return true;
+  if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no")) return false;
+  return fallback;
+}
 
 }  // namespace
 
@@ -27,27 +37,27 @@ QString StationConfig::defaultDeviceFor(int comPort) {
 #endif
 }
 
-bool StationConfig::load() {
-  QSettings s(filePath(), QSettings::IniFormat);
+IniText StationConfig::read() const {
+  QFile f(filePath());
+  if (!f.open(QIODevice::ReadOnly)) return IniText();
+  return IniText(QString::fromUtf8(f.readAll()));
+}
+
+void StationConfig::load() {
+  const IniText ini = read();
   bool anyDevice = false;
   for (int n = 1; n <= 8; ++n) {
-    const QString key = comKey(n);
-    if (!s.contains(key)) s.setValue(key, defaultDeviceFor(n));
-    devices_[n - 1] = s.value(key).toString().trimmed();
+    devices_[n - 1] = ini.value(comKey(n)).value_or(QString()).trimmed();
     if (devices_[n - 1].isEmpty()) devices_[n - 1] = defaultDeviceFor(n);
     anyDevice = anyDevice || QFileInfo::exists(devices_[n - 1]);
   }
-  if (!s.contains(kSimulateKey)) {
-    // With no serial device present the station starts against the simulated unit.
+  // Not stored: with no serial device present the station starts against the simulated unit.
 #if defined(Q_OS_WIN)
-    s.setValue(kSimulateKey, false);
+  const bool byDefault = false;
 #else
-    s.setValue(kSimulateKey, !anyDevice);
+  const bool byDefault = !anyDevice;
 #endif
-  }
-  simulate_ = s.value(kSimulateKey).toBool();
-  s.sync();
-  return s.status() == QSettings::NoError;
+  simulate_ = parseBool(ini.value(kSimulateKey).value_or(QString()), byDefault);
 }
 
 QString StationConfig::deviceFor(int comPort) const {
@@ -61,15 +71,22 @@ bool StationConfig::setSimulate(bool on) {
 }
 
 QString StationConfig::value(const QString& key, const QString& fallback) const {
-  QSettings s(filePath(), QSettings::IniFormat);
-  return s.value(key, fallback).toString();
+  return read().value(key).value_or(fallback);
 }
 
 bool StationConfig::setValue(const QString& key, const QString& v) {
-  QSettings s(filePath(), QSettings::IniFormat);
-  s.setValue(key, v);
-  s.sync();
-  return s.status() == QSettings::NoError;
+  if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) return false;
+  // Read again just before writing: another station may have changed the file meanwhile.
+  IniText ini = read();
+  if (!ini.setValue(key, v)) return true;  // already stored: nothing to write
+  QSaveFile f(filePath());
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = ini.text().toUtf8();
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
 }
 
 }  // namespace vt

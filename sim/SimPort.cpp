@@ -26,6 +26,7 @@ SimPort::~SimPort() = default;
 int SimPort::OpenPort(const PortConfig& config) {
   ClosePort();
   error_.clear();
+  device_ = config.device;
   if (!available_) {
     error_ = QStringLiteral("The simulated unit's port is not available.");
     return 0;

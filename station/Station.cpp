@@ -76,6 +76,10 @@ Station::Station(StationOptions options, QObject* parent)
     selectTab(TabJog);
     emit changed();
   });
+  connect(connection_.get(), &Connection::linkClosed, this, [this] {
+    tabsEnabled_ = false;
+    emit changed();
+  });
   connect(connection_.get(), &Connection::exitDone, this, &Station::exitFinished);
   connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
   connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
@@ -98,13 +102,13 @@ void Station::load() {
   unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
   const bool freshConfig = !QFileInfo::exists(config_.filePath());
-  const bool configOk = config_.load();
+  config_.load();
   if (const auto notice = factoryPassword_->load(freshConfig))
     emit messageRequested(QStringLiteral("Factory Password"), *notice);
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
-  settingsWritten(portsOk && configOk);
+  settingsWritten(portsOk);
   connection_->setState(LinkState::Offline);
   emit changed();
 }
@@ -133,7 +137,7 @@ int Station::openPort() {
     cfg.device = QStringLiteral("injected port");
   } else if (simulated()) {
     link_->setPort(simPort_.get());
-    cfg.device = QStringLiteral("simulated unit");
+    cfg.device = QStringLiteral("the simulated unit");
   } else {
     link_->setPort(serialPort_.get());
     cfg.device = deviceFor(portSettings_.ComPort());
@@ -141,7 +145,7 @@ int Station::openPort() {
   return link_->openPort(cfg);
 }
 
-QString Station::caption() const { return portSettings_.caption(connection_->state()); }
+QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated()); }
 QString Station::label2(int i) const { return connection_->label(i); }
 QString Station::startCaption() const { return connection_->startCaption(); }
 LinkIcon Station::linkIcon() const { return link_->icon(); }
@@ -199,7 +203,8 @@ void Station::chooseBaudIndex(int index) {
 void Station::chooseSimulated(bool on) {
   simulate_ = on;
   settingsWritten(config_.setSimulate(on));
-  emit changed();
+  // A Port menu choice like the COM items: the caption ends with the baud rate.
+  connection_->setState(LinkState::None);
 }
 
 void Station::selectTab(int index) {

@@ -1,5 +1,6 @@
 #include "Icons.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,6 +8,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <utility>
 
 namespace vt::icons {
 
@@ -221,9 +223,35 @@ QPixmap brokenCablePixmap(int size, qreal dpr) { return render(size, dpr, drawBr
 QPixmap stopSignPixmap(int size, qreal dpr) { return render(size, dpr, drawStopSign); }
 QPixmap windowPixmap(int size, qreal dpr) { return render(size, dpr, drawWindowIcon); }
 
-QIcon handshake() { return iconOf(drawHandshake); }
-QIcon brokenCable() { return iconOf(drawBrokenCable); }
-QIcon stopSign() { return iconOf(drawStopSign); }
-QIcon window() { return iconOf(drawWindowIcon); }
+namespace {
+
+// Each icon is drawn once and then reused: the link icon flips with every
+// reply, and a new QIcon each time would cost the drawing and fill Qt's
+// pixmap cache with copies. Freed when the application object goes.
+struct IconCache {
+  QIcon handshake, brokenCable, stopSign, window;
+};
+
+IconCache*& iconCache() {
+  static IconCache* cache = nullptr;
+  return cache;
+}
+
+QIcon cached(QIcon IconCache::*slot, const Drawing& draw) {
+  if (!iconCache()) {
+    iconCache() = new IconCache;
+    qAddPostRoutine([] { delete std::exchange(iconCache(), nullptr); });
+  }
+  QIcon& icon = iconCache()->*slot;
+  if (icon.isNull()) icon = iconOf(draw);
+  return icon;
+}
+
+}  // namespace
+
+QIcon handshake() { return cached(&IconCache::handshake, drawHandshake); }
+QIcon brokenCable() { return cached(&IconCache::brokenCable, drawBrokenCable); }
+QIcon stopSign() { return cached(&IconCache::stopSign, drawStopSign); }
+QIcon window() { return cached(&IconCache::window, drawWindowIcon); }
 
 }  // namespace vt::icons

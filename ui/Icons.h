@@ -8,6 +8,7 @@
 
 namespace vt::icons {
 
+// Drawn once, then the same icon every call (needs the application object).
 QIcon handshake();    // Picture1: the unit answers
 QIcon brokenCable();  // Picture2: no valid answer
 QIcon stopSign();     // StopBut

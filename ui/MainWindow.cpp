@@ -253,8 +253,11 @@ void MainWindow::renderMenus() {
 }
 
 void MainWindow::renderStartButton() {
-  startBut_->setText(station_.startCaption());
-  switch (station_.linkIcon()) {
+  // The icon flips with the replies; the button changes only when what it shows does.
+  if (startBut_->text() != station_.startCaption()) startBut_->setText(station_.startCaption());
+  if (shownIcon_ == station_.linkIcon()) return;
+  shownIcon_ = station_.linkIcon();
+  switch (*shownIcon_) {
     case LinkIcon::Caption:
       startBut_->setIcon(QIcon());
       break;

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -24,6 +25,7 @@ class DataWatch;
 class HelpBox;
 class Station;
 class StatusPanel;
+enum class LinkIcon;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -73,7 +75,8 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QPointer<DataWatch> dataWatch_;
-  HelpBox* helpBox_ = nullptr;  // no parent, so that its controls' names stay apart from the main window's
+  std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
+  HelpBox* helpBox_ = nullptr;         // no parent, so that its controls' names stay apart from the main window's
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;

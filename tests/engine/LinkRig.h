@@ -42,6 +42,13 @@ struct LinkRig {
 
   bool open(qint32 baud = 9600) { return link.openPort(PortConfig{QStringLiteral("sim"), baud}) >= 1; }
 
+  // A sequence that takes the slot and sends one command. result: -1 until
+  // the send has ended, then 1 when written, 0 when refused.
+  Task sendOne(Payload payload, int& result) {
+    SlotLease lease = co_await link.acquireSlot();
+    result = (co_await lease.send(std::move(payload))) ? 1 : 0;
+  }
+
   std::vector<std::uint8_t> opcodes(bool includePolls = false) const {
     std::vector<std::uint8_t> ops;
     for (const auto& f : sent)

@@ -243,17 +243,12 @@ class LinkEngineTest : public QObject {
     LinkRig r;
     QVERIFY(r.open());
     r.link.startPolling();
-    bool refused = false;
-    auto sequence = [&]() -> Task {
-      SlotLease lease = co_await r.link.acquireSlot();
-      Payload p{0x85};
-      refused = !(co_await lease.send(std::move(p)));
-    };
+    int sent = -1;
     r.clock.advanceMs(150);
-    r.tasks.spawn(sequence());
+    r.tasks.spawn(r.sendOne({0x85}, sent));
     r.port.ClosePort();
     emit r.port.PortLost(QStringLiteral("device gone"));
-    QVERIFY(refused);
+    QCOMPARE(sent, 0);
     QVERIFY(!r.link.polling());
     const auto before = r.sent.size();
     r.clock.advanceMs(1000);
@@ -303,6 +298,69 @@ class LinkEngineTest : public QObject {
     r.link.SendPoll();
     r.clock.advanceMs(99);
     QCOMPARE(ended, 1);
+  }
+
+  // Tearing down a sequence that holds the slot hands it to nobody during the
+  // teardown: the sequence queued behind it (in another scope) gets it at the
+  // next tick.
+  void cancellingHandsTheSlotOnAtTheNextTickOnly() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    TaskScope other;
+    int queuedSent = -1;
+    auto holder = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true);
+      Payload p{0x40, 0};
+      co_await lease.send(std::move(p));
+      co_await r.link.nextFrame();
+      co_await r.link.nextFrame();
+    };
+    other.spawn(holder());
+    r.tasks.spawn(r.sendOne({0x85}, queuedSent));
+    r.clock.advanceMs(150);
+    other.cancelAll();
+    QVERIFY(!r.link.CmdPending());  // the queued sequence has not been handed the slot
+    r.clock.advanceMs(100);
+    QCOMPARE(queuedSent, 1);
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x40, 0x85}));
+    QCOMPARE(r.tasks.running(), std::size_t(0));
+    QCOMPARE(r.link.queuedOwners(), std::size_t(0));
+  }
+
+  // Whatever reacts to a sequence's frame may end the sequence; the engine
+  // then resumes nothing.
+  void cancellingASequenceFromItsOwnWriteIsSafe() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    int sent = -1;
+    r.tasks.spawn(r.sendOne({0x85}, sent));
+    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+      if (op == 0x85) r.tasks.cancelAll();
+    });
+    r.clock.advanceMs(250);
+    QCOMPARE(sent, -1);
+    QCOMPARE(r.link.queuedOwners(), std::size_t(0));
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x85, 0x31}));
+  }
+
+  // Exit's rule: once only polls may go out, queued commands are dropped, new
+  // ones and waiting sequences are refused, and the next tick polls.
+  void pollsOnlyRefusesEveryCommand() {
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    int sent = -1;
+    r.tasks.spawn(r.sendOne({0x90}, sent));
+    QVERIFY(r.link.command({0x85}));
+    r.link.pollsOnly();
+    QCOMPARE(sent, 0);
+    QVERIFY(!r.link.command({0x96, 0x80}));
+    QVERIFY(!r.link.CmdPending());
+    r.clock.advanceMs(200);
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x31, 0x31}));
   }
 
   void commandsAreRefusedOnAClosedPortOrWhenTooLong() {

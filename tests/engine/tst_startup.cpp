@@ -16,15 +16,37 @@ using namespace vt;
 
 namespace {
 
+const QString kSimCaption = QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using Simulated Unit At 9600");
+
+QString hexText(const std::uint8_t* data, std::size_t n) {
+  QStringList tokens;
+  for (std::size_t i = 0; i < n; ++i) tokens << QStringLiteral("%1").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
+  return tokens.join(QLatin1Char(' '));
+}
+
+// The payload of a one-shot command's dump: every byte between the address
+// and the LRC, each 1B that marks a stuffed byte left out.
+QString payloadOf(const QString& dump) {
+  QStringList bytes;
+  const QStringList tokens = dump.split(QLatin1Char(' '));
+  for (qsizetype i = 0; i < tokens.size(); ++i) {
+    if (tokens[i] == QLatin1String("1B")) ++i;
+    if (i < tokens.size()) bytes << tokens[i];
+  }
+  return bytes.mid(2, bytes.size() - 4).join(QLatin1Char(' '));
+}
+
 struct StationRig {
   QTemporaryDir dir;
   ManualClock clock;
   std::unique_ptr<Station> station;
   std::vector<std::uint8_t> commands;  // one-shot opcodes in the order written
+  QStringList payloads;                // their whole payloads, opcode first, in hex
   std::vector<qint64> commandTimes;
   std::vector<std::uint8_t> pollFlags;  // CtrlFlags of every poll
   QStringList progress;                 // distinct texts of Label2(1)
   QStringList messages;                 // titles of the message boxes
+  QStringList messageTexts;
   bool exited = false;
 
   StationRig() {
@@ -34,11 +56,13 @@ struct StationRig {
     o.clock = &clock;
     station = std::make_unique<Station>(o);
     LinkEngine& link = station->link();
+    QObject::connect(&link, &LinkEngine::txDump, [this](const QString& dump) { lastDump = dump; });
     QObject::connect(&link, &LinkEngine::frameWritten, [this, &link](std::uint8_t op, bool poll) {
       if (poll) {
         pollFlags.push_back(link.TxBuf()[1]);
       } else {
         commands.push_back(op);
+        payloads << payloadOf(lastDump);
         commandTimes.push_back(clock.nowMs());
       }
     });
@@ -46,8 +70,10 @@ struct StationRig {
       const QString t = station->label2(1);
       if (progress.isEmpty() || progress.back() != t) progress << t;
     });
-    QObject::connect(station.get(), &Station::messageRequested,
-                     [this](const QString& title, const QString&) { messages << title; });
+    QObject::connect(station.get(), &Station::messageRequested, [this](const QString& title, const QString& text) {
+      messages << title;
+      messageTexts << text;
+    });
     QObject::connect(station.get(), &Station::exitFinished, [this] { exited = true; });
     station->load();
   }
@@ -56,15 +82,30 @@ struct StationRig {
   bool runUntil(const std::function<bool()>& pred, qint64 ms) { return clock.runUntil(pred, ms); }
   bool online() const { return station->tabsEnabled(); }
 
-  std::vector<std::uint8_t> expectedStartupCommands() const {
-    std::vector<std::uint8_t> ops{0x85, 0x81, 0x81, 0x81, 0x81};
-    ops.insert(ops.end(), 32, 0x40);
-    ops.push_back(0x56);
-    ops.insert(ops.end(), std::size_t(station->tours().TourCount()), 0x51);
-    for (std::uint8_t op : {0x90, 0x92, 0xA3, 0xA1, 0xA2, 0x96, 0x95, 0x97, 0x9A, 0x63, 0x66, 0x60, 0x65, 0x61})
-      ops.push_back(op);
-    return ops;
+  // The payloads of the reading steps as the unit must hear them, opcode first.
+  QStringList expectedStartupPayloads() const {
+    QStringList p{QStringLiteral("85"), QStringLiteral("81 80"), QStringLiteral("81 81"), QStringLiteral("81 82"),
+                  QStringLiteral("81 83")};
+    for (std::uint8_t n = 0; n < 32; ++n) p << QStringLiteral("40 ") + hexText(&n, 1);
+    p << QStringLiteral("56 00");
+    for (std::uint8_t i = 0; i < station->tours().TourCount(); ++i) p << QStringLiteral("51 00 ") + hexText(&i, 1);
+    p << QStringLiteral("90") << QStringLiteral("92 80 00 00 00 00 00 00 00")
+      << QStringLiteral("A3 80 00 00 00 00 00 00 00 00 00 00") << QStringLiteral("A1 80 00 00 00 00")
+      << QStringLiteral("A2 80 00 00 00 00") << QStringLiteral("96 80") << QStringLiteral("95 80")
+      << QStringLiteral("97 80") << QStringLiteral("9A") << QStringLiteral("63 80") << QStringLiteral("66 80")
+      << QStringLiteral("60 80 00") << QStringLiteral("65 80 00") << QStringLiteral("61 80 00 00 00 00 00");
+    return p;
   }
+
+  // Makes the port go away under the link, as a pulled USB adapter does.
+  void losePort() {
+    commandsAtLoss = commands.size();
+    station->simPort().ClosePort();
+    emit station->simPort().PortLost(QStringLiteral("device gone"));
+  }
+
+  QString lastDump;
+  std::size_t commandsAtLoss = 0;
 };
 
 }  // namespace
@@ -78,20 +119,18 @@ class StartupTest : public QObject {
     StationRig r;
     QVERIFY(r.station->caption().endsWith(QStringLiteral(" Offline")));
     r.station->startClicked();
-    QCOMPARE(r.station->caption(),
-             QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600 Initializing Pan & Tilt"));
+    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
     QVERIFY(r.station->busy());
     QCOMPARE(r.station->startCaption(), QString());
     QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
 
     QVERIFY(r.station->tours().TourCount() > 0);  // the tour entries are read too
-    QCOMPARE(r.commands, r.expectedStartupCommands());
+    QCOMPARE(r.payloads, r.expectedStartupPayloads());
     QCOMPARE(r.progress, (QStringList{QStringLiteral("Tilt"), QStringLiteral("Pan/Tilt"), QStringLiteral("Offsets"),
                                       QStringLiteral("Limits"), QStringLiteral("Presets"), QStringLiteral("Tours"),
                                       QStringLiteral("Setup"), QStringLiteral("Camera"), QStringLiteral("Tilt")}));
-    QCOMPARE(r.station->caption(),
-             QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600 Online"));
+    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Online"));
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
     QCOMPARE(r.station->currentTab(), int(TabJog));
     QVERIFY(r.station->UiArmed());
@@ -115,11 +154,19 @@ class StartupTest : public QObject {
   void unitSwitchedOffFailsAfterTwoAndAHalfSeconds() {
     StationRig r;
     r.unit().faults().silent = true;
+    // The message comes while the pointer is still the hourglass and before the port closes.
+    bool busyAtMessage = false, openAtMessage = false;
+    QObject::connect(r.station.get(), &Station::messageRequested, [&] {
+      busyAtMessage = r.station->busy();
+      openAtMessage = r.station->link().portIsOpen();
+    });
     r.station->startClicked();
     r.clock.advanceMs(2499);
     QVERIFY(r.messages.isEmpty());
     r.clock.advanceMs(1);
     QCOMPARE(r.messages, QStringList{QStringLiteral("Could Not Establish Connection")});
+    QVERIFY(busyAtMessage);
+    QVERIFY(openAtMessage);
     QVERIFY(!r.station->link().portIsOpen());
     QVERIFY(!r.station->tabsEnabled());
     QVERIFY(!r.station->busy());
@@ -144,7 +191,7 @@ class StartupTest : public QObject {
     });
     r.station->startClicked();
     QVERIFY(r.runUntil([&] { return r.online(); }, 60000));
-    QCOMPARE(r.commands, r.expectedStartupCommands());
+    QCOMPARE(r.payloads, r.expectedStartupPayloads());
     QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
     QVERIFY(r.station->link().NoReply());
   }
@@ -164,7 +211,7 @@ class StartupTest : public QObject {
     r.station->simPort().setAvailable(false);
     r.station->startClicked();
     QCOMPARE(r.messages, QStringList{QStringLiteral("Could Not Open COM1")});
-    QVERIFY(r.station->caption().endsWith(QStringLiteral(" Offline")));
+    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Offline"));
     QCOMPARE(r.station->startCaption(), QStringLiteral("Start"));
     QCOMPARE(r.station->linkIcon(), LinkIcon::Caption);
     r.clock.advanceMs(3000);
@@ -201,6 +248,115 @@ class StartupTest : public QObject {
     QCOMPARE(st.simulated(), expected);
     QCOMPARE(st.linkTarget(), expected ? QStringLiteral("Simulated unit")
                                        : QStringLiteral("Device %1").arg(st.deviceFor(st.checkedComPort())));
+  }
+
+  // Exit while a sequence holds the slot: the sequence ends, and the next
+  // frame out is a poll carrying the stop bit, answered before the port closes.
+  void exitDuringASequenceSendsTheStopBitFirst_data() {
+    QTest::addColumn<std::uint8_t>("opcode");  // the sequence's command after which Exit is clicked
+    QTest::addColumn<int>("count");
+    QTest::newRow("preset load") << std::uint8_t(0x40) << 5;
+    QTest::newRow("tour load") << std::uint8_t(0x51) << 1;
+  }
+  void exitDuringASequenceSendsTheStopBitFirst() {
+    QFETCH(std::uint8_t, opcode);
+    QFETCH(int, count);
+    StationRig r;
+    int seen = 0;
+    bool clicked = false;
+    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+      if (op == opcode && ++seen == count) clicked = true;
+    });
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return clicked; }, 20000));
+    r.clock.advanceMs(10);  // the command's answer is on its way
+    const std::size_t commandsBefore = r.commands.size(), pollsBefore = r.pollFlags.size();
+    bool answeredWhileOpen = false;
+    QObject::connect(&r.station->link(), &LinkEngine::receiveEvent, [&] {
+      if (r.pollFlags.size() > pollsBefore) answeredWhileOpen = r.station->link().portIsOpen();
+    });
+    r.station->exitClicked();
+    QVERIFY(r.runUntil([&] { return r.exited; }, 1000));
+    QCOMPARE(r.commands.size(), commandsBefore);  // the sequence sent nothing more
+    QCOMPARE(r.pollFlags.size(), pollsBefore + 1);
+    QVERIFY(BitIsSet(r.pollFlags.back(), kFlagStop));
+    QVERIFY(answeredWhileOpen);
+    QVERIFY(!r.station->link().portIsOpen());
+    QCOMPARE(r.station->tasks().running(), std::size_t(0));
+  }
+
+  // Start clicked while connected with a port that no longer opens: the link
+  // is not left looking alive.
+  void failedReopenWhileConnectedLeavesTheFailedStartupState() {
+    StationRig r;
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+    r.station->simPort().setAvailable(false);
+    r.station->startClicked();
+    QCOMPARE(r.messages, QStringList{QStringLiteral("Could Not Open COM1")});
+    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
+    QVERIFY(!r.station->tabsEnabled());
+    QVERIFY(!r.station->UiArmed());
+    QVERIFY(!r.station->link().portIsOpen());
+    QVERIFY(!r.station->link().polling());
+    QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
+    // Once the port is back, Start brings the link up again.
+    r.station->simPort().setAvailable(true);
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+  }
+
+  // A port lost while starting or connected is reported once, naming the
+  // device; the start-up ends at once and the controls are disarmed.
+  void lostPortIsReportedOnceAndEndsTheLink_data() {
+    QTest::addColumn<int>("when");  // 0: waiting for the first answer, 1: reading presets, 2: connected
+    QTest::addColumn<QString>("state");
+    QTest::newRow("waiting for the first answer") << 0 << " Initializing Pan & Tilt";
+    QTest::newRow("reading the presets") << 1 << " Initializing Pan & Tilt";
+    QTest::newRow("connected") << 2 << " Offline";
+  }
+  void lostPortIsReportedOnceAndEndsTheLink() {
+    QFETCH(int, when);
+    StationRig r;
+    if (when == 0) r.unit().faults().silent = true;
+    int presetReads = 0;
+    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+      if (when == 1 && op == 0x40 && ++presetReads == 10) r.losePort();
+    });
+    r.station->startClicked();
+    if (when == 0) {
+      r.clock.advanceMs(500);
+      r.losePort();
+    }
+    if (when == 2) {
+      QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+      r.losePort();
+    }
+    r.clock.advanceMs(5000);
+    QCOMPARE(r.messages, QStringList{QStringLiteral("Serial Port Lost")});
+    QVERIFY2(r.messageTexts[0].contains(QStringLiteral("simulated unit")), qPrintable(r.messageTexts[0]));
+    QCOMPARE(r.commands.size(), r.commandsAtLoss);  // no step went on with refused sends
+    QTEST(r.station->caption().mid(kSimCaption.size()), "state");
+    QVERIFY(!r.station->tabsEnabled());
+    QVERIFY(!r.station->UiArmed());
+    QVERIFY(!r.station->busy());
+    QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
+    QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
+    QVERIFY(!r.station->link().polling());
+    if (when == 1) QVERIFY(!r.progress.contains(QStringLiteral("Tours")));  // no later step was begun
+    // Start works again once the device is back.
+    r.unit().faults().silent = false;
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+    QCOMPARE(r.messages.size(), 1);
+  }
+
+  void captionNamesWhatStartTalksTo() {
+    StationRig r;
+    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Offline"));
+    r.station->chooseSimulated(false);
+    QCOMPARE(r.station->caption(), QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600"));
   }
 
   void exitBeforeStartSendsNothing() {

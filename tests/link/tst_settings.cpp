@@ -7,9 +7,10 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vt;
 using vt::test::hex;
@@ -24,6 +25,16 @@ QString readHex(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
   const QByteArray b = f.readAll();
   return hexText(std::span(reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())));
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+ino_t inodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 bool writeFile(const QString& path, const QByteArray& content) {
@@ -76,10 +87,17 @@ class SettingsTest : public QObject {
     QTest::newRow("port -1") << "FF FF 00 96 00 00" << 1 << 38400 << 4;
     QTest::newRow("baud 0") << "03 00 00 00 00 00" << 3 << 9600 << 0;
     QTest::newRow("baud 115200") << "02 00 00 C2 01 00" << 2 << 115200 << -1;
-    QTest::newRow("baud -1") << "02 00 FF FF FF FF" << 2 << -1 << -1;
+    QTest::newRow("baud 14401, no item") << "02 00 41 38 00 00" << 2 << 14401 << -1;
+    // A damaged file: a field cut short or out of range takes its default.
+    QTest::newRow("baud -1") << "02 00 FF FF FF FF" << 2 << 9600 << 0;
+    QTest::newRow("baud 128") << "05 00 80 00 00 00" << 5 << 9600 << 0;
+    QTest::newRow("baud 921600") << "05 00 00 10 0E 00" << 5 << 9600 << 0;
     QTest::newRow("empty file") << "" << 1 << 9600 << 0;
+    QTest::newRow("one byte") << "05" << 1 << 9600 << 0;
     QTest::newRow("port only") << "04 00" << 4 << 9600 << 0;
-    QTest::newRow("baud cut short") << "05 00 80 25" << 5 << 9600 << 0;
+    QTest::newRow("baud one byte") << "05 00 80" << 5 << 9600 << 0;
+    QTest::newRow("baud two bytes") << "05 00 00 4B" << 5 << 9600 << 0;
+    QTest::newRow("baud three bytes") << "05 00 00 C2 01" << 5 << 9600 << 0;
     QTest::newRow("longer than six bytes") << "06 00 00 4B 00 00 FF FF" << 6 << 19200 << 2;
   }
 
@@ -169,24 +187,103 @@ class SettingsTest : public QObject {
     QCOMPARE(int(s.BaudRate()), 28800);
 
     StationConfig c(unusableDir(tmp));
-    QVERIFY(!c.load());
+    c.load();
     QVERIFY(!c.setSimulate(true));
+    QVERIFY(c.simulate());
   }
 
-  void stationDefaultsWritten() {
+  // Loading reads only: no file is created, an existing one keeps its bytes.
+  void stationLoadWritesNothing() {
     QTemporaryDir tmp;
     StationConfig c(tmp.path());
-    QVERIFY(c.load());
-    QSettings file(c.filePath(), QSettings::IniFormat);
-    for (int n = 1; n <= 8; ++n) {
-      const QString key = QStringLiteral("Ports/COM%1").arg(n);
-      QCOMPARE(file.value(key).toString(), StationConfig::defaultDeviceFor(n));
-      QCOMPARE(c.deviceFor(n), StationConfig::defaultDeviceFor(n));
-    }
-    QVERIFY(file.contains(QStringLiteral("Link/Simulate")));
-    QCOMPARE(file.value(QStringLiteral("Link/Simulate")).toBool(), c.simulate());
+    c.load();
+    QVERIFY(!QFile::exists(c.filePath()));
+    for (int n = 1; n <= 8; ++n) QCOMPARE(c.deviceFor(n), StationConfig::defaultDeviceFor(n));
     QCOMPARE(c.deviceFor(0), c.deviceFor(1));
     QCOMPARE(c.deviceFor(9), c.deviceFor(1));
+
+    const QByteArray text = "; the operator's notes\n[Ports]\nCOM3 = /dev/ttyUSB0\n";
+    QVERIFY(writeFile(c.filePath(), text));
+    StationConfig again(tmp.path());
+    again.load();
+    QCOMPARE(again.deviceFor(3), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(readAll(c.filePath()), text);
+  }
+
+  // Values in a serialised form are outside data the station does not decode:
+  // they count as not set, the other keys keep their values, and the file
+  // keeps the operator's text, also when the station stores a setting.
+  void stationSerialisedValuesCountAsNotSet_data() {
+    QTest::addColumn<QByteArray>("com1");
+    QTest::addColumn<QString>("device");  // empty: the default device
+    QTest::newRow("huge variant") << QByteArray("@Variant(\\0\\0\\0\\x31\\xff\\xff\\xff\\xf0)") << QString();
+    QTest::newRow("byte array") << QByteArray("@ByteArray(/dev/ttyUSB9)") << QString();
+    QTest::newRow("rectangle") << QByteArray("@Rect(0 0 10 10)") << QString();
+    QTest::newRow("quoted text") << QByteArray("\"@home/tty\"") << QStringLiteral("@home/tty");
+    QTest::newRow("plain path") << QByteArray("/dev/ttyACM0") << QStringLiteral("/dev/ttyACM0");
+  }
+  void stationSerialisedValuesCountAsNotSet() {
+    QFETCH(QByteArray, com1);
+    QFETCH(QString, device);
+    QTemporaryDir tmp;
+    StationConfig c(tmp.path());
+    const QByteArray text = "[Ports]\nCOM1=" + com1 + "\nCOM3=/dev/ttyUSB0\n";
+    QVERIFY(writeFile(c.filePath(), text));
+    c.load();
+    QCOMPARE(c.deviceFor(1), device.isEmpty() ? StationConfig::defaultDeviceFor(1) : device);
+    QCOMPARE(c.deviceFor(3), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(readAll(c.filePath()), text);
+    QVERIFY(c.setSimulate(true));
+    QCOMPARE(readAll(c.filePath()), text + "\n[Link]\nSimulate=true\n");
+  }
+
+  // A stored setting changes its own line only; other lines, comments and
+  // line endings stay; storing the value the file already holds writes nothing.
+  void stationStoresOneLine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("changed in place") << QByteArray("; keep me\n[Link]\nsimulate = false\n[Ports]\nCOM1=x\n")
+                                      << "Link/Simulate"
+                                      << "true" << QByteArray("; keep me\n[Link]\nsimulate = true\n[Ports]\nCOM1=x\n");
+    QTest::newRow("added to its section")
+        << QByteArray("[Link]\nOther=1\n\n[Ports]\nCOM1=x\n") << "Link/Simulate"
+        << "true" << QByteArray("[Link]\nOther=1\nSimulate=true\n\n[Ports]\nCOM1=x\n");
+    QTest::newRow("CRLF kept") << QByteArray("[Ports]\r\nCOM1=x\r\n") << "Factory/Password"
+                               << "4711" << QByteArray("[Ports]\r\nCOM1=x\r\n\r\n[Factory]\r\nPassword=4711\r\n");
+    QTest::newRow("text that needs quotes") << QByteArray() << "Factory/Password"
+                                            << " @x\"y " << QByteArray("[Factory]\nPassword=\" @x\\\"y \"\n");
+  }
+  void stationStoresOneLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir tmp;
+    StationConfig c(tmp.path());
+    if (!before.isEmpty()) QVERIFY(writeFile(c.filePath(), before));
+    QVERIFY(c.setValue(key, value));
+    QTEST(readAll(c.filePath()), "after");
+    QCOMPARE(c.value(key, QString()), value);
+    // The same value again: the file is not replaced.
+    const auto inode = inodeOf(c.filePath());
+    QVERIFY(c.setValue(key, value));
+    QCOMPARE(inodeOf(c.filePath()), inode);
+  }
+
+  // Two stations started from one folder keep each other's settings.
+  void twoStationsShareTheFile() {
+    QTemporaryDir tmp;
+    StationConfig a(tmp.path()), b(tmp.path());
+    a.load();
+    b.load();
+    QVERIFY(a.setSimulate(true));
+    QVERIFY(b.setValue(QStringLiteral("Factory/Password"), QStringLiteral("4711")));
+    StationConfig c(tmp.path());
+    c.load();
+    QVERIFY(c.simulate());
+    QCOMPARE(c.value(QStringLiteral("Factory/Password"), QString()), QStringLiteral("4711"));
+    QVERIFY(!a.setValue(QStringLiteral("Factory/Password"), QStringLiteral("a\nb")));
   }
 
   // An operator's edits are honoured and kept; a blank mapping falls back to the default device.
@@ -194,14 +291,14 @@ class SettingsTest : public QObject {
     QTemporaryDir tmp;
     StationConfig c(tmp.path());
     QVERIFY(writeFile(c.filePath(), "[Ports]\nCOM3=/dev/ttyUSB0\nCOM2=\n\n[Link]\nSimulate=true\n"));
-    QVERIFY(c.load());
+    c.load();
     QCOMPARE(c.deviceFor(3), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(c.deviceFor(2), StationConfig::defaultDeviceFor(2));
     QCOMPARE(c.deviceFor(1), StationConfig::defaultDeviceFor(1));
     QVERIFY(c.simulate());
 
     StationConfig again(tmp.path());
-    QVERIFY(again.load());
+    again.load();
     QCOMPARE(again.deviceFor(3), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(again.deviceFor(4), StationConfig::defaultDeviceFor(4));
   }
@@ -210,11 +307,11 @@ class SettingsTest : public QObject {
     QTemporaryDir tmp;
     for (bool on : {true, false}) {
       StationConfig c(tmp.path());
-      QVERIFY(c.load());
+      c.load();
       QVERIFY(c.setSimulate(on));
       QCOMPARE(c.simulate(), on);
       StationConfig next(tmp.path());
-      QVERIFY(next.load());
+      next.load();
       QCOMPARE(next.simulate(), on);
     }
   }

@@ -76,10 +76,18 @@ class PtyStationTest : public QObject {
     QSignalSpy lost(&st->link(), &LinkEngine::portLost);
     st->startClicked();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    QSignalSpy messages(st.get(), &Station::messageRequested);
     sim.command("hangup");
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 3000);
     QVERIFY(!st->link().portIsOpen());
     QCOMPARE(st->linkIcon(), LinkIcon::BrokenCable);
+    // Said once, naming the device; the link no longer looks alive.
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));
+    QVERIFY(messages.at(0).at(1).toString().contains(sim.device()));
+    QVERIFY(st->caption().endsWith(QStringLiteral(" Offline")));
+    QVERIFY(!st->tabsEnabled());
+    QVERIFY(!st->UiArmed());
 
     const double before = cpuSeconds();
     QElapsedTimer wall;
@@ -89,12 +97,12 @@ class PtyStationTest : public QObject {
     qInfo("CPU while the device is gone: %.3f s over %.1f s", cpu, double(wall.elapsed()) / 1000.0);
     QVERIFY2(cpu < 0.2, "the station spins on a vanished port");
     QCOMPARE(lost.size(), 1);
+    QCOMPARE(messages.size(), 1);
 
     // Start stays usable: the vanished device now fails to open with the operator's message.
-    QSignalSpy messages(st.get(), &Station::messageRequested);
     st->startClicked();
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 3000);
-    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Could Not Open COM1"));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 3000);
+    QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Could Not Open COM1"));
   }
 };
 

@@ -1,12 +1,14 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
-// locked and unlocked, the protocol analyzer and the open Port menu.
+// locked and unlocked, the protocol analyzer, the open Port menu, and the
+// window with its message once the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
 #include "FactoryPassword.h"
 #include "MainWindow.h"
+#include "SimPort.h"
 #include "Station.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,7 +88,15 @@ int main(int argc, char** argv) {
       port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
       QTimer::singleShot(300, [&, port] {
         save(port, out.filePath(QStringLiteral("menu.png")));
-        QApplication::quit();
+        port->close();
+        // The port goes away under the connected station, as a pulled adapter does.
+        station.simPort().ClosePort();
+        emit station.simPort().PortLost(QStringLiteral("device gone"));
+        QTimer::singleShot(300, [&] {
+          save(&window, out.filePath(QStringLiteral("main-lost.png")));
+          if (auto* box = window.findChild<QMessageBox*>()) save(box, out.filePath(QStringLiteral("lost-message.png")));
+          QApplication::quit();
+        });
       });
     });
   });

@@ -168,6 +168,8 @@ class JogPageTest : public QObject {
     } else if (how == QLatin1String("tab")) {
       r.find<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(TabCamera);
     } else if (how == QLatin1String("port")) {
+      // The lost port is reported in a message box, which the offscreen platform cannot size.
+      QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
       emit r.station->simPort().PortLost(QStringLiteral("cable pulled"));
     } else if (how == QLatin1String("exit")) {
       r.click(QStringLiteral("ExitBut"));

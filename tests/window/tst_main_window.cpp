@@ -74,10 +74,11 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("captionTail");
     QTest::addColumn<int>("com");
     QTest::addColumn<int>("baudIndex");
-    QTest::newRow("first run") << QByteArray() << "COM1 At 9600 Offline" << 1 << 0;
-    QTest::newRow("COM3 at 38400") << settingsBytes(3, 38400) << "COM3 At 38400 Offline" << 3 << 4;
-    QTest::newRow("rate of no item") << settingsBytes(2, 115200) << "COM2 At 115200 Offline" << 2 << -1;
-    QTest::newRow("port 12, rate 0") << settingsBytes(12, 0) << "COM1 At 9600 Offline" << 1 << 0;
+    // The simulated unit is chosen: the caption names it in place of the COM port.
+    QTest::newRow("first run") << QByteArray() << "Simulated Unit At 9600 Offline" << 1 << 0;
+    QTest::newRow("COM3 at 38400") << settingsBytes(3, 38400) << "Simulated Unit At 38400 Offline" << 3 << 4;
+    QTest::newRow("rate of no item") << settingsBytes(2, 115200) << "Simulated Unit At 115200 Offline" << 2 << -1;
+    QTest::newRow("port 12, rate 0") << settingsBytes(12, 0) << "Simulated Unit At 9600 Offline" << 1 << 0;
   }
   void loadShowsOfflineCaptionAndCheckedItems() {
     QFETCH(QByteArray, file);
@@ -111,6 +112,9 @@ class MainWindowTest : public QObject {
     WindowRig r;
     r.item(QStringLiteral("MenuCOM(3)"))->trigger();
     r.item(QStringLiteral("MenuBPS(2)"))->trigger();
+    QCOMPARE(r.window->windowTitle(), kCaptionStart + QStringLiteral("Simulated Unit At 19200"));
+    r.item(QStringLiteral("MenuSim"))->trigger();
+    QVERIFY(!r.item(QStringLiteral("MenuSim"))->isChecked());
     QCOMPARE(r.window->windowTitle(), kCaptionStart + QStringLiteral("COM3 At 19200"));
     QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{3});
     QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5), QList<int>{2});
