@@ -24,6 +24,7 @@ class SimUnit;
 class SimPort;
 }  // namespace sim
 class SerialPortCtl;
+class Replug;
 class MoveMonitor;
 class TourEditor;
 class MotionProfile;
@@ -75,6 +76,8 @@ class Station : public QObject {
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
   QString receivedIdentity() const;
+  // What the replug watch is doing, for the status bar; empty when nothing.
+  QString replugStatus() const;
   CaptureModel* capture() const { return capture_.get(); }
 
   // --- operations behind the controls ------------------------------------------
@@ -125,6 +128,9 @@ class Station : public QObject {
   void buildReadingSteps();
   Task readSoftLimits(SlotLease& lease);
   int openPort();
+  void onPortLost();
+  void forgetReplug();
+  Task replugStart(QString path);
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
 
@@ -138,6 +144,8 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Replug> replug_;
+  QString replugDevice_;  // where the lost device came back, when not where it was configured
   std::unique_ptr<StatusModel> status_;
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;
