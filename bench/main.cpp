@@ -3,14 +3,19 @@
 // time, for the link alone, with the main window shown (offscreen) while the
 // platform stands and while it is jogged, the jog latency from a mouse event
 // in the pad to the first poll that carries the new jog byte, and the start-up
-// duration in virtual time next to its lower bound, and the figures of the
-// station on a noisy line (noise.cpp) and the cost of the replug watch (replug.cpp).
+// duration in virtual time next to its lower bound, the figures of the
+// station on a noisy line (noise.cpp), and the time from a camera command's
+// TX to its answer in the reply line, and the cost of the replug watch
+// (replug.cpp).
 
+#include "CameraTransmit.h"
 #include "JogBytes.h"
 #include "LinkEngine.h"
 #include "MainWindow.h"
 #include "ManualClock.h"
+#include "SimUnit.h"
 #include "Station.h"
+#include "StatusModel.h"
 #include "noise.h"
 #include "replug.h"
 
@@ -91,6 +96,47 @@ int startupInVirtualTime() {
       "start-up (virtual time, 9600 baud): %lld ms for %d one-shot commands; lower bound %lld ms; ratio %.3f "
       "(target <= 1.05)\n",
       static_cast<long long>(took), commands, static_cast<long long>(bound), double(took) / double(bound));
+  return 0;
+}
+
+// From TX 1 to the simulated camera's answer in RXLabel(0), in virtual time,
+// for a few response timeouts of the camera port: the answer waits for the
+// timeout of quiet in the unit, then for the next poll.
+int cameraAnswerInVirtualTime() {
+  QTemporaryDir dir;
+  ManualClock clock;
+  StationOptions o;
+  o.simulate = true;
+  o.settingsDir = dir.path();
+  o.clock = &clock;
+  Station st(o);
+  st.load();
+  st.startClicked();
+  if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
+    std::printf("start-up did not complete\n");
+    return 1;
+  }
+  clock.advanceMs(500);
+  const QString answer = QStringLiteral("9041FF9051FF");
+  for (const int steps : {1, 10, 100}) {
+    st.simUnit().state().cameras.timeouts = {std::uint8_t(steps), std::uint8_t(steps)};
+    std::vector<qint64> took;
+    for (int i = 0; i < 20; ++i) {
+      clock.advanceMs(1 + 7 * i);  // a different phase against the poll each time
+      st.status().clearCameraReply(0);
+      st.cameraTransmit().putCommand(0, true, QStringLiteral("81 01 04 07 00 FF"));
+      const qint64 t0 = clock.nowMs();
+      st.cameraTransmit().transmit(0);
+      if (!clock.runUntil([&] { return st.status().cameraReplyText(0) == answer; }, 5000)) {
+        std::printf("the camera's answer did not arrive\n");
+        return 1;
+      }
+      took.push_back(clock.nowMs() - t0);
+    }
+    std::sort(took.begin(), took.end());
+    std::printf("camera answer (virtual time, 9600 baud, response timeout %d ms): TX to reply line %lld-%lld ms\n",
+                steps * 9, static_cast<long long>(took.front()), static_cast<long long>(took.back()));
+  }
   return 0;
 }
 
@@ -266,6 +312,7 @@ int main(int argc, char** argv) {
   const int pressCount = std::max(1, p.value(presses).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  if (int rc = cameraAnswerInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   printReplugFigures(app, 5);
   const IdleTimerFigures idle = idleTimerFigures(app);

@@ -1,7 +1,8 @@
 // The camera side: serial port settings and answer timeouts of the two
 // camera ports, the passthrough to the cameras, video and power switching,
-// auxiliary outputs and the lens configuration. Each camera echoes what it is
-// sent; its bytes come back in the next poll reply.
+// auxiliary outputs and the lens configuration. The passthrough puts the
+// bytes on the camera's line; its answer comes back in the poll replies once
+// it is complete (CameraLine).
 
 #include "Handlers.h"
 
@@ -10,7 +11,6 @@ namespace vt::sim {
 namespace {
 
 constexpr std::uint8_t kStoreAsPowerUp = 0x40;
-constexpr std::size_t kMaxCameraBacklog = 1024;  // bytes a camera holds for the polls to fetch
 
 Reply cameraPorts(SimState& s, const Command& c) { return byteRegister(c, s.cameras.portSettings); }
 
@@ -49,11 +49,7 @@ Reply passthrough(SimState& s, const Command& c) {
   if (!c.has(2)) return std::nullopt;
   const int camera = c[1] >> 7;
   const auto data = c.from(2).first(std::min<std::size_t>(c[1] & 0x7F, c.from(2).size()));
-  auto& backlog = s.cameras.answers[std::size_t(camera)];
-  if (s.cameras.canAnswer(camera)) {
-    const std::size_t room = kMaxCameraBacklog - std::min(backlog.size(), kMaxCameraBacklog);
-    backlog.insert(backlog.end(), data.begin(), data.begin() + std::ptrdiff_t(std::min(room, data.size())));
-  }
+  s.cameras.send(camera, data);
   return Answer{{c.opcode(), c[1]}};
 }
 

@@ -8,9 +8,13 @@
 // so soft limits and presets move with an offset change, as on the real unit.
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "CameraLine.h"
 
 namespace vt::sim {
 
@@ -95,6 +99,9 @@ struct Tours {
 };
 
 struct Cameras {
+  // Camera bytes a poll reply can hold back for later polls, per camera.
+  static constexpr std::size_t kMaxBacklog = 1024;
+
   std::array<std::uint8_t, 2> portSettings{};  // per camera: baud index bits 0-2, level bit 5
   std::array<std::uint8_t, 2> timeouts{};      // per camera: steps of 9 ms
   std::uint8_t videoPower = 0;                 // video select bits 0-1, power bits 2-3
@@ -102,12 +109,25 @@ struct Cameras {
   std::uint8_t aux = 0;                        // bits 0-3
   // Lens configuration in command order: config 1, zoom min 1, focus min 1, config 2, zoom min 2, focus min 2.
   std::array<std::uint8_t, 6> lensConfig{};
-  // Per camera: bytes the camera sent back, not yet reported by a poll.
+  // Per camera: the port's line and the camera on it.
+  std::array<CameraLine, 2> lines;
+  // Per camera: complete answers, not yet reported by a poll.
   std::array<std::vector<std::uint8_t>, 2> answers;
+  qint64 nowUs = 0;  // the unit's time at the last advance()
 
-  // A camera answers only when its port is enabled and it has power.
-  bool canAnswer(int camera) const {
-    return (portSettings[std::size_t(camera)] & 0x07) != 0 && (videoPower & (0x04 << camera)) != 0;
+  LineSettings line(int camera) const {
+    const auto c = std::size_t(camera);
+    return LineSettings{portSettings[c], timeouts[c], (videoPower & (0x04 << camera)) != 0};
+  }
+  // Time passes: answers the cameras completed by nowUs are moved to answers.
+  void advance(qint64 now) {
+    nowUs = std::max(nowUs, now);
+    for (int cam = 0; cam < 2; ++cam)
+      lines[std::size_t(cam)].collect(nowUs, line(cam), answers[std::size_t(cam)], kMaxBacklog);
+  }
+  // The passthrough: data out of a camera's port now.
+  void send(int camera, std::span<const std::uint8_t> data) {
+    lines[std::size_t(camera)].send(data, nowUs, line(camera));
   }
 };
 

@@ -70,6 +70,7 @@ std::vector<Emission> SimUnit::onFrame() {
   if (to != replyFrom && to != 0) return {};
   if (busy()) return {};
 
+  state_.cameras.advance(nowUs_);
   const Command command(std::span<const std::uint8_t>(frame_).subspan(1, frame_.size() - 2));
   ++heard_[command.opcode()];
   // The platform has moved on since the last frame; the answer tells where it is now.

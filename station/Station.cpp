@@ -1,11 +1,15 @@
 #include "Station.h"
 
+#include "CameraConfig.h"
+#include "CameraLists.h"
 #include "CameraReads.h"
+#include "CameraTransmit.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "JogModel.h"
+#include "LensConfig.h"
 #include "MotionProfile.h"
 #include "MoveMonitor.h"
 #include "Offsets.h"
@@ -22,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace vt {
 
@@ -30,6 +35,17 @@ namespace {
 Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
   for (Payload& p : commands)
     if (!co_await lease.send(std::move(p))) co_return;
+}
+
+// Where the help texts and the shipped camera control lists stand.
+QString programFolder(const StationOptions& o) {
+  return o.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : o.programDir;
+}
+
+// The program's folder first, then the user's, where lists can be added without write access to the program's.
+QStringList cclFolders(const StationOptions& o) {
+  if (!o.cclFolders.isEmpty()) return o.cclFolders;
+  return {programFolder(o), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -56,6 +72,11 @@ Station::Station(StationOptions options, QObject* parent)
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
       tours_(std::make_unique<TourEditor>(*link_)),
+      cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
+      cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
+                                                 QStringList{QString(), QStringLiteral("user")})),
+      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
       housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
@@ -63,12 +84,15 @@ Station::Station(StationOptions options, QObject* parent)
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
-      help_(std::make_unique<HelpViewer>(options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                       : options_.programDir)) {
+      help_(std::make_unique<HelpViewer>(programFolder(options_))) {
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   // The movement monitor hears every position and destination the status decoder takes in.
   connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
   connect(status_.get(), &StatusModel::destinationReported, moveMonitor_.get(), &MoveMonitor::destinationReported);
+  connect(cameraTransmit_.get(), &CameraTransmit::message, this, &Station::messageRequested);
+  // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
+  connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
+          [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
@@ -129,9 +153,9 @@ void Station::buildReadingSteps() {
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
       {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
-  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [](SlotLease& l) {
+  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [this](SlotLease& l) {
                      return sendAll(l, {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
-                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(LensSettings{})});
+                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(lensConfig_->settings())});
                    }});
   connection_->setReadingSteps(std::move(steps));
 }

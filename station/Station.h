@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,6 +37,10 @@ class FactoryPassword;
 class StatusModel;
 class SoftLimits;
 class JogModel;
+class CameraTransmit;
+class CameraLists;
+class CameraConfig;
+class LensConfig;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -43,6 +48,9 @@ struct StationOptions {
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   QString programDir;      // folder of the help files; the program's own folder when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
+  // Folders of the camera control lists, in the order they are shown; when
+  // empty, the program's folder and the user's data folder of the station.
+  QStringList cclFolders;
 
   // Start talks to this port (not owned) instead of a device or the simulated unit.
   PortCtl* port = nullptr;
@@ -108,6 +116,10 @@ class Station : public QObject {
   StatusModel& status() { return *status_; }
   SoftLimits& softLimits() { return *softLimits_; }
   JogModel& jog() { return *jog_; }
+  CameraTransmit& cameraTransmit() { return *cameraTransmit_; }
+  CameraLists& cameraLists() { return *cameraLists_; }
+  CameraConfig& cameraConfig() { return *cameraConfig_; }
+  LensConfig& lensConfig() { return *lensConfig_; }
   MoveMonitor& moveMonitor() { return *moveMonitor_; }
   HelpViewer& help() { return *help_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
@@ -150,6 +162,10 @@ class Station : public QObject {
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<CameraTransmit> cameraTransmit_;
+  std::unique_ptr<CameraLists> cameraLists_;
+  std::unique_ptr<CameraConfig> cameraConfig_;
+  std::unique_ptr<LensConfig> lensConfig_;
   std::unique_ptr<MotionProfile> motionProfile_;
   std::unique_ptr<UnitIdentity> unitIdentity_;
   std::unique_ptr<Housekeeping> housekeeping_;

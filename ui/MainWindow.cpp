@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "HelpBox.h"
@@ -224,6 +225,8 @@ QWidget* MainWindow::buildPage(int tab) {
       return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
       return new FactoryPage(station_);
+    case TabCamera:
+      return new CameraPage(station_);
     default:
       return new QWidget;
   }

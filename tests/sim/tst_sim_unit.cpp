@@ -22,7 +22,7 @@ namespace {
 QString text(const std::vector<std::uint8_t>& bytes) { return hexText(bytes); }
 
 // Byte positions in the 0x31-0x36 reply.
-constexpr std::size_t kPanStatus = 5, kTiltStatus = 6, kUnitStatus = 7, kCam1Count = 12, kCam2Count = 13;
+constexpr std::size_t kPanStatus = 5, kTiltStatus = 6, kUnitStatus = 7;
 
 int panOf(const std::vector<std::uint8_t>& r) { return signed16(r[1], r[2]); }
 int tiltOf(const std::vector<std::uint8_t>& r) { return signed16(r[3], r[4]); }
@@ -250,48 +250,6 @@ class SimUnitTest : public QObject {
     r = poll(unit);
     QCOMPARE(r[kPanStatus], std::uint8_t(0x10));
     QCOMPARE(r[kTiltStatus], std::uint8_t(0x20));
-  }
-
-  void cameraEchoesInTheNextPollReply() {
-    SimUnit unit;
-    QCOMPARE(text(answer(unit, hex("62 03 0A 1B FF"))), QStringLiteral("62 03"));
-    QCOMPARE(text(answer(unit, hex("62 82 41 0D"))), QStringLiteral("62 82"));
-    auto r = poll(unit);
-    QCOMPARE(text({r.begin() + kCam1Count, r.end()}), QStringLiteral("03 02 0A 1B FF 41 0D"));
-    r = poll(unit);
-    QCOMPARE(r.size(), std::size_t(14));
-    QCOMPARE(r[kCam1Count] + r[kCam2Count], 0);
-  }
-
-  void cameraWithoutPortOrPowerSendsNothingBack_data() {
-    QTest::addColumn<QString>("config");
-    QTest::newRow("camera 1 port disabled") << "60 00 01";
-    QTest::newRow("camera 1 switched off") << "63 09";
-  }
-  void cameraWithoutPortOrPowerSendsNothingBack() {
-    QFETCH(QString, config);
-    SimUnit unit;
-    answer(unit, hex(config));
-    answer(unit, hex("62 01 55"));
-    answer(unit, hex("62 81 66"));
-    const auto r = poll(unit);
-    QCOMPARE(text({r.begin() + kCam1Count, r.end()}), QStringLiteral("00 01 66"));
-  }
-
-  void cameraBytesBeyondOneReplyWaitForTheNextPoll() {
-    SimUnit unit;
-    std::vector<std::uint8_t> cmd{0x62, 80};
-    cmd.insert(cmd.end(), 80, 0x41);
-    for (int i = 0; i < 3; ++i) answer(unit, cmd);
-    cmd[1] = 0x80 | 80;
-    answer(unit, cmd);
-    auto r = poll(unit);
-    QCOMPARE(int(r[kCam1Count]), 240);
-    QCOMPARE(int(r[kCam2Count]), 1);  // 241 bytes at most
-    QCOMPARE(r.size(), std::size_t(14 + 241));
-    r = poll(unit);
-    QCOMPARE(int(r[kCam1Count]), 0);
-    QCOMPARE(int(r[kCam2Count]), 79);
   }
 
   // Moves answer with a destination report, then the platform travels there.

@@ -30,6 +30,7 @@ struct WindowRig {
     o.simulate = true;
     o.settingsDir = dir.path();
     o.clock = &clock;
+    o.cclFolders = {QStringLiteral(VANTELOR_CCL_DIR)};  // the shipped camera control lists
     station = std::make_unique<Station>(o);
     station->load();
     window = std::make_unique<MainWindow>(*station);

@@ -2,7 +2,8 @@
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
 // locked and unlocked, the protocol analyzer, the open Port menu, and the
-// window with its message once the port has been lost.
+// Camera tab after the simulated camera answered a command picked from the
+// shipped list, and the window with its message once the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
@@ -12,6 +13,7 @@
 #include "Station.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -24,11 +26,33 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 void save(QWidget* w, const QString& path) {
   if (!w->grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// Camera 1: the shipped hex list, "Zoom Tele", TX 1; camera 2: the ASCII example with CR.
+// Once the answers are shown and saved, next runs.
+void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabCamera);
+  auto pick = [&](int cam, const QString& file, const QString& command) {
+    window.findChild<QPushButton*>(QStringLiteral("CamTypeBut(%1)").arg(cam))->click();
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("CamTypeCombo(%1)").arg(cam));
+    combo->activated(combo->findText(file));
+    combo->activated(combo->findText(command));
+  };
+  pick(0, QStringLiteral("BlockCamera.CCL"), QStringLiteral("Zoom Tele"));
+  pick(1, QStringLiteral("AsciiExample.CCL"), QStringLiteral("Zoom In"));
+  window.findChild<QAbstractButton*>(QStringLiteral("CRCheck(1)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
+  window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
+  QTimer::singleShot(1500, [&window, out, next] {
+    save(&window, out.filePath(QStringLiteral("camera.png")));
+    next();
+  });
 }
 
 void mouse(QWidget* w, QEvent::Type type, QPointF at) {
@@ -54,6 +78,7 @@ int main(int argc, char** argv) {
   vt::StationOptions options;
   options.simulate = true;
   options.settingsDir = settings.path();
+  options.cclFolders = {QStringLiteral(VANTELOR_CCL_DIR)};
   vt::Station station(options);
   station.load();
   vt::MainWindow window(station);
@@ -89,13 +114,16 @@ int main(int argc, char** argv) {
       QTimer::singleShot(300, [&, port] {
         save(port, out.filePath(QStringLiteral("menu.png")));
         port->close();
-        // The port goes away under the connected station, as a pulled adapter does.
-        station.simPort().ClosePort();
-        emit station.simPort().PortLost(QStringLiteral("device gone"));
-        QTimer::singleShot(300, [&] {
-          save(&window, out.filePath(QStringLiteral("main-lost.png")));
-          if (auto* box = window.findChild<QMessageBox*>()) save(box, out.filePath(QStringLiteral("lost-message.png")));
-          QApplication::quit();
+        grabCameraTab(window, station, out, [&] {
+          // The port goes away under the connected station, as a pulled adapter does.
+          station.simPort().ClosePort();
+          emit station.simPort().PortLost(QStringLiteral("device gone"));
+          QTimer::singleShot(300, [&] {
+            save(&window, out.filePath(QStringLiteral("main-lost.png")));
+            if (auto* box = window.findChild<QMessageBox*>())
+              save(box, out.filePath(QStringLiteral("lost-message.png")));
+            QApplication::quit();
+          });
         });
       });
     });

@@ -1,0 +1,54 @@
+#pragma once
+// The raw transmit boxes of the two cameras: the box text, the Hex/ASCII
+// choice and the CR option of each, and the transmit operation that checks
+// the text and sends it through the unit with the passthrough command 0x62.
+// The cameras' answers come back in the poll replies, not here.
+
+#include "LinkEngine.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace vt {
+
+class CameraTransmit : public QObject {
+  Q_OBJECT
+ public:
+  explicit CameraTransmit(LinkEngine& link, QObject* parent = nullptr);
+
+  // --- what the page shows, per camera 0 or 1 ---
+  QString txText(int cam) const { return cams_[idx(cam)].text; }  // TXBox(i)
+  bool hex(int cam) const { return cams_[idx(cam)].hex; }         // HexOp1(i) selected, else AscOp1(i)
+  bool cr(int cam) const { return cams_[idx(cam)].cr; }           // CRCheck(i)
+
+  // --- operations behind the controls ---
+  void setTxText(int cam, const QString& text);  // the operator typed
+  void clearTx(int cam);                         // double-click on TXBox(i)
+  void setHex(int cam, bool hex);                // HexOp1(i) / AscOp1(i); Hex clears the CR option
+  void setCr(int cam, bool on);                  // CRCheck(i); stays off while Hex is selected
+  // SendBut(i): parse and check the box, rewrite it normalised and send it.
+  // Returns whether the command was queued; a refused text shows its message.
+  bool transmit(int cam);
+  // A command picked from a camera control list: its format and text into the box.
+  void putCommand(int cam, bool hex, const QString& text);
+
+ signals:
+  void changed(int cam);
+  void formatChanged(int cam, bool hex);  // the reply line shows later answers in this format
+  void message(const QString& title, const QString& text);
+
+ private:
+  struct Cam {
+    QString text;
+    bool hex = true;
+    bool cr = false;
+  };
+  static std::size_t idx(int cam) { return cam ? 1 : 0; }
+
+  LinkEngine& link_;
+  std::array<Cam, 2> cams_;
+};
+
+}  // namespace vt

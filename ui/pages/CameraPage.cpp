@@ -1,0 +1,373 @@
+#include "CameraPage.h"
+
+#include "CameraConfig.h"
+#include "CameraLists.h"
+#include "CameraTransmit.h"
+#include "ClickLabel.h"
+#include "LensConfig.h"
+#include "SpinButton.h"
+#include "Station.h"
+#include "StatusModel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace {
+
+template <class W>
+W* named(W* w, const QString& name, const QString& tip = QString()) {
+  w->setObjectName(name);
+  if (!tip.isEmpty()) w->setToolTip(tip);
+  return w;
+}
+
+QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+QLabel* heading(const QString& name, const QString& text) {
+  auto* l = named(new QLabel(text), name);
+  l->setAlignment(Qt::AlignCenter);
+  return l;
+}
+
+ClickLabel* valueLabel(const QString& name, const QString& tip = QString()) {
+  auto* l = named(new ClickLabel, name, tip);
+  l->setMinimumWidth(56);
+  return l;
+}
+
+// Shows a state the model holds; setting it is no click, so nothing is sent.
+void showChecked(QAbstractButton* b, bool on) {
+  const QSignalBlocker quiet(b);
+  b->setChecked(on);
+}
+
+}  // namespace
+
+CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(6);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(buildCamera(0));
+  layout->addWidget(buildCamera(1));
+  auto* frames = new QHBoxLayout;
+  frames->addWidget(buildCamConfig(), 3);
+  frames->addWidget(buildLens(), 2);
+  layout->addLayout(frames, 1);
+
+  connect(&station_.cameraLists(), &CameraLists::changed, this, &CameraPage::renderList);
+  connect(&station_.cameraTransmit(), &CameraTransmit::changed, this, &CameraPage::renderTx);
+  connect(&station_.cameraConfig(), &CameraConfig::changed, this, &CameraPage::renderConfig);
+  connect(&station_.lensConfig(), &LensConfig::changed, this, &CameraPage::renderLens);
+  connect(&station_.status(), &StatusModel::cameraReplyChanged, this, &CameraPage::renderReply);
+  for (int cam = 0; cam < 2; ++cam) {
+    renderList(cam);
+    renderTx(cam);
+    renderReply(cam);
+  }
+  renderConfig();
+  renderLens();
+}
+
+// --- building -------------------------------------------------------------------------
+
+QWidget* CameraPage::buildCamera(int cam) {
+  CamRow& r = cams_[std::size_t(cam)];
+  CameraLists& lists = station_.cameraLists();
+  CameraTransmit& tx = station_.cameraTransmit();
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+  r.camTypeBut = named(new QPushButton(QStringLiteral("Set Cam %1 CCL").arg(cam + 1)), indexed("CamTypeBut", cam),
+                       QStringLiteral("Load A Camera Control List File"));
+  r.label26 = named(new QLabel, indexed("Label26", cam));
+  r.label26->setFrameShape(QFrame::Panel);
+  r.label26->setFrameShadow(QFrame::Sunken);
+  r.label26->setAlignment(Qt::AlignCenter);
+  r.label26->setTextFormat(Qt::PlainText);  // a list's title is shown as written, never as markup
+  r.label26->setMinimumWidth(300);
+  r.combo = named(new QComboBox, indexed("CamTypeCombo", cam),
+                  QStringLiteral("Select A Camera Control List File Or A Camera Command"));
+  r.combo->setMinimumWidth(260);
+  r.txBox = named(new QLineEdit, indexed("TXBox", cam), QStringLiteral("Enter TX Data Here, Double-click to Clear"));
+  r.txBox->setPlaceholderText(QStringLiteral("Outgoing"));
+  r.txBox->setFont(fixed);
+  r.txBox->installEventFilter(this);
+  r.sendBut = named(new QPushButton(QStringLiteral("TX %1").arg(cam + 1)), indexed("SendBut", cam),
+                    QStringLiteral("Parse And Send The TX String"));
+  auto* format = named(new QGroupBox, indexed("FormatFrame1", cam));
+  r.hexOp = named(new QRadioButton(QStringLiteral("Hex")), indexed("HexOp1", cam),
+                  QStringLiteral("Data In The TX Box Will Be Parsed and Sent As Two Character Per Byte Hex Data"));
+  r.ascOp = named(new QRadioButton(QStringLiteral("ASCII")), indexed("AscOp1", cam),
+                  QStringLiteral("Data In The TX Box Will Be Parsed and Sent As ASCII (Text) Data"));
+  auto* formatLayout = new QHBoxLayout(format);
+  formatLayout->setContentsMargins(6, 0, 6, 0);
+  formatLayout->addWidget(r.hexOp);
+  formatLayout->addWidget(r.ascOp);
+  r.crCheck = named(new QCheckBox(QStringLiteral("CR")), indexed("CRCheck", cam),
+                    QStringLiteral("Append A Carriage Return To A Transmitted ASCII Command"));
+  r.rxLabel = named(new ClickLabel, indexed("RXLabel", cam), QStringLiteral("Double-click to Clear"));
+  r.rxLabel->setFont(fixed);
+  r.rxLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  r.rxLabel->setTextFormat(Qt::PlainText);
+  r.rxLabel->setMinimumHeight(24);
+  r.rxLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+  connect(r.camTypeBut, &QPushButton::clicked, this, [&lists, cam] { lists.listFiles(cam); });
+  connect(r.combo, &QComboBox::activated, this, [&lists, cam](int index) { lists.choose(cam, index); });
+  connect(r.txBox, &QLineEdit::textEdited, this, [&tx, cam](const QString& t) { tx.setTxText(cam, t); });
+  connect(r.sendBut, &QPushButton::clicked, this, [&tx, cam] { tx.transmit(cam); });
+  connect(r.hexOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, true); });
+  connect(r.ascOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, false); });
+  connect(r.crCheck, &QCheckBox::clicked, this, [&tx, cam](bool on) { tx.setCr(cam, on); });
+  StatusModel& status = station_.status();
+  connect(r.rxLabel, &ClickLabel::doubleClicked, this, [&status, cam] { status.clearCameraReply(cam); });
+
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(3);
+  auto* top = new QHBoxLayout;
+  top->addWidget(r.camTypeBut);
+  top->addWidget(r.label26, 1);
+  top->addWidget(r.combo);
+  auto* send = new QHBoxLayout;
+  send->addWidget(r.txBox, 1);
+  send->addWidget(r.sendBut);
+  send->addWidget(format);
+  send->addWidget(r.crCheck);
+  grid->addLayout(top, 0, 0);
+  grid->addLayout(send, 1, 0);
+  grid->addWidget(r.rxLabel, 2, 0);
+  return box;
+}
+
+QGroupBox* CameraPage::buildCamConfig() {
+  auto* frame = named(new QGroupBox(QStringLiteral("Camera Config")), QStringLiteral("CamConfigFrame"));
+  auto* layout = new QHBoxLayout(frame);
+  layout->addWidget(buildVideoGrid());
+  layout->addWidget(buildPortGrid(), 1);
+  return frame;
+}
+
+QWidget* CameraPage::buildVideoGrid() {
+  CameraConfig& cfg = station_.cameraConfig();
+  auto* w = new QWidget;
+  auto* grid = new QGridLayout(w);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->addWidget(heading(QStringLiteral("Label2(49)"), QStringLiteral("1")), 0, 0);
+  grid->addWidget(heading(QStringLiteral("Label2(56)"), QStringLiteral("2")), 0, 1);
+  const std::array<QString, 3> videoCaptions{QString(), QStringLiteral("Video Sel"), QStringLiteral("Blank Video")};
+  auto* group = new QButtonGroup(w);
+  for (int i = 0; i < 3; ++i) {
+    auto* option = named(new QRadioButton(videoCaptions[std::size_t(i)]), indexed("VidOption", i));
+    group->addButton(option, i);
+    connect(option, &QRadioButton::clicked, this, [&cfg, i] { cfg.selectVideo(i); });
+    vidOption_[std::size_t(i)] = option;
+  }
+  grid->addWidget(vidOption_[0], 1, 0);
+  grid->addWidget(vidOption_[1], 1, 1);
+  grid->addWidget(vidOption_[2], 2, 0, 1, 2);
+  for (int k = 0; k < 2; ++k) {
+    auto* power = named(new QCheckBox(k ? QStringLiteral("Power On") : QString()), indexed("CamPwrCheck", k));
+    connect(power, &QCheckBox::clicked, this, [&cfg, k](bool on) { cfg.setPower(k, on); });
+    camPwrCheck_[std::size_t(k)] = power;
+    grid->addWidget(power, 3, k);
+  }
+  // AuxCheck(0) and (1) are camera 1's, (2) and (3) camera 2's; a row holds one output of both.
+  for (int i = 0; i < 4; ++i) {
+    const int cam = i / 2, output = i % 2;
+    auto* aux =
+        named(new QCheckBox(cam ? QStringLiteral("Aux %1").arg(output + 1) : QString()), indexed("AuxCheck", i));
+    connect(aux, &QCheckBox::clicked, this, [&cfg, i](bool on) { cfg.setAux(i, on); });
+    auxCheck_[std::size_t(i)] = aux;
+    grid->addWidget(aux, 4 + output, cam);
+  }
+  auto* store =
+      named(new QPushButton(QStringLiteral("Store Video/Power On As Initial")), QStringLiteral("StoreInitBut"),
+            QStringLiteral("Store The Above Configuration As The Initial Power Up Configuration"));
+  connect(store, &QPushButton::clicked, this, [&cfg] { cfg.storePowerUpState(); });
+  grid->addWidget(store, 6, 0, 1, 2);
+  return w;
+}
+
+QWidget* CameraPage::buildPortGrid() {
+  CameraConfig& cfg = station_.cameraConfig();
+  auto* w = new QWidget;
+  auto* grid = new QGridLayout(w);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto* getCam = named(new QPushButton(QStringLiteral("Get Baud/Level")), QStringLiteral("GetCamBut"),
+                       QStringLiteral("Get Camera Serial Comm Settings"));
+  auto* setCam = named(new QPushButton(QStringLiteral("Set Baud/Level")), QStringLiteral("SetCamBut"));
+  auto* getTO = named(new QPushButton(QStringLiteral("Get Cam TO")), QStringLiteral("GetCamTOBut"),
+                      QStringLiteral("Get Camera Timeout in mS for Assumed Completed Camera Response"));
+  auto* setTO = named(new QPushButton(QStringLiteral("Set Cam TO")), QStringLiteral("SetCamTOBut"));
+  connect(getCam, &QPushButton::clicked, this, [&cfg] { cfg.getCameraPorts(); });
+  connect(setCam, &QPushButton::clicked, this, [&cfg] { cfg.setCameraPorts(); });
+  connect(getTO, &QPushButton::clicked, this, [&cfg] { cfg.getCameraTimeouts(); });
+  connect(setTO, &QPushButton::clicked, this, [&cfg] { cfg.setCameraTimeouts(); });
+  grid->addWidget(getCam, 0, 0, 1, 2);
+  grid->addWidget(getTO, 0, 2, 1, 2);
+  for (int k = 0; k < 2; ++k) {
+    const QString n = QString::number(k + 1);
+    baudLabel_[std::size_t(k)] =
+        valueLabel(QStringLiteral("BaudLabel") + n,
+                   QStringLiteral("Click to Change Cam %1 Baud Rate Then Press Set Button").arg(n));
+    levelLabel_[std::size_t(k)] = valueLabel(
+        QStringLiteral("LevelLabel") + n, QStringLiteral("Click to Change Cam %1 Level Then Press Set Button").arg(n));
+    auto* spin = named(new SpinButton, indexed("CamTOSpin", k));
+    camTOLabel_[std::size_t(k)] = valueLabel(indexed("CamTOLabel", k));
+    connect(baudLabel_[std::size_t(k)], &ClickLabel::clicked, this, [&cfg, k] { cfg.cycleBaud(k); });
+    connect(levelLabel_[std::size_t(k)], &ClickLabel::clicked, this, [&cfg, k] { cfg.toggleLevel(k); });
+    connect(spin, &SpinButton::spinDown, this, [&cfg, k] { cfg.spinTimeout(k, -1); });
+    connect(spin, &SpinButton::spinUp, this, [&cfg, k] { cfg.spinTimeout(k, 1); });
+    grid->addWidget(baudLabel_[std::size_t(k)], 1 + k, 0);
+    grid->addWidget(levelLabel_[std::size_t(k)], 1 + k, 1);
+    grid->addWidget(spin, 1 + k, 2, Qt::AlignRight);
+    grid->addWidget(camTOLabel_[std::size_t(k)], 1 + k, 3);
+  }
+  grid->addWidget(setCam, 3, 0, 1, 2);
+  grid->addWidget(setTO, 3, 2, 1, 2);
+  grid->setRowStretch(4, 1);
+  return w;
+}
+
+QGroupBox* CameraPage::buildLens() {
+  LensConfig& lens = station_.lensConfig();
+  auto* frame = named(new QGroupBox(QStringLiteral("Lens Configuration")), QStringLiteral("LensFrame"));
+  auto* grid = new QGridLayout(frame);
+  grid->setVerticalSpacing(1);
+  grid->addWidget(heading(QStringLiteral("Label2(47)"), QStringLiteral("1")), 0, 0);
+  grid->addWidget(heading(QStringLiteral("Label2(48)"), QStringLiteral("2")), 0, 1);
+  const std::array<const char*, 7> captions{"",         "Focus Inv", "Focus Rev", "Focus En",
+                                            "Zoom Inv", "Zoom Rev",  "Zoom En"};
+  for (int bit = 6; bit >= 1; --bit) {
+    for (int cam = 0; cam < 2; ++cam) {
+      auto* box = named(new QCheckBox(cam ? QLatin1String(captions[std::size_t(bit)]) : QString()),
+                        indexed(cam ? "Lens2Check" : "Lens1Check", bit),
+                        cam ? QStringLiteral("Click To Set Or Clear For Cam 2 Then Press Set")
+                            : QStringLiteral("Click To Set Or Clear Then Press Set"));
+      connect(box, &QCheckBox::clicked, this, [&lens, cam, bit](bool on) { lens.setChecked(cam, bit, on); });
+      lensCheck_[std::size_t(cam)][std::size_t(bit)] = box;
+      grid->addWidget(box, 7 - bit, cam);
+    }
+  }
+  // Zoom speeds beside the zoom rows, focus speeds beside the focus rows: heading, labels, spins.
+  for (int drive = 0; drive < 2; ++drive) {
+    const int row = 1 + 3 * drive;
+    grid->addWidget(
+        heading(indexed("Label24", drive), drive ? QStringLiteral("Focus Min") : QStringLiteral("Zoom Min")), row, 2, 1,
+        2);
+    for (int cam = 0; cam < 2; ++cam) {
+      const QString n = QString::number(cam + 1);
+      auto* label = valueLabel(indexed(drive ? "FocusMinLabel" : "ZoomMinLabel", cam));
+      auto* spin = named(new SpinButton, indexed(drive ? "FocusMinSpin" : "ZoomMinSpin", cam),
+                         QStringLiteral("Click to Increase or Decrease Cam %1 %2 Minimum Speed Then Press Set")
+                             .arg(n, drive ? QStringLiteral("Focus") : QStringLiteral("Zoom")));
+      if (drive) {
+        connect(spin, &SpinButton::spinDown, this, [&lens, cam] { lens.spinFocusMin(cam, -1); });
+        connect(spin, &SpinButton::spinUp, this, [&lens, cam] { lens.spinFocusMin(cam, 1); });
+        focusMinLabel_[std::size_t(cam)] = label;
+      } else {
+        connect(spin, &SpinButton::spinDown, this, [&lens, cam] { lens.spinZoomMin(cam, -1); });
+        connect(spin, &SpinButton::spinUp, this, [&lens, cam] { lens.spinZoomMin(cam, 1); });
+        zoomMinLabel_[std::size_t(cam)] = label;
+      }
+      grid->addWidget(label, row + 1, 2 + cam);
+      grid->addWidget(spin, row + 2, 2 + cam, Qt::AlignHCenter);
+    }
+  }
+  auto* get = named(new QPushButton(QStringLiteral("Get Lens Config")), QStringLiteral("GetLensBut"),
+                    QStringLiteral("Get The CUrrent Lens Configuration"));
+  auto* set = named(new QPushButton(QStringLiteral("Set Lens Config")), QStringLiteral("SetLensBut"),
+                    QStringLiteral("Set The CUrrent Lens Configuration"));
+  connect(get, &QPushButton::clicked, this, [&lens] { lens.getLensConfig(); });
+  connect(set, &QPushButton::clicked, this, [&lens] { lens.setLensConfig(); });
+  grid->addWidget(get, 7, 0, 1, 2);
+  grid->addWidget(set, 7, 2, 1, 2);
+  return frame;
+}
+
+// --- input that is not a click ----------------------------------------------------------
+
+bool CameraPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int cam = 0; cam < 2; ++cam) {
+      if (watched == cams_[std::size_t(cam)].txBox) {
+        station_.cameraTransmit().clearTx(cam);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- rendering ----------------------------------------------------------------------------
+
+void CameraPage::renderList(int cam) {
+  const CameraLists& lists = station_.cameraLists();
+  CamRow& r = cams_[std::size_t(cam)];
+  r.label26->setText(lists.label(cam));
+  const QSignalBlocker quiet(r.combo);
+  const QStringList items = lists.items(cam);
+  QStringList shown;
+  for (int i = 0; i < r.combo->count(); ++i) shown << r.combo->itemText(i);
+  if (shown != items) {
+    r.combo->clear();
+    r.combo->addItems(items);
+  }
+  r.combo->setCurrentIndex(lists.currentItem(cam));
+  r.combo->setEnabled(lists.comboEnabled(cam));
+}
+
+void CameraPage::renderTx(int cam) {
+  const CameraTransmit& tx = station_.cameraTransmit();
+  CamRow& r = cams_[std::size_t(cam)];
+  if (r.txBox->text() != tx.txText(cam)) r.txBox->setText(tx.txText(cam));
+  showChecked(tx.hex(cam) ? r.hexOp : r.ascOp, true);
+  showChecked(r.crCheck, tx.cr(cam));
+}
+
+void CameraPage::renderReply(int cam) {
+  cams_[std::size_t(cam & 1)].rxLabel->setText(station_.status().cameraReplyText(cam));
+}
+
+void CameraPage::renderConfig() {
+  const CameraConfig& cfg = station_.cameraConfig();
+  // No option is selected until the unit has reported its video state.
+  QButtonGroup* group = vidOption_[0]->group();
+  group->setExclusive(false);
+  for (int i = 0; i < 3; ++i) showChecked(vidOption_[std::size_t(i)], cfg.videoSelection() == i);
+  group->setExclusive(true);
+  for (int k = 0; k < 2; ++k) {
+    showChecked(camPwrCheck_[std::size_t(k)], cfg.powerChecked(k));
+    baudLabel_[std::size_t(k)]->setText(cfg.baudLabel(k));
+    levelLabel_[std::size_t(k)]->setText(cfg.levelLabel(k));
+    camTOLabel_[std::size_t(k)]->setText(cfg.timeoutLabel(k));
+  }
+  for (int i = 0; i < 4; ++i) showChecked(auxCheck_[std::size_t(i)], cfg.auxChecked(i));
+}
+
+void CameraPage::renderLens() {
+  const LensConfig& lens = station_.lensConfig();
+  for (int cam = 0; cam < 2; ++cam) {
+    for (int bit = 1; bit <= 6; ++bit)
+      showChecked(lensCheck_[std::size_t(cam)][std::size_t(bit)], lens.checked(cam, bit));
+    zoomMinLabel_[std::size_t(cam)]->setText(QString::number(lens.zoomMin(cam)));
+    focusMinLabel_[std::size_t(cam)]->setText(QString::number(lens.focusMin(cam)));
+  }
+}
+
+}  // namespace vt
