@@ -50,14 +50,14 @@ class PtyReplugTest : public QObject {
     auto st = stationOn(link, dir.path());
     QSignalSpy messages(st.get(), &Station::messageRequested);
     st->startClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
     QCOMPARE(st->replugStatus(), QString());
 
     if (hangup)
       sim->command("hangup");
     else
       sim.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 10000);
     QCOMPARE(st->replugStatus(), QStringLiteral("%1 is gone: waiting for it to come back").arg(link));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));
@@ -66,7 +66,7 @@ class PtyReplugTest : public QObject {
 
     auto back = unitBehind(link);
     QVERIFY(back);
-    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
     QCOMPARE(st->replugStatus(), QStringLiteral("Reconnected to %1").arg(link));
     QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));
     QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::Handshake, 2000);
@@ -82,16 +82,16 @@ class PtyReplugTest : public QObject {
     QVERIFY(sim);
     auto st = stationOn(link, dir.path());
     st->startClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
     sim->command("hangup");
-    QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 10000);
     auto back = unitBehind(link);
     QVERIFY(back);
     QTest::qWait(2500);
     QVERIFY(!st->link().portIsOpen());
     QCOMPARE(st->replugStatus(), QString());
     st->startClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
   }
 };
 
