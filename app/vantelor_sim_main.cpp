@@ -13,6 +13,7 @@
 #include "ConsoleInput.h"
 #include "PtyHost.h"
 #include "SimUnit.h"
+#include "StateFile.h"
 
 using namespace vt::sim;
 
@@ -21,6 +22,7 @@ namespace {
 struct Options {
   int address = 0;
   int baud = 9600;
+  QString stateFile;
   Faults faults;
   QStringList statusSwitches;  // lines "NAME on" applied at start
   NoiseSettings noise;
@@ -61,6 +63,9 @@ Options parseOptions(const QCoreApplication& app) {
   p.addOption({QStringLiteral("address"), QStringLiteral("Unit address, 0-99 (default 0)."), QStringLiteral("N")});
   p.addOption(
       {QStringLiteral("baud"), QStringLiteral("Line speed for the reply timing (default 9600)."), QStringLiteral("B")});
+  p.addOption({QStringLiteral("state"),
+               QStringLiteral("Keep the presets, offsets and soft limits in FILE across runs (created when missing)."),
+               QStringLiteral("FILE")});
   p.addOption({QStringLiteral("silent"), QStringLiteral("Send no replies.")});
   p.addOption({QStringLiteral("corrupt-lrc"), QStringLiteral("Send every reply with a wrong LRC.")});
   p.addOption({QStringLiteral("noise"), QStringLiteral("Send a few stray bytes before each reply.")});
@@ -81,6 +86,7 @@ Options parseOptions(const QCoreApplication& app) {
   Options o;
   o.address = numberOption(p, QStringLiteral("address"), &parseAddress, o.address);
   o.baud = numberOption(p, QStringLiteral("baud"), &parseBaud, o.baud);
+  o.stateFile = p.value(QStringLiteral("state"));
   o.faults.slowMs = numberOption(p, QStringLiteral("slow"), &parseSlowMs, 0);
   o.faults.silent = p.isSet(QStringLiteral("silent"));
   o.faults.corruptLrc = p.isSet(QStringLiteral("corrupt-lrc"));
@@ -108,6 +114,14 @@ int main(int argc, char** argv) {
   unit.faults() = options.faults;
   for (const QString& line : options.statusSwitches) applyConsoleLine(line, unit);
   unit.line().setSettings(options.noise);
+  StateFile stateFile(options.stateFile);
+  if (!options.stateFile.isEmpty()) {
+    // A file that cannot be read is refused rather than overwritten.
+    if (!stateFile.load(unit.state())) refuse(stateFile.errorText());
+    unit.setCommandObserver([&] {
+      if (!stateFile.save(unit.state())) std::fprintf(stderr, "vantelor-sim: %s\n", qPrintable(stateFile.errorText()));
+    });
+  }
   PtyHost host(unit);
   host.setBaud(options.baud);
   if (!host.open()) refuse(host.errorText());

@@ -13,6 +13,7 @@
 #include "LinkEngine.h"
 #include "MainWindow.h"
 #include "ManualClock.h"
+#include "PositioningBench.h"
 #include "SimUnit.h"
 #include "Station.h"
 #include "StatusModel.h"
@@ -312,6 +313,7 @@ int main(int argc, char** argv) {
   const int pressCount = std::max(1, p.value(presses).toInt());
 
   if (int rc = startupInVirtualTime()) return rc;
+  if (int rc = vt::bench::positioningInVirtualTime()) return rc;
   if (int rc = cameraAnswerInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   printReplugFigures(app, 5);

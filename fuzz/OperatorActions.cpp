@@ -1,10 +1,27 @@
 #include "OperatorActions.h"
 
+#include "JogModel.h"
+#include "MoveTo.h"
+#include "Offsets.h"
+#include "PresetTable.h"
+#include "SoftLimits.h"
 #include "Station.h"
+#include "StatusModel.h"
 
 namespace vt::fuzz {
 
 namespace {
+
+// A pointer position from -8 to 247 pixels, past both ends of the pad and the strips.
+double pixel(FuzzInput& in) { return double(in.byte()) - 8.0 + double(in.byte() % 4) * 0.25; }
+
+// One spinner notification: the axis, the spinner (0-4) and its direction.
+template <class Spin>
+void spinFrom(FuzzInput& in, Spin spin) {
+  const int axis = in.byte() & 1;
+  const int digit = in.byte() % 5;
+  spin(axis, digit, in.flag());
+}
 
 // Every operation the operator can reach, by the control it sits behind.
 //
@@ -19,6 +36,60 @@ const OperatorAction kActions[] = {
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
+    {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
+    {"PanGauge needle dragged", false,
+     [](Station& s, FuzzInput& in) {
+       s.status().gauge().needleMoved(in.byte() % 8, double(int(in.u16()) - 32768) / 64);
+     }},
+    {"JogBox press", false,
+     [](Station& s, FuzzInput& in) {
+       const double x = pixel(in), y = pixel(in);
+       s.jog().padPress(x, y, in.flag(), in.flag());
+     }},
+    {"JogBox move", false,
+     [](Station& s, FuzzInput& in) {
+       const double x = pixel(in), y = pixel(in);
+       s.jog().padMove(x, y, in.flag());
+     }},
+    {"JogBox release", false, [](Station& s, FuzzInput&) { s.jog().padRelease(); }},
+    {"Lens strip press or move", false,
+     [](Station& s, FuzzInput& in) {
+       const int strip = in.byte() % 4;
+       const double x = pixel(in), y = pixel(in);
+       s.jog().lensMove(strip, x, y, in.flag());
+     }},
+    {"Lens strip release", false, [](Station& s, FuzzInput& in) { s.jog().lensRelease(in.byte() % 4); }},
+    {"Jog stops (focus or grab lost)", false, [](Station& s, FuzzInput&) { s.jog().stopJog(); }},
+    {"SloCheck", false, [](Station& s, FuzzInput& in) { s.jog().setLowSpeed(in.flag()); }},
+    {"SetSLBut", false, [](Station& s, FuzzInput& in) { s.softLimits().setLimitHere(in.byte() % 4); }},
+    {"SSTab1", false, [](Station& s, FuzzInput& in) { s.selectTab(in.byte() % TabCount); }},
+    // Move To tab: the entry's spinners (axis, digit 0-4, up or down), the hold options, the four moves.
+    {"PanDesBut/TiltDesBut", false,
+     [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.moveTo().spin(a, d, up); }); }},
+    {"HoldPanCheck", false, [](Station& s, FuzzInput& in) { s.moveTo().setHoldPan(in.flag()); }},
+    {"HoldTiltCheck", false, [](Station& s, FuzzInput& in) { s.moveTo().setHoldTilt(in.flag()); }},
+    {"AbsoBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveAbsolute(); }},
+    {"DeltaBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveDelta(); }},
+    {"CenterBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveToCenter(); }},
+    {"HomeBut", false, [](Station& s, FuzzInput&) { s.moveTo().moveHome(); }},
+    // Move To tab, the angle offsets.
+    {"PanCorBut/TiltCorBut", false,
+     [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.offsets().spin(a, d, up); }); }},
+    {"GetAlignBut", false, [](Station& s, FuzzInput&) { s.offsets().GetOffsets(); }},
+    {"ZeroOffBut", false, [](Station& s, FuzzInput&) { s.offsets().zeroOffsets(); }},
+    {"SetCorBut", false, [](Station& s, FuzzInput&) { s.offsets().setAngleOffsets(); }},
+    {"AlignCenBut", false, [](Station& s, FuzzInput&) { s.offsets().alignToCenter(); }},
+    {"AlignCorBut", false, [](Station& s, FuzzInput&) { s.offsets().alignToCoordinates(); }},
+    // Presets tab: a click on a row (any number, also none or beyond the list), a
+    // double-click (recall by number), the editor's spinners and the four buttons.
+    {"PresetList click", false, [](Station& s, FuzzInput& in) { s.presets().selectRow(int(in.byte()) - 1); }},
+    {"PresetList double-click", false, [](Station& s, FuzzInput& in) { s.presets().recallPreset(in.byte()); }},
+    {"PanPreBut/TiltPreBut", false,
+     [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.presets().spinEditor(a, d, up); }); }},
+    {"SavePreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCoordinates(); }},
+    {"SaveCurPreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCurrentPosition(); }},
+    {"AddAuxBut", false, [](Station& s, FuzzInput&) { s.presets().addZoomFocus(); }},
+    {"ClearPreBut", false, [](Station& s, FuzzInput&) { s.presets().clearAll(); }},
 };
 
 }  // namespace

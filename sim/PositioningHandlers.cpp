@@ -9,7 +9,7 @@ namespace vt::sim {
 namespace {
 
 // Clearing the preset memory takes the unit a while; it hears nothing meanwhile.
-constexpr qint64 kClearPresetsUs = 2'000'000;
+constexpr qint64 kClearPresetsUs = 2'900'000;
 
 Reply offsets(const SimState& s, std::uint8_t opcode) {
   Answer a{{opcode}};

@@ -79,6 +79,7 @@ std::vector<Emission> SimUnit::onFrame() {
   const Handler handler = handlers_[command.opcode()];
   if (!handler) return {};
   const Reply reply = handler(state_, command);
+  if (observer_) observer_();
   if (!reply) return {};
   if (reply->workUs > 0) busyUntilUs_ = nowUs_ + kProcessingUs + reply->workUs;  // deaf until it answers
   if (faults_.silent) return {};

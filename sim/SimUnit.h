@@ -83,6 +83,10 @@ class SimUnit {
   SimState& state() { return state_; }
   const SimState& state() const { return state_; }
 
+  // Called after every command the unit carried out, answered or not, so that
+  // a host can keep what it stores (vantelor-sim's state file).
+  void setCommandObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
   // Good frames addressed to this unit (or broadcast), by opcode.
   int framesHeard(std::uint8_t opcode) const { return heard_[opcode]; }
 
@@ -96,6 +100,7 @@ class SimUnit {
   Faults faults_;
   HandlerTable handlers_{};
   std::array<int, 256> heard_{};
+  std::function<void()> observer_;
 
   std::vector<std::uint8_t> frame_;  // address, payload, LRC, unstuffed
   bool inFrame_ = false;

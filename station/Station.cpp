@@ -12,8 +12,9 @@
 #include "LensConfig.h"
 #include "MotionProfile.h"
 #include "MoveMonitor.h"
+#include "MoveTo.h"
 #include "Offsets.h"
-#include "Presets.h"
+#include "PresetTable.h"
 #include "Replug.h"
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
@@ -84,7 +85,10 @@ Station::Station(StationOptions options, QObject* parent)
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
-      help_(std::make_unique<HelpViewer>(programFolder(options_))) {
+      help_(std::make_unique<HelpViewer>(programFolder(options_))),
+      moveTo_(std::make_unique<MoveTo>(*link_)),
+      presets_(std::make_unique<PresetTable>(*link_, tasks_)),
+      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   // The movement monitor hears every position and destination the status decoder takes in.
   connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
@@ -117,6 +121,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(replug_.get(), &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
   connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
   buildReadingSteps();
+  wirePositioning();
 }
 
 Station::~Station() {
@@ -149,7 +154,7 @@ void Station::buildReadingSteps() {
   steps.push_back(
       {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
   steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
-  steps.push_back({QStringLiteral("Presets"), std::nullopt, [](SlotLease& l) { return LoadPresets(l); }});
+  steps.push_back({QStringLiteral("Presets"), std::nullopt, [this](SlotLease& l) { return presets_->LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back(
       {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
@@ -158,6 +163,33 @@ void Station::buildReadingSteps() {
                                         GetCameraTimeoutsCommand(), GetLensConfigCommand(lensConfig_->settings())});
                    }});
   connection_->setReadingSteps(std::move(steps));
+}
+
+void Station::wirePositioning() {
+  // An offset change re-reads the soft limits and the presets, then lets the
+  // next position report re-load the move-to entry.
+  OffsetReloads reloads;
+  reloads.softLimits = [this](SlotLease& l) { return readSoftLimits(l); };
+  reloads.presets = [this](SlotLease& l) { return presets_->LoadPresets(l); };
+  reloads.resync = [this] { status_->setDesSyncPending(true); };
+  offsets_->setReloads(std::move(reloads));
+  // The lock, the headings and the hourglass of an offset change.
+  connect(offsets_.get(), &AngleOffsets::changingChanged, this, &Station::changed);
+  // The offsets centre the gauge's scales.
+  connect(offsets_.get(), &AngleOffsets::offsetsChanged, this,
+          [this] { status_->setOffsets(offsets_->PanOffset(), offsets_->TiltOffset()); });
+  // The destination sync copies the position into the move-to entry.
+  connect(status_.get(), &StatusModel::destinationSynced, moveTo_.get(),
+          [this](float pan, float tilt) { moveTo_->setEntry(pan, tilt); });
+  // The soft limits bound the move-to and preset spinners.
+  const auto limitsChanged = [this] {
+    const LimitValues v{softLimits_->PanMinLimit(), softLimits_->PanMaxLimit(), softLimits_->TiltMinLimit(),
+                        softLimits_->TiltMaxLimit(), softLimits_->ContRotation()};
+    moveTo_->setLimits(v);
+    presets_->setLimits(v);
+  };
+  connect(softLimits_.get(), &SoftLimits::changed, this, limitsChanged);
+  connect(status_.get(), &StatusModel::contRotationChanged, this, limitsChanged);
 }
 
 int Station::openPort() {
@@ -193,10 +225,13 @@ Task Station::replugStart(QString path) {
 }
 
 QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated()); }
-QString Station::label2(int i) const { return connection_->label(i); }
+QString Station::label2(int i) const {
+  return offsets_->changing() ? QStringLiteral("Reinitializing") : connection_->label(i);
+}
+bool Station::tabsEnabled() const { return tabsEnabled_ && !offsets_->changing(); }
 QString Station::startCaption() const { return connection_->startCaption(); }
 LinkIcon Station::linkIcon() const { return link_->icon(); }
-bool Station::busy() const { return connection_->busy(); }
+bool Station::busy() const { return connection_->busy() || offsets_->changing(); }
 int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
 int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
 // With --port every COM choice talks to that one device, so the menu shows it.

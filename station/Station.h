@@ -41,6 +41,9 @@ class CameraTransmit;
 class CameraLists;
 class CameraConfig;
 class LensConfig;
+class MoveTo;
+class AngleOffsets;
+class PresetTable;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -70,11 +73,11 @@ class Station : public QObject {
 
   // --- what the window shows --------------------------------------------------
   QString caption() const;
-  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt" or progress texts
+  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
   QString startCaption() const;  // "Start", or empty once an icon replaces it
   LinkIcon linkIcon() const;
-  bool busy() const;  // hourglass pointer
-  bool tabsEnabled() const { return tabsEnabled_; }
+  bool busy() const;         // hourglass pointer
+  bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
   bool UiArmed() const { return connection_->UiArmed(); }
   int checkedComPort() const;
@@ -122,6 +125,9 @@ class Station : public QObject {
   LensConfig& lensConfig() { return *lensConfig_; }
   MoveMonitor& moveMonitor() { return *moveMonitor_; }
   HelpViewer& help() { return *help_; }
+  MoveTo& moveTo() { return *moveTo_; }
+  AngleOffsets& offsets() { return *offsets_; }
+  PresetTable& presets() { return *presets_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -138,6 +144,7 @@ class Station : public QObject {
 
  private:
   void buildReadingSteps();
+  void wirePositioning();
   Task readSoftLimits(SlotLease& lease);
   int openPort();
   void onPortLost();
@@ -174,6 +181,9 @@ class Station : public QObject {
   std::unique_ptr<FactoryPassword> factoryPassword_;
   std::unique_ptr<MoveMonitor> moveMonitor_;
   std::unique_ptr<HelpViewer> help_;
+  std::unique_ptr<MoveTo> moveTo_;
+  std::unique_ptr<PresetTable> presets_;
+  std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;

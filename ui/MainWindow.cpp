@@ -7,6 +7,8 @@
 #include "Icons.h"
 #include "JogPage.h"
 #include "MoveMonPage.h"
+#include "MoveToPage.h"
+#include "PresetsPage.h"
 #include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
@@ -219,6 +221,10 @@ QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
     case TabJog:
       return new JogPage(station_);
+    case TabMoveTo:
+      return new MoveToPage(station_.moveTo(), station_.offsets());
+    case TabPresets:
+      return new PresetsPage(station_.presets());
     case TabSetup:
       return new SetupPage(station_);
     case TabMoveMon:

@@ -83,10 +83,11 @@ struct StationRig {
   bool online() const { return station->tabsEnabled(); }
 
   // The payloads of the reading steps as the unit must hear them, opcode first.
-  QStringList expectedStartupPayloads() const {
+  // presetReads: a preset load ends at the first request left unanswered.
+  QStringList expectedStartupPayloads(std::uint8_t presetReads = 32) const {
     QStringList p{QStringLiteral("85"), QStringLiteral("81 80"), QStringLiteral("81 81"), QStringLiteral("81 82"),
                   QStringLiteral("81 83")};
-    for (std::uint8_t n = 0; n < 32; ++n) p << QStringLiteral("40 ") + hexText(&n, 1);
+    for (std::uint8_t n = 0; n < presetReads; ++n) p << QStringLiteral("40 ") + hexText(&n, 1);
     p << QStringLiteral("56 00");
     for (std::uint8_t i = 0; i < station->tours().TourCount(); ++i) p << QStringLiteral("51 00 ") + hexText(&i, 1);
     p << QStringLiteral("90") << QStringLiteral("92 80 00 00 00 00 00 00 00")
@@ -191,7 +192,7 @@ class StartupTest : public QObject {
     });
     r.station->startClicked();
     QVERIFY(r.runUntil([&] { return r.online(); }, 60000));
-    QCOMPARE(r.payloads, r.expectedStartupPayloads());
+    QCOMPARE(r.payloads, r.expectedStartupPayloads(10));
     QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
     QVERIFY(r.station->link().NoReply());
   }

@@ -134,6 +134,15 @@ class FramesTest : public QObject {
     QTest::newRow("too large saturates") << 5000.0 << 32767 << 0xFF << 0x7F;
     QTest::newRow("too small saturates") << -5000.0 << -32768 << 0x00 << 0x80;
     QTest::newRow("not a number") << qQNaN() << 0 << 0x00 << 0x00;
+    // What the display shows decides, not the hair the double holds beside it.
+    QTest::newRow("12.25 a hair above") << 12.25 + 1e-9 << 122 << 0x7A << 0x00;
+    double summed = 0;  // 125 steps of 0.01 leave the double a hair above 1.25
+    for (int i = 0; i < 125; ++i) summed += 0.01;
+    QTest::newRow("1.25 summed from steps of 0.01") << summed << 12 << 0x0C << 0x00;
+    QTest::newRow("-3276.75 to even") << -3276.75 << -32768 << 0x00 << 0x80;
+    QTest::newRow("3276.65 to even") << 3276.65 << 32766 << 0xFE << 0x7F;
+    QTest::newRow("3276.75 saturates") << 3276.75 << 32767 << 0xFF << 0x7F;
+    QTest::newRow("minus infinity saturates") << -qInf() << -32768 << 0x00 << 0x80;
   }
 
   void angleField() {

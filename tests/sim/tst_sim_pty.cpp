@@ -1,5 +1,6 @@
 // vantelor-sim as its own program: it prints its pseudo-terminal, answers a
-// poll through a real serial port, and idles without using the processor.
+// poll through a real serial port, idles without using the processor, and
+// keeps what it stores in a state file across runs.
 
 #include <unistd.h>
 
@@ -7,15 +8,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "LinkFixtures.h"
 #include "Reception.h"
+#include "SimFixture.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
 
 using namespace vt;
 using vt::test::hex;
+using vt::test::hexText;
 
 namespace {
 
@@ -103,6 +107,46 @@ class SimPtyTest : public QObject {
     sim.command("quit");
     QVERIFY(sim.process().waitForFinished(3000));
     QCOMPARE(sim.process().exitCode(), 0);
+  }
+
+  void keepsWhatItStoresInAStateFileAcrossRuns() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.json"));
+    const QStringList args{QStringLiteral("--state"), path};
+    RxBuffer rx{};
+    const auto ask = [&](QSerialPort& port, std::vector<std::uint8_t> payload) {
+      return judge(exchange(port, vt::test::commandFrame(0, std::move(payload)), 2000), 0, rx);
+    };
+    {
+      SimProgram sim(args);
+      QSerialPort port;
+      QVERIFY(openPort(port, sim.device()));
+      QCOMPARE(ask(port, hex("41 05 85 FF 20 00")), RxOutcome::Good);  // preset 5 at -12.3 / 3.2
+      QCOMPARE(ask(port, hex("80 64 00 00 00")), RxOutcome::Good);     // pan offset 10.0
+      sim.command("quit");
+      QVERIFY(sim.process().waitForFinished(3000));
+    }
+    {
+      SimProgram sim(args);
+      QSerialPort port;
+      QVERIFY(openPort(port, sim.device()));
+      QCOMPARE(ask(port, hex("40 05")), RxOutcome::Good);
+      // Stored at -12.3 in the mechanical frame, reported through the kept offset of 10.0.
+      QCOMPARE(hexText(std::span(rx).first(10)), QStringLiteral("40 05 E9 FF 20 00 00 00 00 00"));
+      QCOMPARE(ask(port, hex("85")), RxOutcome::Good);
+      QCOMPARE(hexText(std::span(rx).first(5)), QStringLiteral("85 64 00 00 00"));
+    }
+    // A file it cannot read is refused, not overwritten.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a state file");
+    f.close();
+    SimProgram refused(args);
+    QTRY_COMPARE_WITH_TIMEOUT(refused.process().state(), QProcess::NotRunning, 3000);
+    QVERIFY(refused.device().isEmpty());
+    QCOMPARE(refused.process().exitCode(), 2);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("not a state file"));
   }
 };
 

@@ -488,7 +488,7 @@ class SimUnitTest : public QObject {
     const auto h = ask(unit, {0x94});
     QVERIFY(h);
     QCOMPARE(h->payload, std::vector<std::uint8_t>{0x94});
-    QVERIFY(h->delayUs >= 1'000'000);
+    QVERIFY(h->delayUs >= 2'500'000);  // about 3 s
     QVERIFY(h->delayUs < 3'000'000);  // the station waits 3 s for it
     unit.setNowUs(1'000'000 + h->delayUs - 1);
     QVERIFY(!ask(unit, {0x85}));

@@ -1,14 +1,17 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
-// locked and unlocked, the protocol analyzer, the open Port menu, and the
-// Camera tab after the simulated camera answered a command picked from the
-// shipped list, and the window with its message once the port has been lost.
+// locked and unlocked, the protocol analyzer, the open Port menu, the Move To
+// and Presets tabs with a move under way, the Camera tab after the simulated
+// camera answered a command picked from the shipped list, and the window with
+// its message once the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
 #include "DataWatch.h"
 #include "FactoryPassword.h"
 #include "MainWindow.h"
+#include "MoveTo.h"
+#include "PresetTable.h"
 #include "SimPort.h"
 #include "Station.h"
 
@@ -59,6 +62,27 @@ void mouse(QWidget* w, QEvent::Type type, QPointF at) {
   const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
+}
+
+// The Move To tab with an absolute move to -60 / 20 under way, then the
+// Presets tab with a preset being recalled; then next.
+void grabPositioning(vt::Station& station, vt::MainWindow& window, const QDir& out, std::function<void()> next) {
+  station.selectTab(vt::TabMoveTo);
+  vt::MoveTo& moveTo = station.moveTo();
+  for (int i = 0; i < 6; ++i) moveTo.spin(0, 3, false);
+  for (int i = 0; i < 2; ++i) moveTo.spin(1, 3, true);
+  moveTo.moveAbsolute();
+  // next is copied: this function returns before the timers fire.
+  QTimer::singleShot(1200, [&station, &window, &out, next] {
+    save(&window, out.filePath(QStringLiteral("moveto.png")));
+    station.selectTab(vt::TabPresets);
+    station.presets().selectRow(3);
+    station.presets().recallPreset(3);
+    QTimer::singleShot(1200, [&window, &out, next] {
+      save(&window, out.filePath(QStringLiteral("presets.png")));
+      next();
+    });
+  });
 }
 
 }  // namespace
@@ -114,15 +138,18 @@ int main(int argc, char** argv) {
       QTimer::singleShot(300, [&, port] {
         save(port, out.filePath(QStringLiteral("menu.png")));
         port->close();
-        grabCameraTab(window, station, out, [&] {
-          // The port goes away under the connected station, as a pulled adapter does.
-          station.simPort().ClosePort();
-          emit station.simPort().PortLost(QStringLiteral("device gone"));
-          QTimer::singleShot(300, [&] {
-            save(&window, out.filePath(QStringLiteral("main-lost.png")));
-            if (auto* box = window.findChild<QMessageBox*>())
-              save(box, out.filePath(QStringLiteral("lost-message.png")));
-            QApplication::quit();
+        window.dataWatch()->close();
+        grabPositioning(station, window, out, [&] {
+          grabCameraTab(window, station, out, [&] {
+            // The port goes away under the connected station, as a pulled adapter does.
+            station.simPort().ClosePort();
+            emit station.simPort().PortLost(QStringLiteral("device gone"));
+            QTimer::singleShot(300, [&] {
+              save(&window, out.filePath(QStringLiteral("main-lost.png")));
+              if (auto* box = window.findChild<QMessageBox*>())
+                save(box, out.filePath(QStringLiteral("lost-message.png")));
+              QApplication::quit();
+            });
           });
         });
       });

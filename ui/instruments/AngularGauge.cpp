@@ -29,6 +29,9 @@ QString labelText(double v) {
 
 AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
+  // The face picture covers the whole widget, its corners in the window's
+  // colour, so nothing behind the gauge is repainted with it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -152,7 +155,7 @@ void AngularGauge::setBandRange(int band, double start, double end) {
   if (b.start == start && b.end == end) return;
   b.start = start;
   b.end = end;
-  if (bandDrawn(band)) redrawBands();
+  if (bandDrawn(band)) redrawBand(band);
 }
 
 double AngularGauge::bandStart(int band) const { return valid(bands_, band) ? bands_[band].start : 0; }
@@ -163,7 +166,7 @@ void AngularGauge::setBandExtent(int band, int Band::*edge, int extent) {
   const bool wasDrawn = bandDrawn(band);
   bands_[band].*edge = extent;
   if (!wasDrawn && !bandDrawn(band)) return;
-  redrawBands();
+  redrawBand(band);
   if (wasDrawn != bandDrawn(band)) emit ShownChanged();
 }
 
@@ -178,13 +181,20 @@ int AngularGauge::bandInnerExtent(int band) const { return valid(bands_, band) ?
 void AngularGauge::setBandScale(int band, int scale) {
   if (!valid(bands_, band) || !valid(scales_, scale) || bands_[band].scale == scale) return;
   bands_[band].scale = scale;
-  if (bandDrawn(band)) redrawBands();
+  if (bandDrawn(band)) redrawBand(band);
 }
 
 void AngularGauge::setBandColor(int band, const QColor& color) {
   if (!valid(bands_, band)) return;
   bands_[band].color = color;
-  redrawBands();
+  redrawBand(band);
+}
+
+void AngularGauge::setBandLive(int band, bool live) {
+  if (!valid(bands_, band) || bands_[band].live == live) return;
+  bands_[band].live = live;
+  bandsValid_ = false;
+  update();
 }
 
 bool AngularGauge::bandDrawn(int band) const { return valid(bands_, band) && bands_[band].outer >= bands_[band].inner; }
@@ -215,9 +225,15 @@ void AngularGauge::restyle() {
   update();
 }
 
-void AngularGauge::redrawBands() {
-  bandsValid_ = false;
+void AngularGauge::redrawBand(int band) {
+  // A live band is drawn at every paint; the others are part of the face picture.
+  if (!bands_[band].live) bandsValid_ = false;
   update();
+}
+
+void AngularGauge::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) bandsValid_ = false;  // the corners take the window's colour
+  QWidget::changeEvent(event);
 }
 
 void AngularGauge::changed(bool shown) {
@@ -298,9 +314,10 @@ void AngularGauge::paintEvent(QPaintEvent*) {
   const bool resized = face_.size() != size() * dpr || face_.devicePixelRatio() != dpr;
   if (resized || !bandsValid_) {
     face_ = layer(dpr, [this](QPainter& lp) {
+      lp.fillRect(rect(), palette().color(QPalette::Window));
       drawFace(lp);
       for (int b = 0; b < kBands; ++b)
-        if (bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(lp, b);
+        if (!bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(lp, b);
     });
     bandsValid_ = true;
   }
@@ -312,8 +329,10 @@ void AngularGauge::paintEvent(QPaintEvent*) {
     scalesValid_ = true;
   }
   p.drawPixmap(0, 0, face_);
-  p.drawPixmap(0, 0, scaleLayer_);
   p.setRenderHint(QPainter::Antialiasing);
+  for (int b = 0; b < kBands; ++b)
+    if (bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(p, b);
+  p.drawPixmap(0, 0, scaleLayer_);
   for (int n = 0; n < kNeedles; ++n)
     if (needles_[n].visible && scales_[needles_[n].scale].visible) drawNeedle(p, n);
   const double hub = radius() * 0.05;

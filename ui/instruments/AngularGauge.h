@@ -77,6 +77,10 @@ class AngularGauge : public QWidget {
   int bandInnerExtent(int band) const;
   void setBandScale(int band, int scale);
   void setBandColor(int band, const QColor& color);
+  // A live band changes often (with every reply while the platform moves):
+  // it is drawn at each paint instead of being kept in the face picture,
+  // which would otherwise be redrawn whole for each change.
+  void setBandLive(int band, bool live);
   bool bandDrawn(int band) const;
 
   QList<double> NeedleValues() const;
@@ -100,6 +104,7 @@ class AngularGauge : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -128,6 +133,7 @@ class AngularGauge : public QWidget {
     int inner = 80, outer = 88;
     int scale = 0;
     QColor color{Qt::green};
+    bool live = false;
   };
 
   QPointF centre() const;
@@ -136,8 +142,8 @@ class AngularGauge : public QWidget {
   dial::NeedleStroke stroke(int needle) const;
   QList<dial::NeedleStroke> strokes() const;
   void changed(bool shown);
-  void restyle();      // the scales changed: redraw both cached layers
-  void redrawBands();  // a band changed: redraw the face with its bands
+  void restyle();             // the scales changed: redraw both cached layers
+  void redrawBand(int band);  // a band changed: redraw the face with its bands, unless it is live
   static qreal pixelRatio(const QPainter& p);
   QPixmap layer(qreal dpr, const std::function<void(QPainter&)>& draw) const;
   void setBandExtent(int band, int Band::*edge, int extent);

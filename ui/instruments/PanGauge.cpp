@@ -68,6 +68,9 @@ void setUpPanGauge(AngularGauge& gauge) {
     gauge.setBandOuterExtent(b, l.outer);
     gauge.setBandColor(b, l.color);
   }
+  // The travel bands follow the platform with every reply.
+  gauge.setBandLive(6, true);
+  gauge.setBandLive(7, true);
 }
 
 }  // namespace vt

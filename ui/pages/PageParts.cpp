@@ -18,6 +18,15 @@ QLabel* caption(int index, const QString& text) {
   return l;
 }
 
+QLabel* heading(const QString& name, const QString& text) {
+  auto* l = new QLabel(text);
+  l->setObjectName(name);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
 QLabel* valueLabel(const QString& name, const QString& text) {
   auto* l = new QLabel(text);
   l->setObjectName(name);

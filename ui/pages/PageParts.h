@@ -12,6 +12,8 @@ namespace vt::pages {
 QPushButton* button(const QString& name, const QString& caption, const QString& tip = QString());
 // Label2(i), the caption labels of the tabs.
 QLabel* caption(int index, const QString& text);
+// A bold heading over a group of controls.
+QLabel* heading(const QString& name, const QString& text);
 // A framed label that shows a value, "0" until its first value.
 QLabel* valueLabel(const QString& name, const QString& text = QStringLiteral("0"));
 
