@@ -1,6 +1,10 @@
 #include "OperatorActions.h"
 
+#include "CameraConfig.h"
+#include "CameraLists.h"
+#include "CameraTransmit.h"
 #include "JogModel.h"
+#include "LensConfig.h"
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
@@ -11,6 +15,15 @@
 namespace vt::fuzz {
 
 namespace {
+
+int cam(FuzzInput& in) { return in.flag() ? 1 : 0; }
+int step(FuzzInput& in) { return in.flag() ? 1 : -1; }
+
+// Text as typed: UTF-8, so characters without a single-byte code come too.
+QString typed(FuzzInput& in) {
+  const auto b = in.bytes(in.byte() % 120);
+  return QString::fromUtf8(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
 
 // A pointer position from -8 to 247 pixels, past both ends of the pad and the strips.
 double pixel(FuzzInput& in) { return double(in.byte()) - 8.0 + double(in.byte() % 4) * 0.25; }
@@ -32,10 +45,14 @@ void spinFrom(FuzzInput& in, Spin spin) {
 // they read as zeros. Keep the rows in the order of the window's controls; a
 // new row anywhere is fine, the fuzzer's corpus adapts.
 const OperatorAction kActions[] = {
+    {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
+    {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
+    {"Command1", false, [](Station& s, FuzzInput&) { s.openCapture(); }},
+    {"DataWatch closed", false, [](Station& s, FuzzInput&) { s.discardCapture(); }},
     {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
     {"PanGauge needle dragged", false,
      [](Station& s, FuzzInput& in) {
@@ -90,6 +107,71 @@ const OperatorAction kActions[] = {
     {"SaveCurPreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCurrentPosition(); }},
     {"AddAuxBut", false, [](Station& s, FuzzInput&) { s.presets().addZoomFocus(); }},
     {"ClearPreBut", false, [](Station& s, FuzzInput&) { s.presets().clearAll(); }},
+    // Camera tab: lists, transmit boxes, reply lines.
+    {"CamTypeBut", false, [](Station& s, FuzzInput& in) { s.cameraLists().listFiles(cam(in)); }},
+    {"CamTypeCombo", false,
+     [](Station& s, FuzzInput& in) {
+       const int c = cam(in);
+       s.cameraLists().choose(c, in.byte() % 8);
+     }},
+    {"TXBox", false,
+     [](Station& s, FuzzInput& in) {
+       const int c = cam(in);
+       s.cameraTransmit().setTxText(c, typed(in));
+     }},
+    {"TXBox double-click", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().clearTx(cam(in)); }},
+    {"SendBut", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().transmit(cam(in)); }},
+    {"HexOp1", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().setHex(cam(in), true); }},
+    {"AscOp1", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().setHex(cam(in), false); }},
+    {"CRCheck", false,
+     [](Station& s, FuzzInput& in) {
+       const int c = cam(in);
+       s.cameraTransmit().setCr(c, in.flag());
+     }},
+    {"RXLabel double-click", false, [](Station& s, FuzzInput& in) { s.status().clearCameraReply(cam(in)); }},
+    // Camera tab: Camera Config.
+    {"VidOption", false, [](Station& s, FuzzInput& in) { s.cameraConfig().selectVideo(in.byte() % 3); }},
+    {"CamPwrCheck", false,
+     [](Station& s, FuzzInput& in) {
+       const int k = cam(in);
+       s.cameraConfig().setPower(k, in.flag());
+     }},
+    {"AuxCheck", false,
+     [](Station& s, FuzzInput& in) {
+       const int i = in.byte() % 4;
+       s.cameraConfig().setAux(i, in.flag());
+     }},
+    {"StoreInitBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().storePowerUpState(); }},
+    {"GetCamBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().getCameraPorts(); }},
+    {"BaudLabel", false, [](Station& s, FuzzInput& in) { s.cameraConfig().cycleBaud(cam(in)); }},
+    {"LevelLabel", false, [](Station& s, FuzzInput& in) { s.cameraConfig().toggleLevel(cam(in)); }},
+    {"SetCamBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().setCameraPorts(); }},
+    {"GetCamTOBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().getCameraTimeouts(); }},
+    {"CamTOSpin", false,
+     [](Station& s, FuzzInput& in) {
+       const int k = cam(in);
+       s.cameraConfig().spinTimeout(k, step(in));
+     }},
+    {"SetCamTOBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().setCameraTimeouts(); }},
+    // Camera tab: Lens Configuration.
+    {"LensCheck", false,
+     [](Station& s, FuzzInput& in) {
+       const int c = cam(in);
+       const int bit = 1 + in.byte() % 6;
+       s.lensConfig().setChecked(c, bit, in.flag());
+     }},
+    {"ZoomMinSpin", false,
+     [](Station& s, FuzzInput& in) {
+       const int c = cam(in);
+       s.lensConfig().spinZoomMin(c, step(in));
+     }},
+    {"FocusMinSpin", false,
+     [](Station& s, FuzzInput& in) {
+       const int c = cam(in);
+       s.lensConfig().spinFocusMin(c, step(in));
+     }},
+    {"GetLensBut", false, [](Station& s, FuzzInput&) { s.lensConfig().getLensConfig(); }},
+    {"SetLensBut", false, [](Station& s, FuzzInput&) { s.lensConfig().setLensConfig(); }},
 };
 
 }  // namespace

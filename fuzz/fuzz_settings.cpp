@@ -66,5 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StationConfig config(dirPath());
   config.load();
   for (int n = 0; n <= 9; ++n) check(!config.deviceFor(n).isEmpty(), "a COM port stands for no device");
+  const QByteArray iniBytes(reinterpret_cast<const char*>(ini.data()), qsizetype(ini.size()));
+  check(readFile(QStringLiteral("VANTELOR.INI")) == iniBytes, "loading rewrote the INI file");
+  // A setting stored is read back, whatever else the file holds.
+  const bool simulate = !config.simulate();
+  check(config.setSimulate(simulate), "the Simulated Unit choice could not be stored");
+  StationConfig again(dirPath());
+  again.load();
+  check(again.simulate() == simulate, "the Simulated Unit choice stored is not read back");
   return 0;
 }

@@ -379,7 +379,9 @@ void LinkEngine::linkDown() {
   replyTimer_->stop();
   if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);
   // Queued single frames are dropped; sequences waiting to send are refused
-  // and go on at once, so nothing waits on a port that is gone.
+  // and go on at once, so nothing waits on a port that is gone. A sequence
+  // held back while only polls went out gets the slot now, to be refused too.
+  pollsOnly_ = false;
   std::erase_if(queue_, [](const Owner& o) { return o.isFrame; });
   refuseWaitingSends();
   frameWaiters_.resumeAll(0);

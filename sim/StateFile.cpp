@@ -52,6 +52,13 @@ QByteArray encodeKeptState(const SimState& s) {
   root[QStringLiteral("offsets")] = ints(s.platform.offset);
   root[QStringLiteral("softLimits")] = ints(s.platform.softLimits);
   root[QStringLiteral("presets")] = presets;
+  const Cameras& c = s.cameras;
+  QJsonObject camera;
+  camera[QStringLiteral("powerUpVideoPower")] = c.powerUpVideoPower;
+  camera[QStringLiteral("portSettings")] = ints(c.portSettings);
+  camera[QStringLiteral("timeouts")] = ints(c.timeouts);
+  camera[QStringLiteral("lensConfig")] = ints(c.lensConfig);
+  root[QStringLiteral("camera")] = camera;
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -76,9 +83,23 @@ bool decodeKeptState(const QByteArray& contents, SimState& s, QString* error) {
       return fail(error,
                   QStringLiteral("preset %1: two angles in tenths and four lens positions 0-255 expected").arg(n));
   }
+  // The camera side came later: a file without it keeps the unit's own.
+  Cameras cameras = s.cameras;
+  if (root.contains(QStringLiteral("camera"))) {
+    const QJsonObject c = root[QStringLiteral("camera")].toObject();
+    std::array<std::uint8_t, 1> powerUp{};
+    if (!readInts(QJsonValue(QJsonArray{c[QStringLiteral("powerUpVideoPower")]}), powerUp, 0, 0x0F) ||
+        !readInts(c[QStringLiteral("portSettings")], cameras.portSettings, 0, 255) ||
+        !readInts(c[QStringLiteral("timeouts")], cameras.timeouts, 0, 255) ||
+        !readInts(c[QStringLiteral("lensConfig")], cameras.lensConfig, 0, 255))
+      return fail(error, QStringLiteral("camera: the power-up video/power byte, two port settings, two timeouts and "
+                                        "six lens configuration bytes expected"));
+    cameras.powerUpVideoPower = powerUp[0];
+  }
   s.platform.offset = platform.offset;
   s.platform.softLimits = platform.softLimits;
   s.presets = presets;
+  s.cameras = cameras;
   return true;
 }
 
@@ -96,6 +117,8 @@ bool StateFile::load(SimState& s) {
     return false;
   }
   written_ = encodeKeptState(s);
+  // The unit powers up with the video and power state it was told to store.
+  s.cameras.videoPower = s.cameras.powerUpVideoPower;
   return true;
 }
 

@@ -2,7 +2,10 @@
 // The unit's nonvolatile memory kept in a file, so that what an operator
 // stored outlives a run of vantelor-sim: the 32 presets with their lens
 // positions, the angle offsets and the soft limits, all in the mechanical
-// frame in tenths of a degree. JSON, written whole through a temporary file.
+// frame in tenths of a degree; and the camera side: the stored power-up
+// video/power state (the unit powers up in it), the camera ports' settings,
+// their response timeouts and the lens configuration. JSON, written whole
+// through a temporary file.
 
 #include <QByteArray>
 #include <QString>

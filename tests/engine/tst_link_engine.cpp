@@ -358,9 +358,17 @@ class LinkEngineTest : public QObject {
     r.link.pollsOnly();
     QCOMPARE(sent, 0);
     QVERIFY(!r.link.command({0x96, 0x80}));
+    int late = -1;
+    r.tasks.spawn(r.sendOne({0x97, 0x80}, late));  // begun meanwhile: never granted the slot
     QVERIFY(!r.link.CmdPending());
     r.clock.advanceMs(200);
     QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x31, 0x31}));
+    QCOMPARE(late, -1);
+    // Closing the port ends it: nothing is left waiting.
+    r.link.closePort();
+    QCOMPARE(late, 0);
+    QCOMPARE(r.tasks.running(), std::size_t(0));
+    QCOMPARE(r.link.queuedOwners(), std::size_t(0));
   }
 
   void commandsAreRefusedOnAClosedPortOrWhenTooLong() {

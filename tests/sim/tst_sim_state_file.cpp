@@ -44,6 +44,43 @@ class SimStateFileTest : public QObject {
     QCOMPARE(b.platform.position, factoryState(0).platform.position);
   }
 
+  // The stored power-up video/power state, the camera ports, timeouts and lens
+  // configuration are kept; the unit powers up in the stored video/power state.
+  void keepsTheCameraSideAndPowersUpInTheStoredState() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.json"));
+    SimState a = factoryState(0);
+    a.cameras.videoPower = 0x0D;
+    a.cameras.powerUpVideoPower = 0x06;  // camera 2 video, camera 1 powered
+    a.cameras.portSettings = {0x25, 0x03};
+    a.cameras.timeouts = {1, 100};
+    a.cameras.lensConfig = {0x7F, 1, 2, 0x01, 3, 4};
+    QVERIFY(StateFile(path).save(a));
+    SimState b = factoryState(0);
+    QVERIFY(StateFile(path).load(b));
+    QCOMPARE(b.cameras.powerUpVideoPower, std::uint8_t(0x06));
+    QCOMPARE(b.cameras.videoPower, std::uint8_t(0x06));
+    QCOMPARE(b.cameras.portSettings, a.cameras.portSettings);
+    QCOMPARE(b.cameras.timeouts, a.cameras.timeouts);
+    QCOMPARE(b.cameras.lensConfig, a.cameras.lensConfig);
+    // A file written before the camera side was kept still loads, with the unit's own camera side.
+    QJsonObject old = good();
+    old.remove(QStringLiteral("camera"));
+    SimState c = factoryState(0);
+    QString error;
+    QVERIFY2(decodeKeptState(QJsonDocument(old).toJson(), c, &error), qPrintable(error));
+    QCOMPARE(c.cameras.portSettings, factoryState(0).cameras.portSettings);
+    // A bad camera part is refused and changes nothing.
+    QJsonObject bad = good();
+    QJsonObject camera = bad[QStringLiteral("camera")].toObject();
+    camera[QStringLiteral("powerUpVideoPower")] = 0x40;
+    bad[QStringLiteral("camera")] = camera;
+    SimState d = factoryState(0);
+    QVERIFY(!decodeKeptState(QJsonDocument(bad).toJson(), d, &error));
+    QVERIFY(error.startsWith(QStringLiteral("camera:")));
+    QCOMPARE(d.presets[0].angle, factoryState(0).presets[0].angle);
+  }
+
   // Each row replaces one part of a good file.
   void malformedFilesAreRefusedAndChangeNothing_data() {
     QTest::addColumn<QString>("key");
