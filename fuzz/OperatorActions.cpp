@@ -11,6 +11,8 @@
 #include "SoftLimits.h"
 #include "Station.h"
 #include "StatusModel.h"
+#include "TourEditor.h"
+#include "TourRunner.h"
 
 namespace vt::fuzz {
 
@@ -107,6 +109,27 @@ const OperatorAction kActions[] = {
     {"SaveCurPreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCurrentPosition(); }},
     {"AddAuxBut", false, [](Station& s, FuzzInput&) { s.presets().addZoomFocus(); }},
     {"ClearPreBut", false, [](Station& s, FuzzInput&) { s.presets().clearAll(); }},
+    // The Tours tab.
+    {"TourSel", false, [](Station& s, FuzzInput& in) { s.tours().selectTour(in.byte() % kTours); }},
+    {"Option1", false,
+     [](Station& s, FuzzInput& in) { s.tours().setAddMode(TourEditor::AddMode(int(in.byte() % 4) - 1)); }},
+    {"WaitScroll", false, [](Station& s, FuzzInput& in) { s.tours().setDwell(in.byte() % (kMaxDwell + 1)); }},
+    {"CamSel", false, [](Station& s, FuzzInput& in) { s.tours().setCamera(TourCamera(in.byte() % 3)); }},
+    {"VBlankCheck", false, [](Station& s, FuzzInput& in) { s.tours().setBlank(in.flag()); }},
+    {"ExecScriptBut", false, [](Station& s, FuzzInput&) { s.tourRunner().execute(); }},
+    {"ClearScriptBut", false, [](Station& s, FuzzInput&) { s.tours().clearTour(); }},
+    {"Command3", false, [](Station& s, FuzzInput&) { s.tours().requestCount(); }},
+    {"ScriptList click", false, [](Station& s, FuzzInput& in) { s.tours().selectRow(int(in.byte()) - 1); }},
+    {"ScriptList double-click", false,
+     [](Station& s, FuzzInput& in) {
+       s.tours().selectRow(int(in.byte()) - 1);
+       s.tours().deleteEntry();
+     }},
+    {"ScriptPreList double-click", false,
+     [](Station& s, FuzzInput& in) {
+       s.tours().selectPickerRow(int(in.byte()) - 1);
+       s.tours().addPreset();
+     }},
     // Camera tab: lists, transmit boxes, reply lines.
     {"CamTypeBut", false, [](Station& s, FuzzInput& in) { s.cameraLists().listFiles(cam(in)); }},
     {"CamTypeCombo", false,

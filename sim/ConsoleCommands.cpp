@@ -49,6 +49,13 @@ const StatusSwitch* statusSwitchNamed(const QString& name) {
   return nullptr;
 }
 
+// tour1-corrupt, tour2-corrupt, tour3-corrupt: the tour's count reads 255.
+bool* corruptTourSwitch(const QString& name, SimState& s) {
+  for (int t = 0; t < kTourCount; ++t)
+    if (name == QStringLiteral("tour%1-corrupt").arg(t + 1)) return &s.tours.corrupt[std::size_t(t)];
+  return nullptr;
+}
+
 // A rate of the line noise: a probability, 0-1, written as 0.001 or 1e-3.
 std::optional<double> parseRate(const QString& text) {
   bool ok = false;
@@ -71,6 +78,7 @@ ConsoleResult failed(const QString& message) { return ConsoleResult{false, Conso
 QStringList statusSwitchNames() {
   QStringList names;
   for (const StatusSwitch& s : kStatusSwitches) names << QLatin1String(s.name);
+  for (int t = 1; t <= kTourCount; ++t) names << QStringLiteral("tour%1-corrupt").arg(t);
   return names;
 }
 
@@ -91,6 +99,7 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
 
   const StatusSwitch* status = statusSwitchNamed(command);
   bool* flag = switchNamed(command, unit.faults());
+  if (!flag) flag = corruptTourSwitch(command, unit.state());
   if (status || flag || command == QLatin1String("continuous")) {
     const auto on = parseSwitch(arg);
     if (!on) return failed(QStringLiteral("%1 takes on or off").arg(command));

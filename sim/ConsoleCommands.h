@@ -3,9 +3,9 @@
 // input (and given as options at start): silent on|off, corrupt on|off,
 // noise on|off, wrong-address on|off, slow MS, address N, hangup, quit; the
 // platform's status switches NAME on|off (statusSwitchNames(): a fault or a
-// hard limit of an axis) and continuous on|off (continuous rotation); the line noise: ber RATE, drop RATE,
-// insert RATE (probabilities, 0-1, per bit or per byte) and burst MS (for MS
-// milliseconds from now every byte either way arrives as garbage).
+// hard limit of an axis, or a corrupt tour) and continuous on|off (continuous rotation); the line noise: ber RATE, drop
+// RATE, insert RATE (probabilities, 0-1, per bit or per byte) and burst MS (for MS milliseconds from now every byte
+// either way arrives as garbage).
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +26,8 @@ struct ConsoleResult {
 // Applies one line to the unit at once; hangup and quit are left to the caller.
 ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit);
 
-// pan-resolver, pan-direction, pan-timeout, pan-ccw-hard, pan-cw-hard and the same for tilt (down, up).
+// pan-resolver, pan-direction, pan-timeout, pan-ccw-hard, pan-cw-hard and the same for tilt (down, up);
+// tour1-corrupt to tour3-corrupt (the tour's count reads 255).
 QStringList statusSwitchNames();
 
 std::optional<int> parseAddress(const QString& text);       // 0-99

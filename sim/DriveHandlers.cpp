@@ -4,6 +4,7 @@
 
 #include "Handlers.h"
 #include "Motion.h"
+#include "TourRun.h"
 
 namespace vt::sim {
 
@@ -59,7 +60,7 @@ void takeControlFlags(SimState& s, const Command& c) {
     for (auto& bits : p.faultBits) bits = static_cast<std::uint8_t>(bits & ~kLatchingFaults);
   }
   if (p.ctrlFlags & kStopFlag) {
-    s.tours.running = -1;
+    endTour(s);
     stopTravel(s);
   }
 }

@@ -1,5 +1,7 @@
 #include "Motion.h"
 
+#include "TourRun.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -106,7 +108,7 @@ void stepLens(Platform& p, std::size_t i, bool inForce) {
 
 bool still(const SimState& s) {
   const Motion& m = s.platform.motion;
-  if (m.velocity[Pan] != 0 || m.velocity[Tilt] != 0 || executing(s)) return false;
+  if (m.velocity[Pan] != 0 || m.velocity[Tilt] != 0 || executing(s) || s.tours.running >= 0) return false;
   return std::all_of(s.platform.jog.begin(), s.platform.jog.end(), [](std::uint8_t b) { return jogSpeed(b) == 0; });
 }
 
@@ -170,6 +172,7 @@ void advanceMotion(SimState& s, qint64 nowUs) {
     const bool inForce = jogInForce(s, m.atUs);
     for (Axis a : {Pan, Tilt}) stepAxis(s, a, inForce);
     for (std::size_t i = 0; i < p.lens.size(); ++i) stepLens(p, i, inForce);
+    stepTour(s, m.atUs);
   }
 }
 

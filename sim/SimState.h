@@ -22,8 +22,9 @@ inline constexpr int kPresetCount = 32;
 inline constexpr int kHomePreset = 31;
 inline constexpr int kTourCount = 3;
 inline constexpr int kMaxTourEntries = 64;
-inline constexpr std::uint8_t kNoTour = 255;  // execute reply for an empty or unknown tour
-inline constexpr std::uint8_t kNoStep = 255;  // tour entry reply when there is no such entry
+inline constexpr std::uint8_t kNoTour = 255;        // execute reply for an empty or unknown tour
+inline constexpr std::uint8_t kNoStep = 255;        // tour entry reply when there is no such entry
+inline constexpr std::uint8_t kCorruptCount = 255;  // tour count of a corrupt tour
 
 enum Axis : int { Pan = 0, Tilt = 1 };
 
@@ -93,9 +94,21 @@ struct TourEntry {
   friend bool operator==(const TourEntry&, const TourEntry&) = default;
 };
 
+// Where a running tour stands: moving to the preset of entry `step`, or dwelling there.
+struct TourProgress {
+  std::size_t step = 0;
+  bool dwelling = false;
+  qint64 dwellEndUs = 0;
+  bool blanked = false;          // the video is blanked for the move
+  std::uint8_t videoBefore = 0;  // the video select bits the blanking replaced
+};
+
 struct Tours {
   std::array<std::vector<TourEntry>, kTourCount> entries;
+  // A corrupt tour (a fault switch) reports 255 as its count.
+  std::array<bool, kTourCount> corrupt{};
   int running = -1;  // index of the tour being executed, -1 when none
+  TourProgress progress;
 };
 
 struct Cameras {

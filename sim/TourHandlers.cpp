@@ -1,6 +1,7 @@
 // The three tours: editing entry by entry, the count, and starting one.
 
 #include "Handlers.h"
+#include "TourRun.h"
 
 namespace vt::sim {
 
@@ -20,8 +21,8 @@ Reply noEntry(const Command& c) { return entryReply(c, kNoStep, TourEntry{}); }
 Reply clearTour(SimState& s, const Command& c) {
   auto* tour = tourOf(s, c, 2);
   if (!tour) return std::nullopt;
+  if (s.tours.running == c[1]) endTour(s);
   tour->clear();
-  if (s.tours.running == c[1]) s.tours.running = -1;
   return Answer{{c.opcode(), c[1]}};
 }
 
@@ -70,18 +71,18 @@ Reply replaceEntry(SimState& s, const Command& c) {
   return entryReply(c, c[2], e);
 }
 
+// A corrupt tour reports 255 entries; its entries read as far as they are kept.
 Reply tourCount(SimState& s, const Command& c) {
   auto* tour = tourOf(s, c, 2);
   if (!tour) return std::nullopt;
-  return Answer{{c.opcode(), c[1], static_cast<std::uint8_t>(tour->size())}};
+  const std::uint8_t count = s.tours.corrupt[c[1]] ? kCorruptCount : static_cast<std::uint8_t>(tour->size());
+  return Answer{{c.opcode(), c[1], count}};
 }
 
 // Answers the tour started, or 255 for an empty or unknown tour.
 Reply executeTour(SimState& s, const Command& c) {
   if (!c.has(2)) return std::nullopt;
-  auto* tour = tourOf(s, c, 2);
-  if (!tour || tour->empty()) return Answer{{c.opcode(), kNoTour}};
-  s.tours.running = c[1];
+  if (!startTour(s, c[1])) return Answer{{c.opcode(), kNoTour}};
   return Answer{{c.opcode(), c[1]}};
 }
 

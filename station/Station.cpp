@@ -23,6 +23,7 @@
 #include "SoftLimits.h"
 #include "StatusModel.h"
 #include "TourEditor.h"
+#include "TourRunner.h"
 #include "UnitIdentity.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,8 @@ Station::Station(StationOptions options, QObject* parent)
       status_(std::make_unique<StatusModel>(*link_)),
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
-      tours_(std::make_unique<TourEditor>(*link_)),
+      tours_(std::make_unique<TourEditor>(*link_, tasks_)),
+      tourRunner_(std::make_unique<TourRunner>(*link_, *tours_)),
       cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
       cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
                                                  QStringList{QString(), QStringLiteral("user")})),
@@ -120,8 +122,25 @@ Station::Station(StationOptions options, QObject* parent)
   connect(link_.get(), &LinkEngine::portLost, this, &Station::onPortLost);
   connect(replug_.get(), &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
   connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
+  connectTours();
   buildReadingSteps();
   wirePositioning();
+}
+
+void Station::connectTours() {
+  connect(tours_.get(), &TourEditor::message, this, &Station::messageRequested);
+  connect(tourRunner_.get(), &TourRunner::message, this, &Station::messageRequested);
+  // A limit or fault shown by the lamps ends the running display; it sends nothing.
+  connect(status_.get(), &StatusModel::stopCondition, tourRunner_.get(), &TourRunner::returnToIdle);
+  connect(this, &Station::tabChanged, tours_.get(), [this](int, int current) {
+    if (current == TabTours) tours_->refreshPicker(presetRows());
+  });
+}
+
+QStringList Station::presetRows() const {
+  QStringList rows;
+  for (int n = 0; n < presets_->rowCount(); ++n) rows << presets_->row(n);
+  return rows;
 }
 
 Station::~Station() {
@@ -262,7 +281,11 @@ void Station::exitClicked() {
   jog_->stopJog();
   tasks_.spawn(connection_->exit());
 }
-void Station::stopClicked() { link_->Stop(); }
+void Station::stopClicked() {
+  link_->Stop();
+  tourRunner_->returnToIdle();
+  tours_->selectFirstRow();
+}
 void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle)); }
 void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }

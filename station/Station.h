@@ -28,6 +28,7 @@ class SerialPortCtl;
 class Replug;
 class MoveMonitor;
 class TourEditor;
+class TourRunner;
 class MotionProfile;
 class UnitIdentity;
 class Housekeeping;
@@ -89,12 +90,14 @@ class Station : public QObject {
   QString receivedIdentity() const;
   // What the replug watch is doing, for the status bar; empty when nothing.
   QString replugStatus() const;
+  // The preset rows the tour editor's picker shows, row index = preset number.
+  QStringList presetRows() const;
   CaptureModel* capture() const { return capture_.get(); }
 
   // --- operations behind the controls ------------------------------------------
   void startClicked();
   void exitClicked();
-  void stopClicked();
+  void stopClicked();  // StopBut: the stop bit for the next poll, a running tour to idle, the first tour row
   void resetClicked();
   void chooseComPort(int port);
   void chooseBaudIndex(int index);
@@ -110,6 +113,7 @@ class Station : public QObject {
   LinkEngine& link() { return *link_; }
   Connection& connection() { return *connection_; }
   TourEditor& tours() { return *tours_; }
+  TourRunner& tourRunner() { return *tourRunner_; }
   MotionProfile& motionProfile() { return *motionProfile_; }
   UnitIdentity& unitIdentity() { return *unitIdentity_; }
   Housekeeping& housekeeping() { return *housekeeping_; }
@@ -152,6 +156,7 @@ class Station : public QObject {
   Task replugStart(QString path);
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
+  void connectTours();
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -169,6 +174,7 @@ class Station : public QObject {
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;
   std::unique_ptr<TourEditor> tours_;
+  std::unique_ptr<TourRunner> tourRunner_;
   std::unique_ptr<CameraTransmit> cameraTransmit_;
   std::unique_ptr<CameraLists> cameraLists_;
   std::unique_ptr<CameraConfig> cameraConfig_;

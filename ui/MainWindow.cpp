@@ -12,6 +12,7 @@
 #include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
+#include "ToursPage.h"
 #include "UnitIdSelector.h"
 
 #include <QAction>
@@ -225,6 +226,8 @@ QWidget* MainWindow::buildPage(int tab) {
       return new MoveToPage(station_.moveTo(), station_.offsets());
     case TabPresets:
       return new PresetsPage(station_.presets());
+    case TabTours:
+      return new ToursPage(station_);
     case TabSetup:
       return new SetupPage(station_);
     case TabMoveMon:

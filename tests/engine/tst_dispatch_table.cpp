@@ -20,8 +20,9 @@ namespace {
 // one place, with the owner named in a comment.
 const std::set<int> kHandledReplies = {
     0x31, 0x32, 0x33, 0x34, 0x35, 0x36,  // poll and drive replies (status/StatusModel)
+    0x37,                                // tour started, 255 for an empty tour (tours/TourRunner)
     0x40, 0x41, 0x42, 0x43,              // preset record (positioning/PresetTable)
-    0x56,                                // tour length (tours/TourEditor)
+    0x50, 0x51, 0x52, 0x55, 0x56,        // tour cleared, entry read/appended/replaced, count (tours/TourEditor)
     0x60, 0x63, 0x65, 0x66,              // camera ports, video/power, timeouts, aux (camera/CameraConfig)
     0x61,                                // lens configuration (camera/LensConfig)
     0x80, 0x82, 0x83, 0x84, 0x85,        // angle offsets (positioning/AngleOffsets)

@@ -103,6 +103,28 @@ class SimConsoleTest : public QObject {
     QCOMPARE(unit.state().setup.continuousRotation(), continuous);
   }
 
+  void corruptTourSwitches_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("corrupt");  // tours 1-3
+    QTest::newRow("tour 2") << "tour2-corrupt on" << true << "0 1 0";
+    QTest::newRow("tours 1 and 3") << "tour1-corrupt on;tour3-corrupt on" << true << "1 0 1";
+    QTest::newRow("tour 2 sound again") << "tour2-corrupt on;tour2-corrupt off" << true << "0 0 0";
+    QTest::newRow("no tour 4") << "tour4-corrupt on" << false << "0 0 0";
+  }
+  void corruptTourSwitches() {
+    QFETCH(QString, lines);
+    QFETCH(bool, ok);
+    QFETCH(QString, corrupt);
+    SimUnit unit;
+    ConsoleResult r;
+    for (const QString& line : lines.split(QLatin1Char(';'))) r = applyConsoleLine(line, unit);
+    QCOMPARE(r.ok, ok);
+    const auto& c = unit.state().tours.corrupt;
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(int(c[0])).arg(int(c[1])).arg(int(c[2])), corrupt);
+    QVERIFY(statusSwitchNames().contains(QStringLiteral("tour3-corrupt")));  // also a --fault of the program
+  }
+
   void noiseLines_data() {
     QTest::addColumn<QString>("lines");
     QTest::addColumn<bool>("ok");

@@ -1,7 +1,8 @@
 // Saves pictures of the station's windows: the main window online against
 // the simulated unit (also before and just after Start), the Jog tab while
 // the platform is jogged towards a limit, the Setup tab, the Factory tab
-// locked and unlocked, the protocol analyzer, the open Port menu, the Move To
+// locked and unlocked, the protocol analyzer, the Tours tab with tour 1
+// running, the open Port menu, the Move To
 // and Presets tabs with a move under way, the Camera tab after the simulated
 // camera answered a command picked from the shipped list, and the window with
 // its message once the port has been lost.
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
       window.findChild<QPushButton*>(QStringLiteral("PassEntBut"))->click();
       save(&window, out.filePath(QStringLiteral("factory.png")));
       save(window.dataWatch(), out.filePath(QStringLiteral("analyzer.png")));
+      // Tour 1 running: the platform on its way from preset to preset.
+      station.selectTab(vt::TabTours);
+      window.findChild<QPushButton*>(QStringLiteral("ExecScriptBut"))->click();
+    });
+    QTimer::singleShot(11500, [&] {
+      save(&window, out.filePath(QStringLiteral("tours-running.png")));
       QMenu* port = window.findChild<QMenu*>(QStringLiteral("MenuPort"));
       port->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
       QTimer::singleShot(300, [&, port] {

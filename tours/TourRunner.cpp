@@ -1,0 +1,53 @@
+#include "TourRunner.h"
+
+#include "TourEditor.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::uint8_t kExecute = 0x37;
+
+QString idleCaption(int tour) { return QStringLiteral("Execute Tour %1").arg(tour + 1); }
+
+}  // namespace
+
+TourRunner::TourRunner(LinkEngine& link, TourEditor& editor, QObject* parent)
+    : QObject(parent), link_(link), editor_(editor) {
+  link_.dispatch().add(kExecute, [this](const RxBuffer& rx, int n) { onExecuteReply(rx, n); });
+  connect(&editor_, &TourEditor::tourSelected, this, [this](int tour) { setCaption(idleCaption(tour)); });
+}
+
+void TourRunner::execute() { link_.command({kExecute, static_cast<std::uint8_t>(editor_.CurrTour())}); }
+
+// An empty tour is answered with 255. The selected tour stays CurrTour, so
+// that later tour commands do not carry 255 as their tour; a byte that names
+// no tour changes nothing either.
+void TourRunner::onExecuteReply(const RxBuffer& rx, int length) {
+  if (length - 2 < 2) return;
+  const int tour = rx[1];
+  if (tour == kEmptyTour) {
+    emit message(QStringLiteral("Execute Tour"), QStringLiteral("The tour is empty."));
+    return;
+  }
+  if (tour >= kTours) return;
+  editor_.setCurrTour(tour);
+  running_ = true;
+  setCaption(QStringLiteral("Executing Tour %1").arg(tour + 1));
+  editor_.setLocked(true);
+}
+
+void TourRunner::returnToIdle() {
+  if (!running_) return;
+  setCaption(idleCaption(editor_.CurrTour()));
+  running_ = false;
+  editor_.setLocked(false);
+  emit changed();
+}
+
+void TourRunner::setCaption(const QString& caption) {
+  caption_ = caption;
+  emit changed();
+}
+
+}  // namespace vt
