@@ -5,7 +5,8 @@
 // in the pad to the first poll that carries the new jog byte, and the start-up
 // duration in virtual time next to its lower bound, the figures of the
 // station on a noisy line (noise.cpp), and the time from a camera command's
-// TX to its answer in the reply line.
+// TX to its answer in the reply line, and the cost of the replug watch
+// (replug.cpp).
 
 #include "FactoryPassword.h"
 #include "CameraTransmit.h"
@@ -18,6 +19,7 @@
 #include "Station.h"
 #include "StatusModel.h"
 #include "noise.h"
+#include "replug.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -333,6 +335,7 @@ int main(int argc, char** argv) {
   if (int rc = vt::bench::positioningInVirtualTime()) return rc;
   if (int rc = cameraAnswerInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
+  printReplugFigures(app, 5);
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;

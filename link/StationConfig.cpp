@@ -13,6 +13,7 @@ namespace {
 
 QString comKey(int n) { return QStringLiteral("Ports/COM%1").arg(n); }
 const QString kSimulateKey = QStringLiteral("Link/Simulate");
+const QString kReplugKey = QStringLiteral("Link/Replug");
 
 bool parseBool(const QString& v, bool fallback) {
   const QString t = v.trimmed().toLower();
@@ -58,6 +59,7 @@ void StationConfig::load() {
   const bool byDefault = !anyDevice;
 #endif
   simulate_ = parseBool(ini.value(kSimulateKey).value_or(QString()), byDefault);
+  replug_ = parseBool(ini.value(kReplugKey).value_or(QString()), true);
 }
 
 QString StationConfig::deviceFor(int comPort) const {

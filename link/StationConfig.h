@@ -28,6 +28,8 @@ class StationConfig {
   static QString defaultDeviceFor(int comPort);
 
   bool simulate() const { return simulate_; }
+  // Link/Replug: reopen a lost serial device when it comes back (default on).
+  bool replug() const { return replug_; }
   bool setSimulate(bool on);  // stored at once; false when it could not be written
 
   // Any text setting of the station ("Section/Key"), read from the file as it
@@ -41,6 +43,7 @@ class StationConfig {
   QString dir_;
   QString devices_[8];
   bool simulate_ = false;
+  bool replug_ = true;
 };
 
 }  // namespace vt

@@ -10,5 +10,5 @@ for kind in release sanitize; do
   echo "=== $kind build ==="
   scripts/build.sh "$kind"
   echo "=== $kind tests ==="
-  ctest --test-dir "build/$kind" --output-on-failure -j"$jobs"
+  ctest --test-dir "build/$kind" --output-on-failure -j"$jobs" -LE soak
 done

@@ -15,6 +15,7 @@
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
+#include "Replug.h"
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
 #include "SimPort.h"
@@ -68,6 +69,7 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      replug_(std::make_unique<Replug>(clock_)),
       status_(std::make_unique<StatusModel>(*link_)),
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
@@ -116,6 +118,10 @@ Station::Station(StationOptions options, QObject* parent)
   connect(link_.get(), &LinkEngine::txDump, this, [this](const QString& d) { ensureCapture().setTXData(d); });
   connect(link_.get(), &LinkEngine::rxDump, this, [this](const QString& d) { ensureCapture().setRXData(d); });
   connection_->setPortOpener([this] { return openPort(); });
+  // Connected after the connection's own handler, which tells the operator once.
+  connect(link_.get(), &LinkEngine::portLost, this, &Station::onPortLost);
+  connect(replug_.get(), &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
+  connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
   connectTours();
   buildReadingSteps();
   wirePositioning();
@@ -156,6 +162,7 @@ void Station::load() {
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
+  replug_->setEnabled(config_.replug());
   settingsWritten(portsOk);
   connection_->setState(LinkState::Offline);
   emit changed();
@@ -215,9 +222,25 @@ int Station::openPort() {
     cfg.device = QStringLiteral("the simulated unit");
   } else {
     link_->setPort(serialPort_.get());
-    cfg.device = deviceFor(portSettings_.ComPort());
+    cfg.device = replugDevice_.isEmpty() ? deviceFor(portSettings_.ComPort()) : replugDevice_;
   }
-  return link_->openPort(cfg);
+  const int opened = link_->openPort(cfg);
+  if (opened >= 1 && link_->port() == serialPort_.get()) replug_->opened(cfg.device);
+  return opened;
+}
+
+void Station::onPortLost() {
+  // Only a real device can come back; Exit closes the port on purpose.
+  if (link_->port() != serialPort_.get() || connection_->exiting()) return;
+  replug_->lost();
+}
+
+// The lost device is back: reopened and read as Start does, wherever it now is.
+Task Station::replugStart(QString path) {
+  replugDevice_ = path == deviceFor(portSettings_.ComPort()) ? QString() : path;
+  jog_->stopJog();
+  co_await connection_->start();
+  replug_->startUpEnded(tabsEnabled_ && connection_->state() == LinkState::Online);
 }
 
 QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated()); }
@@ -240,6 +263,7 @@ QString Station::linkTarget() const {
                      : QStringLiteral("Device %1").arg(deviceFor(portSettings_.ComPort()));
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
+QString Station::replugStatus() const { return replug_->statusText(); }
 
 Task Station::readSoftLimits(SlotLease& lease) {
   for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
@@ -247,11 +271,13 @@ Task Station::readSoftLimits(SlotLease& lease) {
 
 // Start reopens the port and Exit closes it: no jog runs on across either.
 void Station::startClicked() {
+  replug_->cancel();  // the operator takes over
   jog_->stopJog();
   tasks_.spawn(connection_->start());
 }
 
 void Station::exitClicked() {
+  replug_->cancel();
   jog_->stopJog();
   indexReadings_->abandon();
   tasks_.spawn(connection_->exit());
@@ -273,7 +299,14 @@ void Station::settingsWritten(bool ok) {
             .arg(options_.settingsDir.isEmpty() ? QStringLiteral("the working directory") : options_.settingsDir));
 }
 
+// A port choice of the operator's: the device now chosen is the one to talk to.
+void Station::forgetReplug() {
+  replug_->cancel();
+  replugDevice_.clear();
+}
+
 void Station::chooseComPort(int port) {
+  forgetReplug();
   settingsWritten(portSettings_.chooseComPort(port));
   connection_->setState(LinkState::None);
 }
@@ -284,6 +317,7 @@ void Station::chooseBaudIndex(int index) {
 }
 
 void Station::chooseSimulated(bool on) {
+  forgetReplug();
   simulate_ = on;
   settingsWritten(config_.setSimulate(on));
   // A Port menu choice like the COM items: the caption ends with the baud rate.

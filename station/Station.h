@@ -25,6 +25,7 @@ class SimUnit;
 class SimPort;
 }  // namespace sim
 class SerialPortCtl;
+class Replug;
 class MoveMonitor;
 class TourEditor;
 class TourRunner;
@@ -87,6 +88,8 @@ class Station : public QObject {
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
   QString receivedIdentity() const;
+  // What the replug watch is doing, for the status bar; empty when nothing.
+  QString replugStatus() const;
   // The preset rows the tour editor's picker shows, row index = preset number.
   QStringList presetRows() const;
   CaptureModel* capture() const { return capture_.get(); }
@@ -148,6 +151,9 @@ class Station : public QObject {
   void wirePositioning();
   Task readSoftLimits(SlotLease& lease);
   int openPort();
+  void onPortLost();
+  void forgetReplug();
+  Task replugStart(QString path);
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
   void connectTours();
@@ -162,6 +168,8 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Replug> replug_;
+  QString replugDevice_;  // where the lost device came back, when not where it was configured
   std::unique_ptr<StatusModel> status_;
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;

@@ -97,6 +97,11 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   linkTarget_->setObjectName(QStringLiteral("LinkTarget"));
   linkTarget_->setContentsMargins(0, 0, 10, 0);
   statusBar()->addPermanentWidget(linkTarget_);
+  // What the replug watch is doing after the device went away.
+  replugStatus_ = new QLabel;
+  replugStatus_->setObjectName(QStringLiteral("ReplugStatus"));
+  replugStatus_->setContentsMargins(10, 0, 0, 0);
+  statusBar()->addWidget(replugStatus_, 1);
   statusBar()->setSizeGripEnabled(false);
   setFixedSize(kWindowSize);
 
@@ -244,6 +249,7 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 void MainWindow::render() {
   setWindowTitle(station_.caption());
   linkTarget_->setText(station_.linkTarget());
+  if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   tabs_->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
   renderMenus();

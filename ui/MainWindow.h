@@ -74,6 +74,7 @@ class MainWindow : public QMainWindow {
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
+  QLabel* replugStatus_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
   HelpBox* helpBox_ = nullptr;         // no parent, so that its controls' names stay apart from the main window's

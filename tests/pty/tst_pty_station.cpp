@@ -1,7 +1,9 @@
 // The station through QSerialPort against vantelor-sim on a pseudo-terminal, in real time.
 
+#include "PtyStation.h"
 #include "SimProcess.h"
 #include "Station.h"
+#include "StationConfig.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <memory>
 
 using namespace vt;
+using vt::test::stationOn;
 
 namespace {
 
@@ -22,15 +25,6 @@ double cpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-std::unique_ptr<Station> stationOn(const QString& device, const QString& dir) {
-  StationOptions o;
-  o.portDevice = device;
-  o.settingsDir = dir;
-  auto s = std::make_unique<Station>(o);
-  s->load();
-  return s;
 }
 
 }  // namespace
@@ -72,6 +66,8 @@ class PtyStationTest : public QObject {
   void closedTerminalUnderAConnectedStationDoesNotSpin() {
     vt::test::SimProcess sim;
     QTemporaryDir dir;
+    // Replug off: a terminal name may be given to another program's terminal meanwhile (tst_pty_replug).
+    QVERIFY(StationConfig(dir.path()).setValue(QStringLiteral("Link/Replug"), QStringLiteral("false")));
     auto st = stationOn(sim.device(), dir.path());
     QSignalSpy lost(&st->link(), &LinkEngine::portLost);
     st->startClicked();
