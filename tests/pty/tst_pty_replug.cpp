@@ -57,6 +57,9 @@ class PtyReplugTest : public QObject {
       sim->command("hangup");
     else
       sim.reset();
+    // The path goes with the device: a terminal number is soon given to another
+    // program's terminal, which a link left behind would point at.
+    QFile::remove(link);
     QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 10000);
     QCOMPARE(st->replugStatus(), QStringLiteral("%1 is gone: waiting for it to come back").arg(link));
     QCOMPARE(messages.size(), 1);
