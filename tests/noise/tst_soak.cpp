@@ -23,7 +23,9 @@
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(VT_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; declared here because GCC's packages do
+// not ship the sanitizer headers.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace vt;
