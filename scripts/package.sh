@@ -11,5 +11,5 @@ out=build/package
 rm -rf "$out"
 cpack -G DEB --config build/release/CPackConfig.cmake -B "$out" >"$out.log" 2>&1 || { cat "$out.log" >&2; exit 1; }
 deb=$(ls "$out"/*.deb)
-dpkg-deb -I "$deb" | sed -n '/Package:/,$p'
+dpkg-deb -f "$deb"
 echo "$deb"
