@@ -51,8 +51,6 @@ struct Shown {
     paintsAfterSettling();
     return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   }
-  // What one paint of the whole widget shows.
-  QImage paintedWhole() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 }  // namespace
@@ -261,24 +259,33 @@ class TestInstruments : public QObject {
   }
   void gaugePaintedPieceByPieceLooksPaintedWhole() {
     // A moved needle or the moved end of a live band is painted again only
-    // where it changed; what the window shows must still be what a paint
-    // of the whole gauge shows.
+    // where it changed, and needles are kept as pictures: what the window
+    // shows must still be what a new gauge in the same state shows.
     QFETCH(int, what);
     QFETCH(int, index);
     QFETCH(QList<double>, steps);
-    Shown<AngularGauge> s;
-    AngularGauge& g = s.widget;
-    setUpPanGauge(g);
-    for (int n = 0; n < AngularGauge::kNeedles; ++n) g.setNeedleValue(n, n < 4 ? -40 + 25 * n : -50 + 30 * (n - 4));
-    g.setBandRange(6, 0, 15);
-    g.setBandRange(7, 0, 15);
-    s.onScreen();
-    for (double v : steps) {
+    const auto prepare = [](AngularGauge& g) {
+      setUpPanGauge(g);
+      for (int n = 0; n < AngularGauge::kNeedles; ++n) g.setNeedleValue(n, n < 4 ? -40 + 25 * n : -50 + 30 * (n - 4));
+      g.setBandRange(6, 0, 15);
+      g.setBandRange(7, 0, 15);
+    };
+    const auto step = [what, index](AngularGauge& g, double v) {
       if (what == 0)
         g.setNeedleValue(index, v);
       else
         g.setBandRange(index, 15, v);
-      QCOMPARE(s.onScreen(), s.paintedWhole());
+    };
+    Shown<AngularGauge> s;
+    prepare(s.widget);
+    s.onScreen();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+      step(s.widget, steps[i]);
+      AngularGauge fresh;
+      fresh.resize(s.widget.size());
+      prepare(fresh);
+      step(fresh, steps[i]);
+      QCOMPARE(s.onScreen(), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
   }
 

@@ -107,7 +107,7 @@ void AngularGauge::setNeedleValue(int needle, double value) {
   const QRect was = needleBounds(needle);
   needles_[needle].value = value;
   // Only where the needle stood and where it stands now is painted again.
-  if (needles_[needle].visible && needleAngle(needle) != before) update(was.united(needleBounds(needle)));
+  if (needles_[needle].visible && needleAngle(needle) != before) update(QRegion(was).united(needleBounds(needle)));
   emit NeedleValuesChanged();
 }
 
@@ -141,6 +141,7 @@ bool AngularGauge::needleDraggable(int needle) const { return valid(needles_, ne
 void AngularGauge::setNeedleColor(int needle, const QColor& color) {
   if (!valid(needles_, needle)) return;
   needles_[needle].color = color;
+  sprites_[needle] = {};
   update();
 }
 
@@ -148,6 +149,7 @@ void AngularGauge::setNeedleReach(int needle, int inner, int outer) {
   if (!valid(needles_, needle)) return;
   needles_[needle].inner = inner;
   needles_[needle].outer = outer;
+  sprites_[needle] = {};
   update();
 }
 
@@ -379,7 +381,8 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
   // the area to be painted, and what lies wholly outside it is left out.
   const QRegion& area = event->region();
   // The pictures are copied a rectangle of the area at a time: into one
-  // rectangle that is a plain copy, into a region of several it is not.
+  // rectangle that is a plain copy, into a region of several it is filled
+  // span by span.
   const auto copy = [&p, &area](const QPixmap& picture) {
     for (const QRect& r : area) {
       p.setClipRect(r);
@@ -394,7 +397,10 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
       drawBand(p, b);
   copy(scaleLayer_);
   for (int n = 0; n < kNeedles; ++n)
-    if (needles_[n].visible && scales_[needles_[n].scale].visible && area.intersects(needleBounds(n))) drawNeedle(p, n);
+    if (needles_[n].visible && scales_[needles_[n].scale].visible && area.intersects(needleBounds(n))) {
+      const Sprite& sprite = needleSprite(n, dpr);
+      p.drawPixmap(sprite.origin, sprite.picture);
+    }
   const double hub = radius() * 0.05;
   if (area.intersects(QRectF(centre() - QPointF(hub + 2, hub + 2), QSizeF(2 * hub + 4, 2 * hub + 4)).toAlignedRect())) {
     p.setPen(QPen(QColor(90, 96, 104), 1));
@@ -475,6 +481,26 @@ void AngularGauge::drawScale(QPainter& p, int scale) const {
     const QPointF at = dial::pointAt(c, s.captionRadius * unit, s.captionDeg);
     p.drawText(QRectF(at.x() - 40 * unit, at.y() - 5 * unit, 80 * unit, 10 * unit), Qt::AlignCenter, s.caption);
   }
+}
+
+const AngularGauge::Sprite& AngularGauge::needleSprite(int needle, qreal dpr) {
+  Sprite& s = sprites_[needle];
+  const double angle = needleAngle(needle);
+  if (!s.picture.isNull() && s.clockDeg == angle && s.dpr == dpr && s.widgetSize == size()) return s;
+  // On a whole device pixel, so the copy lands exactly where the needle
+  // would have been drawn.
+  const QRect bounds = needleBounds(needle);
+  s.origin = QPointF(std::floor(bounds.left() * dpr) / dpr, std::floor(bounds.top() * dpr) / dpr);
+  const QSize extent(int(std::ceil(bounds.right() + 1 - s.origin.x())) + 1,
+                     int(std::ceil(bounds.bottom() + 1 - s.origin.y())) + 1);
+  s.picture = layers::make(extent, dpr, [&](QPainter& sp) {
+    sp.translate(-s.origin);
+    drawNeedle(sp, needle);
+  });
+  s.clockDeg = angle;
+  s.dpr = dpr;
+  s.widgetSize = size();
+  return s;
 }
 
 void AngularGauge::drawNeedle(QPainter& p, int needle) const {

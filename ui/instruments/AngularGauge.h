@@ -156,6 +156,18 @@ class AngularGauge : public QWidget {
   void drawScale(QPainter& p, int scale) const;
   void drawNeedle(QPainter& p, int needle) const;
 
+  // A needle as a picture of its own, drawn again only when its angle (or
+  // the gauge's size or pixel ratio) changed: a paint copies the needles
+  // that stand still instead of filling their outlines again.
+  struct Sprite {
+    QPixmap picture;
+    QPointF origin;  // where the picture goes, on a whole device pixel
+    double clockDeg = 0;
+    qreal dpr = 0;
+    QSize widgetSize;
+  };
+  const Sprite& needleSprite(int needle, qreal dpr);
+
   std::array<Scale, kScales> scales_{};
   std::array<Needle, kNeedles> needles_{};
   std::array<Band, kBands> bands_{};
@@ -163,6 +175,7 @@ class AngularGauge : public QWidget {
   // far less often than the needles and cost most of a paint, so they are
   // kept as pictures at the device's pixel ratio; the needles go on top.
   QPixmap face_, scaleLayer_;
+  std::array<Sprite, kNeedles> sprites_{};
   bool bandsValid_ = false, scalesValid_ = false;
   int dragged_ = -1;
   bool dragMoved_ = false;
