@@ -6,8 +6,10 @@
 #include "Capture.h"
 #include "Clock.h"
 #include "Connection.h"
+#include "DeviceWatch.h"
 #include "HelpViewer.h"
 #include "LinkEngine.h"
+#include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
 #include "Task.h"
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vt {
@@ -46,6 +49,7 @@ class MoveTo;
 class AngleOffsets;
 class PresetTable;
 class FrameLog;
+class BusScan;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -62,6 +66,8 @@ struct StationOptions {
 
   bool fastLink = false;  // turn the fast link on, whatever the stored choice says
   QString logFile;        // log every frame to this file from the start
+  // The serial ports present, for the Port menu and "serial:" mappings; the system's when empty.
+  std::function<QList<PresentPort>()> portLister;
 };
 
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
@@ -91,6 +97,13 @@ class Station : public QObject {
   int checkedComPort() const;
   int checkedBaudIndex() const;
   QString deviceFor(int comPort) const;
+  // The Port menu: what each COM item shows and the ports of "Devices", as
+  // of the last look at the system's ports (refreshPorts()).
+  ComItem comItem(int comPort) const;
+  QList<DeviceItem> deviceItems() const;
+  // "Scan For Units": the scan and what it is doing.
+  BusScan& busScan() { return *busScan_; }
+  QString scanStatus() const;
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
@@ -115,6 +128,10 @@ class Station : public QObject {
   void chooseSimulated(bool on);
   void chooseFastLink(bool on);                            // MenuFastLink
   void setFrameLogging(bool on);                           // LogCheck in the analyzer window
+  void refreshPorts();                                     // the Port menu is about to show
+  void chooseDevice(int index);                            // MenuDevice(i): the current COM item stands for that port
+  void scanForUnits();                                     // MenuScan
+  void useScannedUnit(int index);                          // ScanUseBut: CurrIDScroll to the unit found
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
@@ -170,6 +187,10 @@ class Station : public QObject {
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
   void connectTours();
+  PortMenu portMenu() const;
+  QList<PresentPort> listPorts() const;
+  QString deviceNow(const QString& mapping) const;
+  Task scanBus();
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -205,7 +226,11 @@ class Station : public QObject {
   std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   std::unique_ptr<FrameLog> frameLog_;
-  bool simulate_ = false;  // Start talks to the simulated unit
+  std::unique_ptr<BusScan> busScan_;
+  QList<PresentPort> ports_;   // as of the last refreshPorts()
+  bool simulate_ = false;      // Start talks to the simulated unit
+  bool scanOwnsPort_ = false;  // the port is open for a scan alone
+  bool scanned_ = false;       // a scan has run
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.
