@@ -262,6 +262,12 @@ const OperatorAction kActions[] = {
 
 }  // namespace
 
+QList<PresentPort> madeUpPorts() {
+  return {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A12345"), QStringLiteral("FT232R USB UART"),
+           QStringLiteral("FTDI")},
+          {QStringLiteral("/dev/ttyS0"), QString(), QString(), QString()}};
+}
+
 std::span<const OperatorAction> operatorActions() { return kActions; }
 
 }  // namespace vt::fuzz

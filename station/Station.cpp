@@ -172,7 +172,6 @@ void Station::load() {
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
   unitIdentity_->selectUnit(0);
-  refreshPorts();
   const bool portsOk = portSettings_.load();
   const bool freshConfig = !QFileInfo::exists(config_.filePath());
   config_.load();

@@ -54,6 +54,7 @@ class PortChoiceTest : public QObject {
     Rig r("[Ports]\nCOM1=serial:A12345\n[Link]\nSimulate=false\n");
     r.ports = {{QStringLiteral("/nonexistent/ttyUSB1"), QStringLiteral("A12345"), QStringLiteral("FT232R"), {}}};
     r.station->load();
+    r.station->refreshPorts();  // the Port menu opens
     QVERIFY(!r.station->simulated());
     QCOMPARE(r.station->comItem(1).text,
              QStringLiteral("COM1\tserial:A12345 = /nonexistent/ttyUSB1 - FT232R (serial A12345)"));
@@ -78,6 +79,7 @@ class PortChoiceTest : public QObject {
         {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT1"), QStringLiteral("Adapter"), QStringLiteral("Maker")},
         {QStringLiteral("/dev/ttyACM0"), QString(), QStringLiteral("Modem"), {}}};
     r.station->load();
+    r.station->refreshPorts();  // the Port menu opens
     r.station->chooseComPort(3);
     QCOMPARE(r.station->deviceItems().size(), 2);
     r.station->chooseDevice(0);
