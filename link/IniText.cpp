@@ -61,10 +61,15 @@ QString encode(const QString& value) {
 }  // namespace
 
 IniText::IniText(const QString& text) {
-  if (text.contains(QStringLiteral("\r\n"))) eol_ = QStringLiteral("\r\n");
-  lines_ = text.split(eol_);
+  // Lines end at LF; a CR before it stays with its line (trimmed away when the
+  // line is read), so a file with mixed or CR-only line ends keeps every byte
+  // and a key added to it is found again. New lines take the first line's end.
+  lines_ = text.split(QLatin1Char('\n'));
+  crlf_ = lines_.size() > 1 && lines_.front().endsWith(QLatin1Char('\r'));
   // A final line ending leaves an empty last element, which text() puts back.
 }
+
+QString IniText::ended(const QString& line) const { return crlf_ ? line + QLatin1Char('\r') : line; }
 
 IniText::Place IniText::find(const QString& section, const QString& key) const {
   Place p;
@@ -103,21 +108,26 @@ bool IniText::setValue(const QString& full, const QString& value) {
     // The key keeps its spelling, spacing and place; only its value changes.
     qsizetype start = line.indexOf(QLatin1Char('=')) + 1;
     while (start < line.size() && line[start].isSpace()) ++start;
-    lines_[p.line] = line.left(start) + encode(value);
+    const bool cr = line.endsWith(QLatin1Char('\r'));
+    lines_[p.line] = line.left(start) + encode(value) + (cr ? QStringLiteral("\r") : QString());
     return true;
   }
-  const QString entry = key + QLatin1Char('=') + encode(value);
+  const QString entry = ended(key + QLatin1Char('=') + encode(value));
   if (p.sectionEnd >= 0) {
     lines_.insert(p.sectionEnd, entry);
     return true;
   }
   // A new section at the end, after a blank line when the text has any.
   while (!lines_.isEmpty() && lines_.back().trimmed().isEmpty()) lines_.removeLast();
-  if (!lines_.isEmpty()) lines_ << QString();
-  lines_ << QStringLiteral("[%1]").arg(section) << entry << QString();
+  if (!lines_.isEmpty()) {
+    // The last line gets its end back, and an unended last line gets one.
+    if (!lines_.back().endsWith(QLatin1Char('\r')) && crlf_) lines_.back() += QLatin1Char('\r');
+    lines_ << ended(QString());
+  }
+  lines_ << ended(QStringLiteral("[%1]").arg(section)) << entry << QString();
   return true;
 }
 
-QString IniText::text() const { return lines_.join(eol_); }
+QString IniText::text() const { return lines_.join(QLatin1Char('\n')); }
 
 }  // namespace vt

@@ -35,8 +35,10 @@ class IniText {
   };
   Place find(const QString& section, const QString& key) const;
 
-  QStringList lines_;
-  QString eol_ = QStringLiteral("\n");
+  QString ended(const QString& line) const;  // with the CR of a CRLF file
+
+  QStringList lines_;  // split at LF; a line of a CRLF file keeps its CR
+  bool crlf_ = false;
 };
 
 }  // namespace vt

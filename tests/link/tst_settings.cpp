@@ -252,6 +252,13 @@ class SettingsTest : public QObject {
         << "true" << QByteArray("[Link]\nOther=1\nSimulate=true\n\n[Ports]\nCOM1=x\n");
     QTest::newRow("CRLF kept") << QByteArray("[Ports]\r\nCOM1=x\r\n") << "Factory/Password"
                                << "4711" << QByteArray("[Ports]\r\nCOM1=x\r\n\r\n[Factory]\r\nPassword=4711\r\n");
+    // Found by the settings fuzzer: the added section must be found again.
+    QTest::newRow("CR-only line ends") << QByteArray("a=1\r\r") << "Link/Simulate"
+                                       << "true" << QByteArray("a=1\r\r\n\n[Link]\nSimulate=true\n");
+    QTest::newRow("mixed line ends") << QByteArray("[Ports]\nCOM1=x\r\n") << "Link/Simulate"
+                                     << "true" << QByteArray("[Ports]\nCOM1=x\r\n\n[Link]\nSimulate=true\n");
+    QTest::newRow("CRLF, changed in place") << QByteArray("[Link]\r\nSimulate=false\r\n") << "Link/Simulate"
+                                            << "true" << QByteArray("[Link]\r\nSimulate=true\r\n");
     QTest::newRow("text that needs quotes") << QByteArray() << "Factory/Password"
                                             << " @x\"y " << QByteArray("[Factory]\nPassword=\" @x\\\"y \"\n");
   }

@@ -7,6 +7,7 @@
 #include "NoisyStation.h"
 #include "OperatorActions.h"
 #include "TestSupport.h"
+#include "UnitIdentity.h"
 
 #include <QLoggingCategory>
 #include <QTest>
@@ -22,7 +23,9 @@
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(VT_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; declared here because GCC's packages do
+// not ship the sanitizer headers.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace vt;
@@ -89,27 +92,42 @@ class SoakTest : public QObject {
     std::uint64_t pollsAtTenth = 0;
     qint64 busySinceUs = -1;  // some sequence has been running since
     qint64 nextActionMs = r.clock.nowMs() + kActionEveryMs;
+    QString lastAction;
+    int readdressed = 0;
     while (r.polls - start < polls) {
       r.clock.advanceMs(1000);
       const qint64 now = r.clock.nowMs();
+      // An address choice or an ID change can leave the station talking to an
+      // address where no unit listens; that silence is the operator's choice,
+      // not a fault of the link. The operator then picks the unit again, as
+      // the status panel's selector lets them.
+      const int talkingTo = r.station->unitIdentity().currentId();
+      if (talkingTo != kBroadcastId && talkingTo != r.unit().address()) {
+        r.station->unitIdentity().selectUnit(r.unit().address());
+        silentSinceUs = -1;
+        ++readdressed;
+      }
       QVERIFY2(!r.watch->fault(), r.watch->fault());
       QVERIFY2(silentSinceUs < 0 || now - silentSinceUs / 1000 < kLongestSilenceMs,
-               qPrintable(QStringLiteral("no good reply for %1 ms after a reply timeout, at %2 s")
+               qPrintable(QStringLiteral("no good reply for %1 ms after a reply timeout, at %2 s, after %3")
                               .arg(now - silentSinceUs / 1000)
-                              .arg(now / 1000)));
+                              .arg(now / 1000)
+                              .arg(lastAction)));
       const bool busy = r.station->tasks().running() > 0 || r.link().queuedOwners() > 0;
       if (!busy) busySinceUs = -1;
       if (busy && busySinceUs < 0) busySinceUs = r.clock.nowUs();
       QVERIFY2(busySinceUs < 0 || now - busySinceUs / 1000 < kLongestWaitMs,
-               qPrintable(QStringLiteral("a wait has been pending for %1 ms, at %2 s")
+               qPrintable(QStringLiteral("a wait has been pending for %1 ms, at %2 s, after %3")
                               .arg(now - busySinceUs / 1000)
-                              .arg(now / 1000)));
+                              .arg(now / 1000)
+                              .arg(lastAction)));
       if (now >= nextActionMs) {
         const fuzz::OperatorAction& a = actions[rng() % actions.size()];
         std::vector<std::uint8_t> args(32);
         for (auto& b : args) b = static_cast<std::uint8_t>(rng());
         fuzz::FuzzInput in(args);
         a.run(*r.station, in);
+        lastAction = QString::fromLatin1(a.name);
         ++replayed[QString::fromLatin1(a.name)];
         nextActionMs = now + kActionEveryMs;
       }
@@ -127,6 +145,7 @@ class SoakTest : public QObject {
           static_cast<unsigned long long>(r.polls - start), static_cast<unsigned long long>(timeouts),
           static_cast<unsigned long long>(r.watch->dispatched()), memoryAtTenth, memoryAtEnd, allowed);
     for (const auto& [name, n] : replayed) qInfo("  %s replayed %d times", qPrintable(name), n);
+    qInfo("  the unit picked again %d times after an address change", readdressed);
     QVERIFY2(grown < allowed, qPrintable(QStringLiteral("heap grew by %1 bytes").arg(grown)));
     QVERIFY(timeouts > 0);  // the line was noisy enough to lose replies
 

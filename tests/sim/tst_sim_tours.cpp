@@ -39,6 +39,9 @@ struct Runner {
     runUntil([] { return false; }, ms);
   }
   bool atPreset(int n) const { return unit.state().platform.position == unit.state().presets[std::size_t(n)].angle; }
+  // The move has ended there: the shown position can reach the preset's a
+  // step or two before the drive brakes to a halt.
+  bool arrivedAt(int n) const { return atPreset(n) && !executing(unit.state()); }
   int video() const { return unit.state().cameras.videoPower & 0x03; }
   bool running() const { return unit.state().tours.running >= 0; }
   std::vector<std::uint8_t> ask(const char* payload) {
@@ -64,21 +67,21 @@ class SimToursTest : public QObject {
     Runner r;
     QCOMPARE(r.video(), 1);
     QCOMPARE(hexText(r.ask("37 00")), QStringLiteral("37 00"));
-    QVERIFY(r.runUntil([&] { return r.atPreset(1); }, 5000));
+    QVERIFY(r.runUntil([&] { return r.arrivedAt(1); }, 5000));
     QCOMPARE(r.video(), 1);  // the default camera keeps what was shown
     r.runFor(4900);
     QVERIFY(r.atPreset(1));
     QVERIFY(r.runUntil([&] { return !r.atPreset(1); }, 200));
     QCOMPARE(r.video(), 0);  // blanked on the way to preset 2
-    QVERIFY(r.runUntil([&] { return r.atPreset(2); }, 10000));
+    QVERIFY(r.runUntil([&] { return r.arrivedAt(2); }, 10000));
     QCOMPARE(r.video(), 1);
     r.runFor(9900);
     QVERIFY(r.atPreset(2));
-    QVERIFY(r.runUntil([&] { return r.atPreset(3); }, 10000));
+    QVERIFY(r.runUntil([&] { return r.arrivedAt(3); }, 10000));
     QCOMPARE(r.video(), 2);  // camera 2 at the end of the move
     r.runFor(2900);
     QVERIFY(r.atPreset(3));
-    QVERIFY(r.runUntil([&] { return r.atPreset(1); }, 10000));  // and round again
+    QVERIFY(r.runUntil([&] { return r.arrivedAt(1); }, 10000));  // and round again
     QCOMPARE(r.video(), 2);
     QVERIFY(r.running());
     QCOMPARE(int(r.ask("31 00 00 00 00 00 00 00")[7] & 0x40), 0x40);  // the executing bit
@@ -98,7 +101,7 @@ class SimToursTest : public QObject {
     Runner r;
     if (ending == Ending::SoftLimit) r.unit.state().presets[2].angle[Pan] = -1750;
     QCOMPARE(hexText(r.ask("37 00")), QStringLiteral("37 00"));
-    QVERIFY(r.runUntil([&] { return r.atPreset(1); }, 5000));
+    QVERIFY(r.runUntil([&] { return r.arrivedAt(1); }, 5000));
     QVERIFY(r.runUntil([&] { return !r.atPreset(1); }, 5200));
     r.runFor(200);
     QCOMPARE(r.video(), 0);
