@@ -1,7 +1,9 @@
 // The control station: parses the command line, builds the station and its
 // main window, and runs the event loop until Exit has finished.
 
+#include "Icons.h"
 #include "MainWindow.h"
+#include "PortSettings.h"
 #include "Station.h"
 
 #include <QApplication>
@@ -53,7 +55,7 @@ class CommandLine {
 
 void nameTheProgram() {
   QCoreApplication::setApplicationName(QStringLiteral("vantelor"));
-  QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));
+  QCoreApplication::setApplicationVersion(vt::progVersionText());
 }
 
 }  // namespace
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   nameTheProgram();
+  // The menu entry's name, which a desktop matches the windows with; the icon of every window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vantelor"));
+  QApplication::setWindowIcon(vt::icons::window());
   commandLine.full(app);
 
   vt::Station station(commandLine.stationOptions());

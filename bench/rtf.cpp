@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     }
     measure(name, f.readAll(), 51);
   }
-  measure("4 MiB of plain text, 1 par/80 B", filled(QByteArray(76, 'x') + "\\par "), 5);
-  measure("4 MiB of format changes", filled("\\b x\\b0 y"), 3);
-  measure("4 MiB of small groups", filled("{\\i x}"), 3);
-  measure("4 MiB of \\u escapes", filled("\\u8364?"), 3);
-  measure("4 MiB of skipped destinations", filled("{\\*\\foo x}"), 3);
-  measure("4 MiB of nesting at the bound",
+  measure("at the bound: plain text, 1 par/80 B", filled(QByteArray(76, 'x') + "\\par "), 5);
+  measure("at the bound: format changes", filled("\\b x\\b0 y"), 3);
+  measure("at the bound: small groups", filled("{\\i x}"), 3);
+  measure("at the bound: \\u escapes", filled("\\u8364?"), 3);
+  measure("at the bound: skipped destinations", filled("{\\*\\foo x}"), 3);
+  measure("at the bound: nesting 198 deep",
           filled(QByteArray(vt::rtf::kMaxGroupDepth - 2, '{') + QByteArray(vt::rtf::kMaxGroupDepth - 2, '}')), 3);
   return 0;
 }

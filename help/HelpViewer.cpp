@@ -1,9 +1,8 @@
 #include "HelpViewer.h"
 
+#include "ProgramFiles.h"
 #include "RtfReader.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -38,20 +37,14 @@ HelpFile helpFileOf(HelpTopic topic) {
   return {QStringLiteral("Camera Help.RTF"), QStringLiteral("Camera Control And Configuration")};
 }
 
-HelpViewer::HelpViewer(QString folder, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), caption_(helpFileOf(HelpTopic::Camera).caption) {}
+HelpViewer::HelpViewer(QStringList folders, QObject* parent)
+    : QObject(parent), folders_(std::move(folders)), caption_(helpFileOf(HelpTopic::Camera).caption) {}
 
 HelpViewer::~HelpViewer() = default;
 
-QString HelpViewer::folder() const {
-  if (!folder_.isEmpty()) return folder_;
-  // The program's folder is known once the application object exists.
-  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-}
-
 void HelpViewer::open(HelpTopic topic) {
   const HelpFile file = helpFileOf(topic);
-  const QString path = QDir(folder()).filePath(file.fileName);
+  const QString path = findProgramFile(folders_, file.fileName);
   rtf::ReadResult r = readFile(path);
   if (!r.document) {
     qCInfo(lcHelp) << "cannot show" << path << ":" << r.error;

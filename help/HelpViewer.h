@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace vt {
 enum class HelpTopic { Camera, Tour };
 
 struct HelpFile {
-  QString fileName;  // in the program's folder
+  QString fileName;  // in one of the program's folders
   QString caption;   // of the help window
 };
 HelpFile helpFileOf(HelpTopic topic);
@@ -22,8 +23,8 @@ HelpFile helpFileOf(HelpTopic topic);
 class HelpViewer : public QObject {
   Q_OBJECT
  public:
-  // folder: where the help files lie; the program's own folder when empty.
-  explicit HelpViewer(QString folder = {}, QObject* parent = nullptr);
+  // folders: where the help files are looked for, in order (see programFolders()).
+  explicit HelpViewer(QStringList folders, QObject* parent = nullptr);
   ~HelpViewer() override;
 
   // Reads the topic's file; opened() on success, failed() otherwise.
@@ -31,14 +32,14 @@ class HelpViewer : public QObject {
 
   QTextDocument* document() const { return document_.get(); }  // null until a text has been read
   QString caption() const { return caption_; }
-  QString folder() const;
+  QStringList folders() const { return folders_; }
 
  signals:
   void opened();
   void failed(const QString& title, const QString& text);
 
  private:
-  QString folder_;
+  QStringList folders_;
   QString caption_;
   std::unique_ptr<QTextDocument> document_;
 };

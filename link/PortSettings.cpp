@@ -41,6 +41,8 @@ constexpr qint32 kMaxBaud = 115200;
 
 }  // namespace
 
+QString progVersionText() { return QString::number(double(kProgVersion), 'f', 2); }
+
 PortSettings::PortSettings(QString dir) : dir_(dir.isEmpty() ? QDir::currentPath() : std::move(dir)) {}
 
 QString PortSettings::filePath() const { return QDir(dir_).filePath(QStringLiteral("VANTELOR.BIN")); }
@@ -101,7 +103,7 @@ bool PortSettings::chooseBaudIndex(int index) {
 QString PortSettings::caption(LinkState state, bool simulated) const {
   const QString port = simulated ? QStringLiteral("Simulated Unit") : QStringLiteral("COM%1").arg(comPort_);
   return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using %2 At %3%4")
-      .arg(QString::number(double(kProgVersion), 'f', 2), port)
+      .arg(progVersionText(), port)
       .arg(baudRate_)
       .arg(QLatin1String(stateText(state)));
 }

@@ -12,7 +12,10 @@ namespace vt {
 
 inline constexpr std::array<qint32, 6> kBaudRates{9600, 14400, 19200, 28800, 38400, 57600};
 inline constexpr std::array<const char*, 8> kBaudText{"Dis", "9.6", "14.4", "19.2", "28.8", "38.4", "57.6", "115.2"};
-inline constexpr float kProgVersion = 2.4f;
+// The program's version, the project's major.minor (the build defines it); shown as "0.00".
+inline constexpr float kProgVersion = float(VANTELOR_VERSION);
+// The version as the caption and --version show it, "2.40".
+QString progVersionText();
 
 // The state text that ends the caption.
 enum class LinkState { None, Offline, InitializingPanTilt, InitializingCamera, Online };

@@ -18,7 +18,10 @@
 
 namespace vt::rtf {
 
-inline constexpr qsizetype kMaxInputBytes = 4 * 1024 * 1024;
+// A help text is some ten kilobytes; at 1 MiB even a document that changes
+// format every few bytes reads in about a second, so opening one never
+// freezes the window for long.
+inline constexpr qsizetype kMaxInputBytes = 1024 * 1024;
 inline constexpr int kMaxGroupDepth = 200;
 
 struct ReadResult {

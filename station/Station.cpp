@@ -15,6 +15,7 @@
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
+#include "ProgramFiles.h"
 #include "Replug.h"
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
@@ -26,7 +27,6 @@
 #include "TourRunner.h"
 #include "UnitIdentity.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -40,14 +40,24 @@ Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
 }
 
 // Where the help texts and the shipped camera control lists stand.
-QString programFolder(const StationOptions& o) {
-  return o.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : o.programDir;
+QStringList programFoldersOf(const StationOptions& o) {
+  return o.programDir.isEmpty() ? programFolders() : QStringList{o.programDir};
 }
 
-// The program's folder first, then the user's, where lists can be added without write access to the program's.
-QStringList cclFolders(const StationOptions& o) {
-  if (!o.cclFolders.isEmpty()) return o.cclFolders;
-  return {programFolder(o), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+// The camera control lists: the program's folders first, then the user's,
+// where lists can be added without write access to the program's. A name that
+// an earlier folder also holds is shown with its folder's label.
+std::unique_ptr<CameraLists> makeCameraLists(CameraTransmit& transmit, const StationOptions& o) {
+  if (!o.cclFolders.isEmpty())
+    return std::make_unique<CameraLists>(transmit, o.cclFolders, QStringList{QString(), QStringLiteral("user")});
+  QStringList folders, labels;
+  for (const QString& folder : programFoldersOf(o)) {
+    labels << (folders.isEmpty() ? QString() : QStringLiteral("share"));
+    folders << folder;
+  }
+  folders << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  labels << QStringLiteral("user");
+  return std::make_unique<CameraLists>(transmit, folders, labels);
 }
 
 Clock& pickClock(const StationOptions& o, std::unique_ptr<Clock>& own) {
@@ -76,8 +86,7 @@ Station::Station(StationOptions options, QObject* parent)
       tours_(std::make_unique<TourEditor>(*link_, tasks_)),
       tourRunner_(std::make_unique<TourRunner>(*link_, *tours_)),
       cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
-      cameraLists_(std::make_unique<CameraLists>(*cameraTransmit_, cclFolders(options_),
-                                                 QStringList{QString(), QStringLiteral("user")})),
+      cameraLists_(makeCameraLists(*cameraTransmit_, options_)),
       cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
       lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
@@ -87,7 +96,7 @@ Station::Station(StationOptions options, QObject* parent)
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
       moveMonitor_(std::make_unique<MoveMonitor>()),
-      help_(std::make_unique<HelpViewer>(options_.programDir)),
+      help_(std::make_unique<HelpViewer>(programFoldersOf(options_))),
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {

@@ -50,10 +50,10 @@ struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
   QString portDevice;      // talk to this device instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
-  QString programDir;      // folder of the help files; the program's own folder when empty
+  QString programDir;      // folder of the help texts and shipped lists; programFolders() when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
   // Folders of the camera control lists, in the order they are shown; when
-  // empty, the program's folder and the user's data folder of the station.
+  // empty, the program's folders and the user's data folder of the station.
   QStringList cclFolders;
 
   // Start talks to this port (not owned) instead of a device or the simulated unit.

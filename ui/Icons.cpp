@@ -1,6 +1,7 @@
 #include "Icons.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -186,42 +187,11 @@ void drawStopSign(QPainter& p) {
   p.drawPath(t.map(text));
 }
 
-// --- Window icon: the positioner with its two cameras ---------------------------
-
-void drawCamera(QPainter& p, qreal x) {
-  QLinearGradient body(x, 14, x, 36);
-  body.setColorAt(0, QColor(0x6a, 0x72, 0x80));
-  body.setColorAt(1, QColor(0x33, 0x38, 0x42));
-  p.setPen(outline(QColor(0x1c, 0x1f, 0x25), 1.5));
-  p.setBrush(body);
-  p.drawRoundedRect(QRectF(x, 14, 26, 22), 4, 4);
-  QRadialGradient glass(x + 12, 23, 9);
-  glass.setColorAt(0, QColor(0x9c, 0xd4, 0xff));
-  glass.setColorAt(1, QColor(0x10, 0x3c, 0x78));
-  p.setBrush(glass);
-  p.drawEllipse(QPointF(x + 13, 25), 7.5, 7.5);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 200));
-  p.drawEllipse(QPointF(x + 10.5, 22.5), 2, 2);
-}
-
-void drawWindowIcon(QPainter& p) {
-  const QColor metal(0x8c, 0x93, 0x9e), metalLine(0x3a, 0x3f, 0x47);
-  drawPolygon(p, {{14, 61}, {50, 61}, {44, 52}, {20, 52}}, QColor(0x44, 0x4a, 0x55), metalLine, 1.5);
-  p.setPen(outline(metalLine, 1.5));
-  p.setBrush(metal);
-  p.drawRect(QRectF(28, 40, 8, 12));
-  p.drawRoundedRect(QRectF(4, 36, 56, 6), 2, 2);
-  drawCamera(p, 4);
-  drawCamera(p, 34);
-}
-
 }  // namespace
 
 QPixmap handshakePixmap(int size, qreal dpr) { return render(size, dpr, drawHandshake); }
 QPixmap brokenCablePixmap(int size, qreal dpr) { return render(size, dpr, drawBrokenCable); }
 QPixmap stopSignPixmap(int size, qreal dpr) { return render(size, dpr, drawStopSign); }
-QPixmap windowPixmap(int size, qreal dpr) { return render(size, dpr, drawWindowIcon); }
 
 namespace {
 
@@ -237,21 +207,35 @@ IconCache*& iconCache() {
   return cache;
 }
 
-QIcon cached(QIcon IconCache::*slot, const Drawing& draw) {
+QIcon cached(QIcon IconCache::*slot, const std::function<QIcon()>& make) {
   if (!iconCache()) {
     iconCache() = new IconCache;
     qAddPostRoutine([] { delete std::exchange(iconCache(), nullptr); });
   }
   QIcon& icon = iconCache()->*slot;
-  if (icon.isNull()) icon = iconOf(draw);
+  if (icon.isNull()) icon = make();
+  return icon;
+}
+
+QIcon drawn(QIcon IconCache::*slot, const Drawing& draw) {
+  return cached(slot, [&draw] { return iconOf(draw); });
+}
+
+// The station's icon: its SVG drawing, rendered at build time at each size the
+// icon theme gets, as resources under :/icons.
+QIcon rendered() {
+  QIcon icon;
+  const QDir folder(QStringLiteral(":/icons"));
+  for (const QString& name : folder.entryList({QStringLiteral("vantelor-*.png")}, QDir::Files))
+    icon.addFile(folder.filePath(name));
   return icon;
 }
 
 }  // namespace
 
-QIcon handshake() { return cached(&IconCache::handshake, drawHandshake); }
-QIcon brokenCable() { return cached(&IconCache::brokenCable, drawBrokenCable); }
-QIcon stopSign() { return cached(&IconCache::stopSign, drawStopSign); }
-QIcon window() { return cached(&IconCache::window, drawWindowIcon); }
+QIcon handshake() { return drawn(&IconCache::handshake, drawHandshake); }
+QIcon brokenCable() { return drawn(&IconCache::brokenCable, drawBrokenCable); }
+QIcon stopSign() { return drawn(&IconCache::stopSign, drawStopSign); }
+QIcon window() { return cached(&IconCache::window, rendered); }
 
 }  // namespace vt::icons

@@ -90,7 +90,7 @@ class HelpFilesTest : public QObject {
   void openReadsFileAndCaption() {
     QFETCH(HelpTopic, topic);
     QFETCH(QString, caption);
-    HelpViewer viewer(QStringLiteral(VANTELOR_HELP_DIR));
+    HelpViewer viewer({QStringLiteral(VANTELOR_HELP_DIR)});
     QSignalSpy opened(&viewer, &HelpViewer::opened);
     viewer.open(topic);
     QCOMPARE(opened.count(), 1);
@@ -119,7 +119,7 @@ class HelpFilesTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(contents);
     }
-    HelpViewer viewer(dir.path());
+    HelpViewer viewer({dir.path()});
     viewer.open(HelpTopic::Camera);
     QTextDocument* shown = viewer.document();
     QSignalSpy failed(&viewer, &HelpViewer::failed);

@@ -344,7 +344,7 @@ class RtfReaderTest : public QObject {
     QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(kMaxGroupDepth, '{') + "x"
                               << "more than 200 deep";
     QTest::newRow("too large") << QByteArray("{\\rtf1 ") + QByteArray(kMaxInputBytes, 'x') + "}"
-                               << "larger than 4 MiB";
+                               << "larger than 1 MiB";
   }
   void errors() {
     QFETCH(QByteArray, rtf);
