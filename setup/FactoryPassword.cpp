@@ -86,15 +86,14 @@ std::optional<QString> FactoryPassword::load(bool freshFile) {
     entry_ = stored;
     return std::nullopt;
   }
+  // The default stands in memory only: the file is the operator's and gets
+  // an entry when the operator sets a password.
   entry_ = kDefaultEntry;
-  const bool written = config_.setValue(kKey, entry_);
-  if (freshFile && stored.isEmpty() && written) return std::nullopt;
-  QString text = stored.isEmpty() ? QStringLiteral("The settings file holds no factory password.")
-                                  : QStringLiteral("The factory password in the settings file is damaged.");
-  text += QStringLiteral(" The Factory tab opens with the default password");
-  text += written ? QStringLiteral(", which has been written to %1.").arg(config_.filePath())
-                  : QStringLiteral("; %1 could not be written.").arg(config_.filePath());
-  return text;
+  if (freshFile && stored.isEmpty()) return std::nullopt;
+  QString text = stored.isEmpty() ? QStringLiteral("The settings file %1 holds no factory password.")
+                                  : QStringLiteral("The factory password in the settings file %1 is damaged.");
+  return text.arg(config_.filePath()) +
+         QStringLiteral(" The Factory tab opens with the default password until a new one is set there.");
 }
 
 bool FactoryPassword::unlock(const QString& typed) {

@@ -22,8 +22,9 @@ class FactoryPassword : public QObject {
   explicit FactoryPassword(StationConfig& config, QObject* parent = nullptr);
 
   // Reads the setting. A missing or damaged entry falls back to the shipped
-  // default, which is written back; the message says so, once. A settings
-  // file made fresh by this run takes the default without a word.
+  // default, in memory only (the file is written when the operator changes
+  // the password); the message returned says so, once for each start. A
+  // settings file made fresh by this run takes the default without a word.
   std::optional<QString> load(bool freshFile);
 
   bool unlocked() const { return unlocked_; }

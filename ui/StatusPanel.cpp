@@ -38,15 +38,15 @@ LedDisplay* display(const char* name, const QString& tip) {
   return d;
 }
 
-// A legend mark: a lamp of a fixed colour with its meaning.
-QWidget* legend(LampColour colour, const QString& text) {
-  auto* w = new QWidget;
-  auto* row = new QHBoxLayout(w);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new ShapeLed(toColor(colour)));
-  row->addWidget(caption(text));
-  row->addStretch();
-  return w;
+// The width of the column the lamps under a position display stand in (at
+// its right edge): fixed, so the lamps keep their place whatever width the
+// headings, the displays or the captions take.
+constexpr int kLampColumn = 56;
+
+// A lamp in its column of a grid and what it stands for in the next one.
+void placeLamp(QGridLayout* grid, int row, int column, ShapeLed* led, QWidget* beside, Qt::Alignment ledAlign) {
+  grid->addWidget(led, row, column, ledAlign | Qt::AlignVCenter);
+  grid->addWidget(beside, row, column + 1, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 }  // namespace
@@ -131,50 +131,57 @@ QWidget* StatusPanel::buildReadings() {
   };
   int r = 3;
   for (const auto& row : rows) {
-    addLamp(grid, r, 1, int(row.pan), QLatin1String(row.panCaption));
-    addLamp(grid, r, 3, int(row.tilt), QLatin1String(row.tiltCaption));
+    placeLamp(grid, r, 1, lamp(int(row.pan)), caption(QLatin1String(row.panCaption)), Qt::AlignRight);
+    placeLamp(grid, r, 3, lamp(int(row.tilt)), caption(QLatin1String(row.tiltCaption)), Qt::AlignRight);
     ++r;
+  }
+  // Width the headings or the displays need beyond that goes to the captions' columns.
+  for (int column : {1, 3}) {
+    grid->setColumnMinimumWidth(column, kLampColumn);
+    grid->setColumnStretch(column + 1, 1);
   }
   grid->setRowStretch(r, 1);
   return w;
 }
 
-void StatusPanel::addLamp(QGridLayout* grid, int row, int column, int lamp, const QString& text) {
-  auto* led = new ShapeLed(toColor(offLamps()[std::size_t(lamp)]));
-  led->setObjectName(QLatin1String(lampName(Lamp(lamp))));
-  lamps_[std::size_t(lamp)] = led;
-  grid->addWidget(led, row, column, Qt::AlignRight);
-  grid->addWidget(caption(text), row, column + 1);
+ShapeLed* StatusPanel::lamp(int which) {
+  auto* led = new ShapeLed(toColor(offLamps()[std::size_t(which)]));
+  led->setObjectName(QLatin1String(lampName(Lamp(which))));
+  lamps_[std::size_t(which)] = led;
+  return led;
 }
 
 QWidget* StatusPanel::buildRightColumn() {
   auto* w = new QWidget;
-  auto* grid = new QGridLayout(w);
-  grid->setContentsMargins(8, 0, 0, 0);
-  addLamp(grid, 0, 0, int(Lamp::ExecLed), QStringLiteral("Executing"));
-  addLamp(grid, 1, 0, int(Lamp::DesLed), QStringLiteral("Destination"));
+  auto* column = new QVBoxLayout(w);
+  column->setContentsMargins(8, 0, 0, 0);
+  // Every lamp of this column in the first column of one grid, so they stand
+  // one above the other whatever the captions and the rows below them hold.
+  auto* grid = new QGridLayout;
+  grid->setColumnStretch(1, 1);
+  placeLamp(grid, 0, 0, lamp(int(Lamp::ExecLed)), caption(QStringLiteral("Executing")), Qt::AlignHCenter);
+  placeLamp(grid, 1, 0, lamp(int(Lamp::DesLed)), caption(QStringLiteral("Destination")), Qt::AlignHCenter);
 
   auto* override = new QPushButton(QStringLiteral("SL Override"));
   override->setObjectName(QStringLiteral("Command2"));
   override->setToolTip(QStringLiteral("Override Soft Limit Stops-Usually Used From Jog To Establish New Soft Limits"));
   connect(override, &QPushButton::clicked, &station_.softLimits(), &SoftLimits::toggleOverride);
-  auto* overrideLed = new ShapeLed(toColor(offLamps()[std::size_t(Lamp::SLOverLed)]));
-  overrideLed->setObjectName(QLatin1String(lampName(Lamp::SLOverLed)));
-  lamps_[std::size_t(Lamp::SLOverLed)] = overrideLed;
-  grid->addWidget(overrideLed, 2, 0, Qt::AlignRight);
-  grid->addWidget(override, 2, 1);
+  placeLamp(grid, 2, 0, lamp(int(Lamp::SLOverLed)), override, Qt::AlignHCenter);
 
-  auto* legends = new QVBoxLayout;
-  legends->setSpacing(2);
-  legends->addWidget(legend(LampColour::Green, QStringLiteral("Moving")));
-  legends->addWidget(legend(LampColour::Yellow, QStringLiteral("Soft Limit")));
-  legends->addWidget(legend(LampColour::Red, QStringLiteral("Hard Limit")));
-  grid->addLayout(legends, 3, 0, 1, 2);
+  // The legend: lamps of a fixed colour with their meaning.
+  const struct {
+    LampColour colour;
+    const char* meaning;
+  } legend[] = {{LampColour::Green, "Moving"}, {LampColour::Yellow, "Soft Limit"}, {LampColour::Red, "Hard Limit"}};
+  int row = 3;
+  for (const auto& l : legend)
+    placeLamp(grid, row++, 0, new ShapeLed(toColor(l.colour)), caption(QLatin1String(l.meaning)), Qt::AlignHCenter);
+  column->addLayout(grid);
 
   // The unit address selector of the setup stands in this row.
   identityRow_ = new QHBoxLayout;
-  grid->addLayout(identityRow_, 4, 0, 1, 2);
-  grid->setRowStretch(5, 1);
+  column->addLayout(identityRow_);
+  column->addStretch(1);
   return w;
 }
 

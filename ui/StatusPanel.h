@@ -33,7 +33,8 @@ class StatusPanel : public QFrame {
   QWidget* buildGauge();
   QWidget* buildReadings();
   QWidget* buildRightColumn();
-  void addLamp(QGridLayout* grid, int row, int column, int lamp, const QString& caption);
+  // A new lamp for one of the indicators, kept for rendering.
+  ShapeLed* lamp(int which);
 
   void renderHeadings();
   void renderPosition();

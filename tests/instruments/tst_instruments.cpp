@@ -6,6 +6,7 @@
 #include "LedDisplay.h"
 #include "PanGauge.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -45,6 +46,13 @@ struct Shown {
     QTest::qWait(30);
     return paints->count;
   }
+  // What the window shows now, after the paints of what changed.
+  QImage onScreen() {
+    paintsAfterSettling();
+    return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // What one paint of the whole widget shows.
+  QImage paintedWhole() { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 }  // namespace
@@ -96,6 +104,40 @@ class TestInstruments : public QObject {
     QCOMPARE(s.widget.Value(), 12.341);
     s.widget.setValue(12.35);
     QTRY_COMPARE(s.paints->count, 2);
+  }
+
+  void ledKeptPicturesFollowWhatChanged_data() {
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+    QTest::addColumn<QColor>("lit");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a digit changes") << 12.34 << 12.35 << QColor() << QSize();
+    QTest::newRow("more digits") << 999.99 << 12345.67 << QColor() << QSize();
+    QTest::newRow("fewer digits") << 12345.67 << -1.5 << QColor() << QSize();
+    QTest::newRow("beyond the digits") << 0.5 << 1e300 << QColor() << QSize();
+    QTest::newRow("another lit colour") << 88.88 << 88.88 << QColor(Qt::green) << QSize();
+    QTest::newRow("resized") << 123.45 << 123.45 << QColor() << QSize(160, 40);
+  }
+  void ledKeptPicturesFollowWhatChanged() {
+    // The display keeps pictures of its face and its cells: after a change
+    // it must look like a display that showed the new state from the start.
+    QFETCH(double, before);
+    QFETCH(double, after);
+    QFETCH(QColor, lit);
+    QFETCH(QSize, size);
+    const auto apply = [&](LedDisplay& d) {
+      d.setValue(after);
+      if (lit.isValid()) d.setLitColor(lit);
+      if (size.isValid()) d.resize(size);
+    };
+    Shown<LedDisplay> s;
+    s.widget.setValue(before);
+    s.onScreen();
+    apply(s.widget);
+    LedDisplay fresh;
+    fresh.resize(s.widget.size());
+    apply(fresh);
+    QCOMPARE(s.onScreen(), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 
   void ledShowsMoreDigitsWhenNeeded() {
@@ -204,6 +246,40 @@ class TestInstruments : public QObject {
     g.setBandRange(6, 10, 20);                          // hidden band
     g.setBandOuterExtent(6, g.bandInnerExtent(6) - 2);  // stays hidden
     QCOMPARE(s.paintsAfterSettling(), bandHidden);
+  }
+
+  void gaugePaintedPieceByPieceLooksPaintedWhole_data() {
+    QTest::addColumn<int>("what");  // 0: a needle, 1: a live band's range
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<double>>("steps");
+    QTest::newRow("pan needle a degree at a time") << 0 << 0 << QList<double>{10, 11, 12, 13};
+    QTest::newRow("pan needle across the hub's side") << 0 << 0 << QList<double>{-170, 170, 0, 180};
+    QTest::newRow("tilt needle through the centre") << 0 << 4 << QList<double>{-90, 90, 0, -45};
+    QTest::newRow("pan travel band grows and shrinks") << 1 << 6 << QList<double>{20, 21, 60, 5};
+    QTest::newRow("pan travel band passes its other end") << 1 << 6 << QList<double>{-30, -10, 0, 30, -120};
+    QTest::newRow("tilt travel band") << 1 << 7 << QList<double>{-80, 40, 41, -20};
+  }
+  void gaugePaintedPieceByPieceLooksPaintedWhole() {
+    // A moved needle or the moved end of a live band is painted again only
+    // where it changed; what the window shows must still be what a paint
+    // of the whole gauge shows.
+    QFETCH(int, what);
+    QFETCH(int, index);
+    QFETCH(QList<double>, steps);
+    Shown<AngularGauge> s;
+    AngularGauge& g = s.widget;
+    setUpPanGauge(g);
+    for (int n = 0; n < AngularGauge::kNeedles; ++n) g.setNeedleValue(n, n < 4 ? -40 + 25 * n : -50 + 30 * (n - 4));
+    g.setBandRange(6, 0, 15);
+    g.setBandRange(7, 0, 15);
+    s.onScreen();
+    for (double v : steps) {
+      if (what == 0)
+        g.setNeedleValue(index, v);
+      else
+        g.setBandRange(index, 15, v);
+      QCOMPARE(s.onScreen(), s.paintedWhole());
+    }
   }
 
   void draggingANeedleReportsTheValueUnderThePointer_data() {

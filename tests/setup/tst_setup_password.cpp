@@ -1,6 +1,6 @@
 // The factory password: kept as a salted key in VANTELOR.INI, compared
 // without regard to letter case, changed once unlocked, and a missing or
-// damaged entry falling back to the default.
+// damaged entry falling back to the default without a write to the file.
 
 #include "FactoryPassword.h"
 #include "StationConfig.h"
@@ -65,7 +65,8 @@ class FactoryPasswordTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(bool, opens);
     Rig r;
-    QVERIFY(!r.restart());  // a fresh settings file takes the default without a word
+    QVERIFY(!r.restart());            // a fresh settings file takes the default without a word
+    QCOMPARE(r.ini(), QByteArray());  // and is not written for it
     QSignalSpy unlocked(r.password.get(), &FactoryPassword::unlockedChanged);
     QCOMPARE(r.password->unlock(typed), opens);
     QCOMPARE(r.password->unlocked(), opens);
@@ -132,8 +133,16 @@ class FactoryPasswordTest : public QObject {
     QVERIFY(first);
     QVERIFY2(first->contains(says), qPrintable(*first));
     QVERIFY(r.password->unlock(kShipped));
-    QVERIFY(!r.restart());  // the default was written back: said once
+    QCOMPARE(r.ini(), ini);  // the default stands in memory; the file stays as the operator left it
+    // Said at each start while the file lacks a good entry; once the
+    // operator sets a password, the file holds it and a start is silent.
+    QVERIFY(r.restart());
     QVERIFY(r.password->unlock(kShipped));
+    QVERIFY(r.password->change(QStringLiteral("Neu"), QStringLiteral("Neu")));
+    QVERIFY(r.ini().startsWith(ini.left(ini.indexOf("[Factory]"))));
+    QVERIFY(!r.restart());
+    QVERIFY(!r.password->unlock(kShipped));
+    QVERIFY(r.password->unlock(QStringLiteral("neu")));
   }
 };
 

@@ -4,16 +4,20 @@
 
 #include "DataWatch.h"
 #include "Icons.h"
+#include "LedDisplay.h"
+#include "ShapeLed.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
 #include "TestSupport.h"
 #include "WindowRig.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -61,6 +65,37 @@ void spin(DataWatch* dw, bool up) {
 }
 
 QMessageBox* messageBox(const WindowRig& r) { return r.window->findChild<QMessageBox*>(); }
+
+// Where the lamps of the status panel stand in the window: each group's
+// horizontal centres (one entry when they form a column) and their top edges.
+struct LampPlaces {
+  QList<QSet<int>> columns;
+  QList<int> tops;
+  bool operator==(const LampPlaces&) const = default;
+};
+
+LampPlaces lampPlaces(const WindowRig& r) {
+  r.window->layout()->activate();
+  const auto centre = [&](QWidget* w) { return w->mapTo(r.window.get(), w->rect().center()); };
+  LampPlaces places;
+  for (const char* side : {"CWLed CCWLed PTOLed PDELed PRFLed", "UpLed DownLed TTOLed TDELed TRFLed"}) {
+    QSet<int> xs;
+    for (const QString& lamp : QString::fromLatin1(side).split(QLatin1Char(' '))) {
+      QWidget* w = r.find(lamp);
+      xs << centre(w).x();
+      places.tops << centre(w).y();
+    }
+    places.columns << xs;
+  }
+  // The right column: the executing, destination and override lamps and the legend beneath them.
+  QSet<int> xs;
+  for (ShapeLed* w : r.find(QStringLiteral("ExecLed"))->parentWidget()->findChildren<ShapeLed*>()) {
+    xs << centre(w).x();
+    places.tops << centre(w).y();
+  }
+  places.columns << xs;
+  return places;
+}
 
 }  // namespace
 
@@ -157,6 +192,21 @@ class MainWindowTest : public QObject {
     QVERIFY(r.clock.runUntil([&] { return (r.station->link().CtrlFlags & 0x03) == 0; }, 200));
     QCOMPARE(r.station->link().TxBuf()[0], std::uint8_t(0x31));
     QCOMPARE(r.station->link().TxBuf()[1] & 0x03, 0x03);
+  }
+
+  void statusLampsStayInTheirColumns() {
+    // Each group of lamps stands in one column, and neither longer headings,
+    // a display that needs more digits nor another unit address moves them.
+    WindowRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+    const LampPlaces before = lampPlaces(r);
+    for (const QSet<int>& column : before.columns) QCOMPARE(column.size(), 1);
+    r.find<QLabel>(QStringLiteral("Label2(0)"))->setText(QStringLiteral("A Heading Much Wider Than Its Display"));
+    r.find<QLabel>(QStringLiteral("Label2(1)"))->setText(QStringLiteral("Reinitializing"));
+    r.find<LedDisplay>(QStringLiteral("PanPosLED"))->setValue(-123456.78);
+    r.find<LedDisplay>(QStringLiteral("TDesLed"))->setValue(98765.43);
+    r.find<QLabel>(QStringLiteral("Label22"))->setText(QStringLiteral("255"));
+    QCOMPARE(lampPlaces(r), before);
   }
 
   void silentUnitShowsAWarningWithoutBlocking() {

@@ -1,5 +1,7 @@
 #include "AngularGauge.h"
 
+#include "PaintLayer.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -102,8 +104,10 @@ void AngularGauge::setScaleCaption(int scale, const QString& caption, double clo
 void AngularGauge::setNeedleValue(int needle, double value) {
   if (!valid(needles_, needle) || needles_[needle].value == value) return;
   const double before = needleAngle(needle);
+  const QRect was = needleBounds(needle);
   needles_[needle].value = value;
-  if (needles_[needle].visible && needleAngle(needle) != before) update();
+  // Only where the needle stood and where it stands now is painted again.
+  if (needles_[needle].visible && needleAngle(needle) != before) update(was.united(needleBounds(needle)));
   emit NeedleValuesChanged();
 }
 
@@ -153,9 +157,16 @@ void AngularGauge::setBandRange(int band, double start, double end) {
   if (!valid(bands_, band)) return;
   Band& b = bands_[band];
   if (b.start == start && b.end == end) return;
+  const dial::ScaleArc& arc = scales_[b.scale].arc;
+  const double was0 = dial::angleOf(arc, qMin(b.start, b.end)), was1 = dial::angleOf(arc, qMax(b.start, b.end));
   b.start = start;
   b.end = end;
-  if (bandDrawn(band)) redrawBand(band);
+  if (!bandDrawn(band)) return;
+  if (!b.live) return redrawBand(band);
+  // A live band is painted again only over the arcs its ends swept.
+  const double now0 = dial::angleOf(arc, qMin(start, end)), now1 = dial::angleOf(arc, qMax(start, end));
+  update(sectorBounds(band, qMin(was0, now0), qMax(was0, now0))
+             .united(sectorBounds(band, qMin(was1, now1), qMax(was1, now1))));
 }
 
 double AngularGauge::bandStart(int band) const { return valid(bands_, band) ? bands_[band].start : 0; }
@@ -250,6 +261,42 @@ QPointF AngularGauge::centre() const { return QRectF(rect()).center(); }
 
 double AngularGauge::radius() const { return qMax(1.0, qMin(width(), height()) / 2.0 - 2.0); }
 
+QRect AngularGauge::needleBounds(int needle) const {
+  const dial::NeedleStroke s = stroke(needle);
+  const QPointF c = centre();
+  // The dark wedge under the needle reaches a pixel further; one more for the soft edge.
+  const double m = needleHalfWidth() + 3;
+  return QRectF(dial::pointAt(c, s.innerRadius, s.clockDeg), dial::pointAt(c, s.outerRadius, s.clockDeg))
+      .normalized()
+      .adjusted(-m, -m, m, m)
+      .toAlignedRect();
+}
+
+QRect AngularGauge::sectorBounds(int band, double fromDeg, double toDeg) const {
+  const Band& b = bands_[band];
+  const double unit = radius() / 100.0;
+  const QPointF c = centre();
+  // Points along both edges five degrees apart at most: the arc between two
+  // of them bulges by a thousandth of the radius.
+  const int parts = qMax(1, int(std::ceil((toDeg - fromDeg) / 5.0)));
+  double left = c.x(), right = c.x(), top = c.y(), bottom = c.y();
+  bool first = true;
+  for (int i = 0; i <= parts; ++i) {
+    const double a = fromDeg + (toDeg - fromDeg) * i / parts;
+    for (int edge : {b.outer, qMax(0, b.inner)}) {
+      const QPointF at = dial::pointAt(c, edge * unit, a);
+      left = first ? at.x() : qMin(left, at.x());
+      right = first ? at.x() : qMax(right, at.x());
+      top = first ? at.y() : qMin(top, at.y());
+      bottom = first ? at.y() : qMax(bottom, at.y());
+      first = false;
+    }
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-3, -3, 3, 3).toAlignedRect();
+}
+
+double AngularGauge::needleHalfWidth() const { return qMax(1.5, radius() * 0.016); }
+
 double AngularGauge::needleAngle(int needle) const {
   const Needle& n = needles_[needle];
   return dial::angleOf(scales_[n.scale].arc, n.value);
@@ -308,12 +355,12 @@ void AngularGauge::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- drawing ----
 
-void AngularGauge::paintEvent(QPaintEvent*) {
+void AngularGauge::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  const qreal dpr = pixelRatio(p);
+  const qreal dpr = layers::pixelRatio(p);
   const bool resized = face_.size() != size() * dpr || face_.devicePixelRatio() != dpr;
   if (resized || !bandsValid_) {
-    face_ = layer(dpr, [this](QPainter& lp) {
+    face_ = layers::make(size(), dpr, [this](QPainter& lp) {
       lp.fillRect(rect(), palette().color(QPalette::Window));
       drawFace(lp);
       for (int b = 0; b < kBands; ++b)
@@ -322,41 +369,44 @@ void AngularGauge::paintEvent(QPaintEvent*) {
     bandsValid_ = true;
   }
   if (resized || !scalesValid_) {
-    scaleLayer_ = layer(dpr, [this](QPainter& lp) {
+    scaleLayer_ = layers::make(size(), dpr, [this](QPainter& lp) {
       for (int s = 0; s < kScales; ++s)
         if (scales_[s].visible) drawScale(lp, s);
     });
     scalesValid_ = true;
   }
-  p.drawPixmap(0, 0, face_);
+  // Often only a needle or the end of a band changed: the painter clips to
+  // the area to be painted, and what lies wholly outside it is left out.
+  const QRegion& area = event->region();
+  // The pictures are copied a rectangle of the area at a time: into one
+  // rectangle that is a plain copy, into a region of several it is not.
+  const auto copy = [&p, &area](const QPixmap& picture) {
+    for (const QRect& r : area) {
+      p.setClipRect(r);
+      p.drawPixmap(0, 0, picture);
+    }
+    p.setClipping(false);
+  };
+  copy(face_);
   p.setRenderHint(QPainter::Antialiasing);
   for (int b = 0; b < kBands; ++b)
-    if (bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(p, b);
-  p.drawPixmap(0, 0, scaleLayer_);
+    if (bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible && area.intersects(bandBounds(b)))
+      drawBand(p, b);
+  copy(scaleLayer_);
   for (int n = 0; n < kNeedles; ++n)
-    if (needles_[n].visible && scales_[needles_[n].scale].visible) drawNeedle(p, n);
+    if (needles_[n].visible && scales_[needles_[n].scale].visible && area.intersects(needleBounds(n))) drawNeedle(p, n);
   const double hub = radius() * 0.05;
-  p.setPen(QPen(QColor(90, 96, 104), 1));
-  p.setBrush(QColor(40, 44, 50));
-  p.drawEllipse(centre(), hub, hub);
+  if (area.intersects(QRectF(centre() - QPointF(hub + 2, hub + 2), QSizeF(2 * hub + 4, 2 * hub + 4)).toAlignedRect())) {
+    p.setPen(QPen(QColor(90, 96, 104), 1));
+    p.setBrush(QColor(40, 44, 50));
+    p.drawEllipse(centre(), hub, hub);
+  }
 }
 
-qreal AngularGauge::pixelRatio(const QPainter& p) {
-  // On a screen the device carries the ratio; when the widget is rendered into
-  // a picture of another ratio, the painter scales to it instead.
-  const QTransform& t = p.deviceTransform();
-  return qMax(p.device()->devicePixelRatioF(), std::hypot(t.m11(), t.m12()));
-}
-
-QPixmap AngularGauge::layer(qreal dpr, const std::function<void(QPainter&)>& draw) const {
-  QPixmap pm(size() * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter lp(&pm);
-  lp.setRenderHint(QPainter::Antialiasing);
-  lp.setRenderHint(QPainter::TextAntialiasing);
-  draw(lp);
-  return pm;
+QRect AngularGauge::bandBounds(int band) const {
+  const Band& b = bands_[band];
+  const dial::ScaleArc& arc = scales_[b.scale].arc;
+  return sectorBounds(band, dial::angleOf(arc, qMin(b.start, b.end)), dial::angleOf(arc, qMax(b.start, b.end)));
 }
 
 void AngularGauge::drawFace(QPainter& p) const {
@@ -433,7 +483,7 @@ void AngularGauge::drawNeedle(QPainter& p, int needle) const {
   // part of what stroking an outline does.)
   const dial::NeedleStroke s = stroke(needle);
   const QPointF c = centre();
-  const double half = qMax(1.5, radius() * 0.016);
+  const double half = needleHalfWidth();
   const QPointF root = dial::pointAt(c, s.innerRadius, s.clockDeg);
   const QPointF tip = dial::pointAt(c, s.outerRadius, s.clockDeg);
   const QPointF across = dial::pointAt({0, 0}, 1, s.clockDeg + 90);

@@ -19,7 +19,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 namespace vt {
 
@@ -140,12 +139,16 @@ class AngularGauge : public QWidget {
   double radius() const;  // of the dial, in pixels
   double needleAngle(int needle) const;
   dial::NeedleStroke stroke(int needle) const;
+  double needleHalfWidth() const;
+  // The parts of the widget a needle or a band covers, soft edges included;
+  // a sector is the band's ring between two clock angles.
+  QRect needleBounds(int needle) const;
+  QRect sectorBounds(int band, double fromDeg, double toDeg) const;
+  QRect bandBounds(int band) const;
   QList<dial::NeedleStroke> strokes() const;
   void changed(bool shown);
   void restyle();             // the scales changed: redraw both cached layers
   void redrawBand(int band);  // a band changed: redraw the face with its bands, unless it is live
-  static qreal pixelRatio(const QPainter& p);
-  QPixmap layer(qreal dpr, const std::function<void(QPainter&)>& draw) const;
   void setBandExtent(int band, int Band::*edge, int extent);
 
   void drawFace(QPainter& p) const;

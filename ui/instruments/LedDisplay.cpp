@@ -1,9 +1,10 @@
 #include "LedDisplay.h"
 
+#include "PaintLayer.h"
 #include "SevenSegment.h"
 
+#include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 #include <cstring>
@@ -84,6 +85,7 @@ void LedDisplay::setIntegerDigits(int digits) {
 void LedDisplay::setLitColor(const QColor& color) {
   if (color == lit_) return;
   lit_ = color;
+  glyphs_.clear();
   update();
 }
 
@@ -96,48 +98,93 @@ QSize LedDisplay::sizeHint() const {
 
 QSize LedDisplay::minimumSizeHint() const { return {6 + cellCount() * 9, 18}; }
 
-void LedDisplay::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
+void LedDisplay::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) face_ = QPixmap();  // the corners take the window's colour
+  QWidget::changeEvent(event);
+}
+
+LedDisplay::Layout LedDisplay::layoutFor(int cells) const {
+  const QRectF r = QRectF(rect());
+  Layout l;
+  l.margin = qMax(3.0, r.height() * 0.17);
+  l.digitH = r.height() - 2 * l.margin;
+  // Cells keep a digit's proportions and narrow only when the width is short.
+  l.pitch = qMin(l.digitH * 0.78, (r.width() - 2 * l.margin) / cells);
+  l.cellW = l.pitch * 0.70;
+  l.thickness = qMax(1.5, qMin(l.digitH * 0.13, l.cellW * 0.24));
+  l.firstX = r.right() - l.margin - cells * l.pitch + (l.pitch - l.cellW);
+  return l;
+}
+
+void LedDisplay::drawFace(QPainter& p) const {
   const QRectF r = QRectF(rect());
   p.fillRect(r, palette().color(QPalette::Window));
   p.setPen(QPen(QColor(70, 70, 70), 1));
   p.setBrush(kFace);
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
 
-  const QList<Cell> cells = cellsFor(text_, integerDigits_);
-  const double margin = qMax(3.0, r.height() * 0.17);
-  const double digitH = r.height() - 2 * margin;
-  // Cells keep a digit's proportions and narrow only when the width is short.
-  const double pitch = qMin(digitH * 0.78, (r.width() - 2 * margin) / cells.size());
-  const double cellW = pitch * 0.70;
-  const double thickness = qMax(1.5, qMin(digitH * 0.13, cellW * 0.24));
+void LedDisplay::drawCell(QPainter& p, const Layout& l, int index, QChar ch, bool point) const {
   const QColor unlit =
       QColor::fromRgbF(lit_.redF() * 0.12 + 0.03, lit_.greenF() * 0.12 + 0.03, lit_.blueF() * 0.12 + 0.03);
-
-  double x = r.right() - margin - cells.size() * pitch + (pitch - cellW);
+  const QRectF box(l.firstX + index * l.pitch, l.margin, l.cellW, l.digitH);
+  const quint8 lit = segments::litSegments(ch);
+  // The sign cell has only its middle bar; digit cells show all seven dimly.
+  const quint8 present = index == 0 ? 0x40 : 0x7F;
+  const QList<QPolygonF> outlines = segments::outlines(box, l.thickness, kSlant);
   p.setPen(Qt::NoPen);
-  for (qsizetype i = 0; i < cells.size(); ++i) {
-    const Cell& cell = cells[i];
-    const QRectF box(x, margin, cellW, digitH);
-    const quint8 lit = segments::litSegments(cell.ch);
-    // The sign cell has only its middle bar; digit cells show all seven dimly.
-    const quint8 present = i == 0 ? 0x40 : 0x7F;
-    const QList<QPolygonF> outlines = segments::outlines(box, thickness, kSlant);
-    for (int s = 0; s < outlines.size(); ++s) {
-      if (!(present & (1 << s))) continue;
-      p.setBrush(lit & (1 << s) ? lit_ : unlit);
-      p.drawPolygon(outlines[s]);
-    }
-    if (cell.point) {
-      // Only the lit point is drawn, round and in the middle of the gap, so
-      // it is not lost among dim ones.
-      const double dot = thickness * 1.45;
-      p.setBrush(lit_);
-      p.drawEllipse(QRectF(box.right() + (pitch - cellW - dot) / 2, box.bottom() - dot, dot, dot));
-    }
-    x += pitch;
+  for (int s = 0; s < outlines.size(); ++s) {
+    if (!(present & (1 << s))) continue;
+    p.setBrush(lit & (1 << s) ? lit_ : unlit);
+    p.drawPolygon(outlines[s]);
   }
+  if (point) {
+    // Only the lit point is drawn, round and in the middle of the gap, so
+    // it is not lost among dim ones.
+    const double dot = l.thickness * 1.45;
+    p.setBrush(lit_);
+    p.drawEllipse(QRectF(box.right() + (l.pitch - l.cellW - dot) / 2, box.bottom() - dot, dot, dot));
+  }
+}
+
+QPointF LedDisplay::glyphOrigin(const Layout& l, int index, qreal dpr) const {
+  // On a whole device pixel, so the copied picture lands exactly where the
+  // cell would have been drawn.
+  const double left = l.firstX + index * l.pitch - 2;
+  return {std::floor(left * dpr) / dpr, 0};
+}
+
+const QPixmap& LedDisplay::glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr) {
+  const quint32 key = quint32(index) << 17 | quint32(ch.unicode()) << 1 | (point ? 1u : 0u);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return *it;
+  const QPointF origin = glyphOrigin(l, index, dpr);
+  // The cell, its slant, its point in the gap after it and their soft edges.
+  const double right = l.firstX + index * l.pitch + l.pitch + kSlant * l.digitH + 2;
+  const QSize size(int(std::ceil(right - origin.x())) + 1, height());
+  return *glyphs_.insert(key, layers::make(size, dpr, [&](QPainter& gp) {
+                           gp.translate(-origin);
+                           drawCell(gp, l, index, ch, point);
+                         }));
+}
+
+void LedDisplay::paintEvent(QPaintEvent*) {
+  // The face and each digit cell showing each character are kept as
+  // pictures: a paint copies them instead of filling some fifty outlines.
+  QPainter p(this);
+  const qreal dpr = layers::pixelRatio(p);
+  const QList<Cell> cells = cellsFor(text_, integerDigits_);
+  const PictureKey key{size(), dpr, int(cells.size())};
+  if (key != pictureKey_) {
+    pictureKey_ = key;
+    face_ = QPixmap();
+    glyphs_.clear();
+  }
+  if (face_.isNull()) face_ = layers::make(size(), dpr, [this](QPainter& fp) { drawFace(fp); });
+  p.drawPixmap(0, 0, face_);
+  const Layout l = layoutFor(int(cells.size()));
+  for (qsizetype i = 0; i < cells.size(); ++i)
+    p.drawPixmap(glyphOrigin(l, int(i), dpr), glyph(l, int(i), cells[i].ch, cells[i].point, dpr));
 }
 
 }  // namespace vt

@@ -6,8 +6,12 @@
 // writing it again.
 
 #include <QColor>
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 
 namespace vt {
 
@@ -48,14 +52,36 @@ class LedDisplay : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Where the cells stand for a number of cells at the present size.
+  struct Layout {
+    double margin = 0, digitH = 0, pitch = 0, cellW = 0, thickness = 0, firstX = 0;
+  };
+  // What the kept pictures were drawn for.
+  struct PictureKey {
+    QSize size;
+    qreal dpr = 0;
+    int cells = 0;
+    bool operator==(const PictureKey&) const = default;
+  };
+
   int cellCount() const;
+  Layout layoutFor(int cells) const;
+  void drawFace(QPainter& p) const;
+  void drawCell(QPainter& p, const Layout& l, int index, QChar ch, bool point) const;
+  QPointF glyphOrigin(const Layout& l, int index, qreal dpr) const;
+  // The picture of cell `index` showing `ch`, drawn on first use.
+  const QPixmap& glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr);
 
   double value_ = 0;
   QString text_;
   int integerDigits_ = 3;
   QColor lit_{255, 64, 40};
+  PictureKey pictureKey_;
+  QPixmap face_;
+  QHash<quint32, QPixmap> glyphs_;
 };
 
 }  // namespace vt
