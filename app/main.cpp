@@ -16,7 +16,7 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -34,6 +34,8 @@ class CommandLine {
     vt::StationOptions o;
     o.simulate = parser_.isSet(simulate_);
     o.portDevice = parser_.value(port_);
+    o.fastLink = parser_.isSet(fastLink_);
+    o.logFile = parser_.value(log_);
     return o;
   }
   bool connectAtLaunch() const { return parser_.isSet(connect_); }
@@ -51,6 +53,12 @@ class CommandLine {
       QStringLiteral("DEVICE")};
   const QCommandLineOption connect_{QStringLiteral("connect"),
                                     QStringLiteral("Start the link at launch, as if Start was clicked.")};
+  const QCommandLineOption fastLink_{
+      QStringLiteral("fast-link"),
+      QStringLiteral("Send each command as soon as the unit has answered, instead of at the next poll.")};
+  const QCommandLineOption log_{QStringLiteral("log"),
+                                QStringLiteral("Write every frame sent and received to FILE, one line each."),
+                                QStringLiteral("FILE")};
 };
 
 void nameTheProgram() {

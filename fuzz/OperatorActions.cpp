@@ -70,6 +70,7 @@ void spinFrom(FuzzInput& in, Spin spin) {
 const OperatorAction kActions[] = {
     {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
     {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
+    {"MenuFastLink", false, [](Station& s, FuzzInput& in) { s.chooseFastLink(in.flag()); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
@@ -119,6 +120,7 @@ const OperatorAction kActions[] = {
     {"InitEncBut", false, [](Station& s, FuzzInput&) { s.encoderAlignClicked(); }},
     {"Command1", false, [](Station& s, FuzzInput&) { s.openCapture(); }},
     {"DataWatch closed", false, [](Station& s, FuzzInput&) { s.discardCapture(); }},
+    {"LogCheck", false, [](Station& s, FuzzInput& in) { s.setFrameLogging(in.flag()); }},
     {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
     {"PanGauge needle dragged", false,
      [](Station& s, FuzzInput& in) {

@@ -31,6 +31,9 @@ class StationConfig {
   // Link/Replug: reopen a lost serial device when it comes back (default on).
   bool replug() const { return replug_; }
   bool setSimulate(bool on);  // stored at once; false when it could not be written
+  // Link/FastLink: commands go out as soon as the unit has answered (default off).
+  bool fastLink() const { return fastLink_; }
+  bool setFastLink(bool on);  // stored at once; false when it could not be written
 
   // Any text setting of the station ("Section/Key"), read from the file as it
   // is now, and stored at once. setValue returns false when it could not be
@@ -44,6 +47,7 @@ class StationConfig {
   QString devices_[8];
   bool simulate_ = false;
   bool replug_ = true;
+  bool fastLink_ = false;
 };
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
+#include "FrameLog.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "JogModel.h"
@@ -27,6 +28,7 @@
 #include "TourRunner.h"
 #include "UnitIdentity.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -99,7 +101,12 @@ Station::Station(StationOptions options, QObject* parent)
       help_(std::make_unique<HelpViewer>(programFoldersOf(options_))),
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
-      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
+      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
+      frameLog_(std::make_unique<FrameLog>()) {
+  frameLog_->attach(*link_);
+  connect(frameLog_.get(), &FrameLog::openChanged, this, &Station::changed);
+  connect(frameLog_.get(), &FrameLog::failed, this,
+          [this] { emit messageRequested(QStringLiteral("Frame Log Stopped"), frameLog_->errorText()); });
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   // The movement monitor hears every position and destination the status decoder takes in.
   connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
@@ -172,6 +179,9 @@ void Station::load() {
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
   replug_->setEnabled(config_.replug());
+  link_->setFastLink(options_.fastLink || config_.fastLink());
+  if (!options_.logFile.isEmpty() && !frameLog_->isOpen() && !frameLog_->open(options_.logFile))
+    emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
   settingsWritten(portsOk);
   connection_->setState(LinkState::Offline);
   emit changed();
@@ -333,6 +343,33 @@ void Station::chooseSimulated(bool on) {
   settingsWritten(config_.setSimulate(on));
   // A Port menu choice like the COM items: the caption ends with the baud rate.
   connection_->setState(LinkState::None);
+}
+
+bool Station::fastLink() const { return link_->fastLink(); }
+
+void Station::chooseFastLink(bool on) {
+  link_->setFastLink(on);
+  settingsWritten(config_.setFastLink(on));
+  emit changed();
+}
+
+bool Station::frameLogging() const { return frameLog_->isOpen(); }
+
+QString Station::frameLogPath() const {
+  if (frameLog_->isOpen()) return frameLog_->path();
+  if (!options_.logFile.isEmpty()) return options_.logFile;
+  const QString dir = options_.settingsDir.isEmpty() ? QDir::currentPath() : options_.settingsDir;
+  return QDir(dir).filePath(QLatin1String(kDefaultFrameLog));
+}
+
+void Station::setFrameLogging(bool on) {
+  if (on == frameLog_->isOpen()) return;
+  if (!on) {
+    frameLog_->close();
+  } else if (!frameLog_->open(frameLogPath())) {
+    emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
+  }
+  emit changed();
 }
 
 void Station::selectTab(int index) {

@@ -45,6 +45,7 @@ class LensConfig;
 class MoveTo;
 class AngleOffsets;
 class PresetTable;
+class FrameLog;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -58,7 +59,13 @@ struct StationOptions {
 
   // Start talks to this port (not owned) instead of a device or the simulated unit.
   PortCtl* port = nullptr;
+
+  bool fastLink = false;  // turn the fast link on, whatever the stored choice says
+  QString logFile;        // log every frame to this file from the start
 };
+
+// Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
+inline constexpr const char* kDefaultFrameLog = "VANTELOR.LOG";
 
 // Tabs of SSTab1, by index.
 enum Tab { TabJog = 0, TabMoveTo, TabPresets, TabTours, TabCamera, TabSetup, TabMoveMon, TabFactory, TabCount };
@@ -93,6 +100,10 @@ class Station : public QObject {
   // The preset rows the tour editor's picker shows, row index = preset number.
   QStringList presetRows() const;
   CaptureModel* capture() const { return capture_.get(); }
+  bool fastLink() const;
+  // The frame log: whether it is on, and the file it writes (or would write).
+  bool frameLogging() const;
+  QString frameLogPath() const;
 
   // --- operations behind the controls ------------------------------------------
   void startClicked();
@@ -103,6 +114,8 @@ class Station : public QObject {
   void chooseComPort(int port);
   void chooseBaudIndex(int index);
   void chooseSimulated(bool on);
+  void chooseFastLink(bool on);                            // MenuFastLink
+  void setFrameLogging(bool on);                           // LogCheck in the analyzer window
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
@@ -192,6 +205,7 @@ class Station : public QObject {
   std::unique_ptr<PresetTable> presets_;
   std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
+  std::unique_ptr<FrameLog> frameLog_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;

@@ -160,6 +160,12 @@ QMenu* MainWindow::buildBaudMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
     baudItems_[i] = a;
   }
+  menu->addSeparator();
+  fastLinkItem_ = checkItem(menu, QStringLiteral("MenuFastLink"), QStringLiteral("Fast Link"));
+  menu->setToolTipsVisible(true);
+  fastLinkItem_->setToolTip(
+      QStringLiteral("Send each command as soon as the unit has answered, instead of at the next poll"));
+  connect(fastLinkItem_, &QAction::triggered, this, [this](bool on) { station_.chooseFastLink(on); });
   return menu;
 }
 
@@ -292,6 +298,8 @@ void MainWindow::renderMenus() {
   for (std::size_t i = 0; i < baudItems_.size(); ++i)
     setCheckedQuietly(baudItems_[i], station_.checkedBaudIndex() == int(i));
   setCheckedQuietly(simItem_, station_.simulated());
+  setCheckedQuietly(fastLinkItem_, station_.fastLink());
+  if (dataWatch_) dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
 }
 
 void MainWindow::renderStartButton() {
@@ -343,6 +351,8 @@ void MainWindow::openDataWatch() {
   if (!dataWatch_) {
     dataWatch_ = new DataWatch(&model);
     connect(dataWatch_, &DataWatch::closed, this, &MainWindow::dataWatchClosed);
+    connect(dataWatch_, &DataWatch::logToggled, &station_, &Station::setFrameLogging);
+    dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
   }
   bringUp(dataWatch_);
 }

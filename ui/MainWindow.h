@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, 8> comItems_{};
   std::array<QAction*, 6> baudItems_{};
   QAction* simItem_ = nullptr;
+  QAction* fastLinkItem_ = nullptr;
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
