@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ namespace vt {
 
 class DataWatch;
 class HelpBox;
+class KeyboardBox;
 class Station;
 class StatusPanel;
 enum class LinkIcon;
@@ -41,6 +43,8 @@ class MainWindow : public QMainWindow {
   DataWatch* dataWatch() const;
   // The help window, once a help text has been opened.
   HelpBox* helpBox() const { return helpBox_; }
+  // The "Keyboard" window, once it has been opened.
+  KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -50,6 +54,7 @@ class MainWindow : public QMainWindow {
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
   QMenu* buildHelpMenu();
+  void buildHotkeys();
   QWidget* buildButtons();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
@@ -62,6 +67,7 @@ class MainWindow : public QMainWindow {
   void showMessage(const QString& title, const QString& text);
   void openDataWatch();
   void showHelp();
+  void showKeyboard();
   void dataWatchClosed();
   void captureReplaced();
   void exitFinished();
@@ -77,8 +83,10 @@ class MainWindow : public QMainWindow {
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
   QPointer<DataWatch> dataWatch_;
-  std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
-  HelpBox* helpBox_ = nullptr;         // no parent, so that its controls' names stay apart from the main window's
+  std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
+  HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's
+  KeyboardBox* keyboardBox_ = nullptr;  // no parent either
+  std::vector<QAction*> hotkeys_;
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;
