@@ -305,8 +305,10 @@ void Station::exitClicked() {
   indexReadings_->abandon();
   tasks_.spawn(connection_->exit());
 }
+// Stop also ends any jog: a key or a stick held meanwhile must be let go before it moves again.
 void Station::stopClicked() {
   link_->Stop();
+  jog_->stopJog();
   tourRunner_->returnToIdle();
   tours_->selectFirstRow();
 }

@@ -121,7 +121,8 @@ class Station : public QObject {
   // --- operations behind the controls ------------------------------------------
   void startClicked();
   void exitClicked();
-  void stopClicked();  // StopBut: the stop bit for the next poll, a running tour to idle, the first tour row
+  void stopClicked();  // StopBut: the stop bit for the next poll, every jog stopped, a running tour to idle, the first
+                       // tour row
   void resetClicked();
   void chooseComPort(int port);
   void chooseBaudIndex(int index);

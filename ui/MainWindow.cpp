@@ -1,11 +1,15 @@
 #include "MainWindow.h"
 
+#include "BringUp.h"
 #include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "HelpBox.h"
+#include "Hotkeys.h"
 #include "Icons.h"
 #include "JogPage.h"
+#include "KeyJogInput.h"
+#include "KeyboardBox.h"
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
@@ -81,6 +85,8 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   setObjectName(QStringLiteral("VANTELOR"));
   setWindowIcon(icons::window());
   buildMenus();
+  buildHotkeys();
+  new KeyJogInput(station_, this);
 
   auto* top = new QHBoxLayout;
   statusPanel_ = new StatusPanel(station_);
@@ -120,6 +126,7 @@ MainWindow::~MainWindow() {
   if (cursorBusy_) QApplication::restoreOverrideCursor();
   delete dataWatch_;
   delete helpBox_;
+  delete keyboardBox_;
 }
 
 // --- building -----------------------------------------------------------------
@@ -183,7 +190,23 @@ QMenu* MainWindow::buildHelpMenu() {
   QAction* tour = menu->addAction(QStringLiteral("Tour Help"));
   tour->setObjectName(QStringLiteral("MenuTourHelp"));
   connect(tour, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Tour); });
+  QAction* keyboard = menu->addAction(QStringLiteral("Keyboard"));
+  keyboard->setObjectName(QStringLiteral("MenuKeyboard"));
+  connect(keyboard, &QAction::triggered, this, &MainWindow::showKeyboard);
   return menu;
+}
+
+// Window-wide shortcuts, enabled with the tabs.
+void MainWindow::buildHotkeys() {
+  for (const Hotkey& h : hotkeys(station_)) {
+    auto* a = new QAction(h.action, this);
+    a->setObjectName(h.name);
+    a->setShortcut(QKeySequence(h.keys));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, h.run);
+    addAction(a);
+    hotkeys_.push_back(a);
+  }
 }
 
 QWidget* MainWindow::buildButtons() {
@@ -268,6 +291,7 @@ void MainWindow::render() {
   linkTarget_->setText(station_.linkTarget());
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   tabs_->setEnabled(station_.tabsEnabled());
+  for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
   renderMenus();
   renderStartButton();
@@ -373,12 +397,7 @@ void MainWindow::openDataWatch() {
     connect(dataWatch_, &DataWatch::logToggled, &station_, &Station::setFrameLogging);
     dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
   }
-  if (dataWatch_->isVisible()) {
-    dataWatch_->raise();
-    dataWatch_->activateWindow();
-  } else {
-    dataWatch_->show();
-  }
+  bringUp(dataWatch_);
 }
 
 void MainWindow::dataWatchClosed() {
@@ -396,6 +415,11 @@ void MainWindow::captureReplaced() {
 void MainWindow::showHelp() {
   if (!helpBox_) helpBox_ = new HelpBox(station_.help());
   helpBox_->present();
+}
+
+void MainWindow::showKeyboard() {
+  if (!keyboardBox_) keyboardBox_ = new KeyboardBox(hotkeys(station_));
+  bringUp(keyboardBox_);
 }
 
 // --- closing ----------------------------------------------------------------------

@@ -9,11 +9,11 @@
 
 #include <QMainWindow>
 #include <QPointer>
-
 #include <QStringList>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -26,6 +26,7 @@ namespace vt {
 class DataWatch;
 class HelpBox;
 class ScanDialog;
+class KeyboardBox;
 class Station;
 class StatusPanel;
 enum class LinkIcon;
@@ -46,6 +47,8 @@ class MainWindow : public QMainWindow {
   HelpBox* helpBox() const { return helpBox_; }
   // The result window of "Scan For Units", once a scan has been asked for.
   ScanDialog* scanDialog() const;
+  // The "Keyboard" window, once it has been opened.
+  KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -55,6 +58,7 @@ class MainWindow : public QMainWindow {
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
   QMenu* buildHelpMenu();
+  void buildHotkeys();
   QWidget* buildButtons();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
@@ -69,6 +73,7 @@ class MainWindow : public QMainWindow {
   void showMessage(const QString& title, const QString& text);
   void openDataWatch();
   void showHelp();
+  void showKeyboard();
   void dataWatchClosed();
   void captureReplaced();
   void exitFinished();
@@ -88,8 +93,10 @@ class MainWindow : public QMainWindow {
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
   QPointer<DataWatch> dataWatch_;
-  std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
-  HelpBox* helpBox_ = nullptr;         // no parent, so that its controls' names stay apart from the main window's
+  std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
+  HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's
+  KeyboardBox* keyboardBox_ = nullptr;  // no parent either
+  std::vector<QAction*> hotkeys_;
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;
