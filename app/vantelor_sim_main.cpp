@@ -6,12 +6,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ConsoleCommands.h"
 #include "ConsoleInput.h"
 #include "PtyHost.h"
+#include "Replay.h"
 #include "SimUnit.h"
 #include "StateFile.h"
 
@@ -23,6 +25,7 @@ struct Options {
   int address = 0;
   int baud = 9600;
   QString stateFile;
+  QString replayFile;
   Faults faults;
   QStringList statusSwitches;  // lines "NAME on" applied at start
   NoiseSettings noise;
@@ -66,6 +69,10 @@ Options parseOptions(const QCoreApplication& app) {
   p.addOption({QStringLiteral("state"),
                QStringLiteral("Keep the presets, offsets and soft limits in FILE across runs (created when missing)."),
                QStringLiteral("FILE")});
+  p.addOption({QStringLiteral("replay"),
+               QStringLiteral("Answer with the replies of the station's frame log FILE, in order, instead of the "
+                              "unit's own; silent once the log is used up."),
+               QStringLiteral("FILE")});
   p.addOption({QStringLiteral("silent"), QStringLiteral("Send no replies.")});
   p.addOption({QStringLiteral("corrupt-lrc"), QStringLiteral("Send every reply with a wrong LRC.")});
   p.addOption({QStringLiteral("noise"), QStringLiteral("Send a few stray bytes before each reply.")});
@@ -87,6 +94,7 @@ Options parseOptions(const QCoreApplication& app) {
   o.address = numberOption(p, QStringLiteral("address"), &parseAddress, o.address);
   o.baud = numberOption(p, QStringLiteral("baud"), &parseBaud, o.baud);
   o.stateFile = p.value(QStringLiteral("state"));
+  o.replayFile = p.value(QStringLiteral("replay"));
   o.faults.slowMs = numberOption(p, QStringLiteral("slow"), &parseSlowMs, 0);
   o.faults.silent = p.isSet(QStringLiteral("silent"));
   o.faults.corruptLrc = p.isSet(QStringLiteral("corrupt-lrc"));
@@ -103,6 +111,15 @@ Options parseOptions(const QCoreApplication& app) {
   return o;
 }
 
+Replay readReplay(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) refuse(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+  QString error;
+  auto replay = Replay::fromLog(QString::fromLatin1(f.readAll()), &error);
+  if (!replay) refuse(QStringLiteral("%1: %2").arg(path, error));
+  return std::move(*replay);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +131,7 @@ int main(int argc, char** argv) {
   unit.faults() = options.faults;
   for (const QString& line : options.statusSwitches) applyConsoleLine(line, unit);
   unit.line().setSettings(options.noise);
+  if (!options.replayFile.isEmpty()) unit.setReplay(readReplay(options.replayFile));
   StateFile stateFile(options.stateFile);
   if (!options.stateFile.isEmpty()) {
     // A file that cannot be read is refused rather than overwritten.

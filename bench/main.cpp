@@ -3,13 +3,14 @@
 // time, for the link alone, with the main window shown (offscreen) while the
 // platform stands and while it is jogged, the jog latency from a mouse event
 // in the pad to the first poll that carries the new jog byte, and the start-up
-// duration in virtual time next to its lower bound, the figures of the
+// duration in virtual time next to its lower bound and its wire time, with
+// and without the fast link, the figures of the
 // station on a noisy line (noise.cpp), and the time from a camera command's
 // TX to its answer in the reply line, and the cost of the replug watch
 // (replug.cpp).
 
-#include "FactoryPassword.h"
 #include "CameraTransmit.h"
+#include "FactoryPassword.h"
 #include "JogBytes.h"
 #include "LinkEngine.h"
 #include "MainWindow.h"
@@ -74,18 +75,25 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// Start-up against the in-process unit at 9600 baud, in virtual time.
-int startupInVirtualTime() {
+// Start-up against the in-process unit at 9600 baud, in virtual time, with
+// the fast link off (one command a poll tick) and on. Beside each: its lower
+// bound with one command a tick, and the wire time of every byte that crossed
+// the line meanwhile (commands, polls and replies, ten bits a byte).
+int startupInVirtualTime(bool fast) {
   QTemporaryDir dir;
   ManualClock clock;
   StationOptions o;
   o.simulate = true;
   o.settingsDir = dir.path();
   o.clock = &clock;
+  o.fastLink = fast;
   Station st(o);
   st.load();
   int commands = 0;
+  qint64 wireBytes = 0;
   QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) { commands += poll ? 0 : 1; });
+  QObject::connect(&st.link(), &LinkEngine::wireFrame,
+                   [&](bool, const QByteArray& bytes, LrcCheck) { wireBytes += bytes.size(); });
   const qint64 t0 = clock.nowMs();
   st.startClicked();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
@@ -94,10 +102,13 @@ int startupInVirtualTime() {
   }
   const qint64 took = clock.nowMs() - t0;
   const qint64 bound = qint64(commands) * 100;
+  const double wireMs = double(wireBytes) * 10.0 * 1000.0 / 9600.0;
   std::printf(
-      "start-up (virtual time, 9600 baud): %lld ms for %d one-shot commands; lower bound %lld ms; ratio %.3f "
-      "(target <= 1.05)\n",
-      static_cast<long long>(took), commands, static_cast<long long>(bound), double(took) / double(bound));
+      "start-up (virtual time, 9600 baud, fast link %s): %lld ms for %d one-shot commands; one a tick %lld ms "
+      "(ratio %.3f%s); wire time %.0f ms for %lld bytes (ratio %.3f%s)\n",
+      fast ? "on" : "off", static_cast<long long>(took), commands, static_cast<long long>(bound),
+      double(took) / double(bound), fast ? "" : ", target <= 1.05", wireMs, static_cast<long long>(wireBytes),
+      double(took) / wireMs, fast ? ", target <= 1.3" : "");
   return 0;
 }
 
@@ -330,7 +341,8 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
   const int pressCount = std::max(1, p.value(presses).toInt());
 
-  if (int rc = startupInVirtualTime()) return rc;
+  if (int rc = startupInVirtualTime(false)) return rc;
+  if (int rc = startupInVirtualTime(true)) return rc;
   passwordCheckFigure();
   if (int rc = vt::bench::positioningInVirtualTime()) return rc;
   if (int rc = cameraAnswerInVirtualTime()) return rc;

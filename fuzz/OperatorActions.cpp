@@ -35,6 +35,22 @@ QString typed(FuzzInput& in) {
 // A pointer position from -8 to 247 pixels, past both ends of the pad and the strips.
 double pixel(FuzzInput& in) { return double(in.byte()) - 8.0 + double(in.byte() % 4) * 0.25; }
 
+// A key as the main window hands it on: the jog keys, Shift, and a few others.
+int key(FuzzInput& in) {
+  static constexpr int kKeys[] = {Qt::Key_Left,     Qt::Key_Right, Qt::Key_Up,  Qt::Key_Down,  Qt::Key_PageUp,
+                                  Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End, Qt::Key_Shift, Qt::Key_A};
+  return kKeys[in.byte() % std::size(kKeys)];
+}
+Qt::KeyboardModifiers modifiers(FuzzInput& in) {
+  static constexpr Qt::KeyboardModifier kMods[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                                   Qt::KeypadModifier};
+  const int bits = in.byte();
+  Qt::KeyboardModifiers m;
+  for (std::size_t i = 0; i < std::size(kMods); ++i)
+    if (bits & (1 << i)) m |= kMods[i];
+  return m;
+}
+
 // One spinner notification: the axis, the spinner (0-4) and its direction.
 template <class Spin>
 void spinFrom(FuzzInput& in, Spin spin) {
@@ -54,6 +70,16 @@ void spinFrom(FuzzInput& in, Spin spin) {
 const OperatorAction kActions[] = {
     {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
     {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
+    {"MenuFastLink", false, [](Station& s, FuzzInput& in) { s.chooseFastLink(in.flag()); }},
+    // The Port menu's Devices submenu, looked at as the menu opens.
+    {"MenuDevice",
+     false,
+     [](Station& s, FuzzInput& in) {
+       s.refreshPorts();
+       s.chooseDevice(in.byte() % 8);
+     }},
+    {"MenuScan", false, [](Station& s, FuzzInput&) { s.scanForUnits(); }},
+    {"ScanUseBut", false, [](Station& s, FuzzInput& in) { s.useScannedUnit(in.byte() % 4); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
@@ -103,6 +129,7 @@ const OperatorAction kActions[] = {
     {"InitEncBut", false, [](Station& s, FuzzInput&) { s.encoderAlignClicked(); }},
     {"Command1", false, [](Station& s, FuzzInput&) { s.openCapture(); }},
     {"DataWatch closed", false, [](Station& s, FuzzInput&) { s.discardCapture(); }},
+    {"LogCheck", false, [](Station& s, FuzzInput& in) { s.setFrameLogging(in.flag()); }},
     {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
     {"PanGauge needle dragged", false,
      [](Station& s, FuzzInput& in) {
@@ -128,6 +155,23 @@ const OperatorAction kActions[] = {
     {"Lens strip release", false, [](Station& s, FuzzInput& in) { s.jog().lensRelease(in.byte() % 4); }},
     {"Jog stops (focus or grab lost)", false, [](Station& s, FuzzInput&) { s.jog().stopJog(); }},
     {"SloCheck", false, [](Station& s, FuzzInput& in) { s.jog().setLowSpeed(in.flag()); }},
+    // The keys on the Jog tab: a press or a release, maybe a repeat, with any modifiers.
+    {"Jog key press", false,
+     [](Station& s, FuzzInput& in) {
+       const int k = key(in);
+       const auto m = modifiers(in);
+       s.jog().keyPress(k, m, in.flag());
+     }},
+    {"Jog key release", false,
+     [](Station& s, FuzzInput& in) {
+       const int k = key(in);
+       const auto m = modifiers(in);
+       s.jog().keyRelease(k, m, in.flag());
+     }},
+    {"Shift pressed or let go", false, [](Station& s, FuzzInput& in) { s.jog().keyModifiers(modifiers(in)); }},
+    {"KeyJogSpeed", false, [](Station& s, FuzzInput& in) { s.jog().setKeyJogSpeed(1 + in.byte() % 100); }},
+    {"Main window gains or loses the input", false,
+     [](Station& s, FuzzInput& in) { s.jog().setInputActive(in.flag()); }},
     {"SetSLBut", false, [](Station& s, FuzzInput& in) { s.softLimits().setLimitHere(in.byte() % 4); }},
     {"SSTab1", false, [](Station& s, FuzzInput& in) { s.selectTab(in.byte() % TabCount); }},
     // Move To tab: the entry's spinners (axis, digit 0-4, up or down), the hold options, the four moves.
@@ -151,6 +195,19 @@ const OperatorAction kActions[] = {
     // double-click (recall by number), the editor's spinners and the four buttons.
     {"PresetList click", false, [](Station& s, FuzzInput& in) { s.presets().selectRow(int(in.byte()) - 1); }},
     {"PresetList double-click", false, [](Station& s, FuzzInput& in) { s.presets().recallPreset(in.byte()); }},
+    // The hotkeys of the main window, once online: Ctrl+0 to Ctrl+9, Ctrl+H, Escape.
+    {"Hotkey Ctrl+0-9", false,
+     [](Station& s, FuzzInput& in) {
+       if (s.tabsEnabled()) s.presets().recallPreset(in.byte() % 10);
+     }},
+    {"Hotkey Ctrl+H", false,
+     [](Station& s, FuzzInput&) {
+       if (s.tabsEnabled()) s.moveTo().moveHome();
+     }},
+    {"Hotkey Escape", false,
+     [](Station& s, FuzzInput&) {
+       if (s.tabsEnabled()) s.stopClicked();
+     }},
     {"PanPreBut/TiltPreBut", false,
      [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.presets().spinEditor(a, d, up); }); }},
     {"SavePreBut", false, [](Station& s, FuzzInput&) { s.presets().storeCoordinates(); }},
@@ -250,6 +307,12 @@ const OperatorAction kActions[] = {
 };
 
 }  // namespace
+
+QList<PresentPort> madeUpPorts() {
+  return {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A12345"), QStringLiteral("FT232R USB UART"),
+           QStringLiteral("FTDI")},
+          {QStringLiteral("/dev/ttyS0"), QString(), QString(), QString()}};
+}
 
 std::span<const OperatorAction> operatorActions() { return kActions; }
 

@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every input starts from a first run: no settings files.
   QFile::remove(QDir(settingsDir()).filePath(QStringLiteral("VANTELOR.BIN")));
   QFile::remove(QDir(settingsDir()).filePath(QStringLiteral("VANTELOR.INI")));
+  QFile::remove(QDir(settingsDir()).filePath(QLatin1String(vt::kDefaultFrameLog)));
 
   fuzz::FuzzInput in({data, size});
   ManualClock clock;
@@ -86,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.settingsDir = settingsDir();
   o.clock = &clock;
   o.port = &port;
+  o.portLister = &fuzz::madeUpPorts;
   Station st(o);
   bool exited = false;
   QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });

@@ -9,6 +9,35 @@ namespace vt {
 namespace {
 constexpr int kPollIntervalMs = 100;
 constexpr int kReplyTimeoutMs = 250;
+
+// Reads through to the port and keeps every byte taken, so that a receive
+// event's bytes can be shown as they came. Bytes the reception discards are
+// read out first, so that they are kept too.
+class RecordingSource final : public ByteSource {
+ public:
+  RecordingSource(ByteSource& src, QByteArray& out) : src_(src), out_(out) {}
+  int BytesWaiting() override { return src_.BytesWaiting(); }
+  int ReadByte() override {
+    const int b = src_.ReadByte();
+    out_.append(char(b));
+    return b;
+  }
+  void DiscardInput() override {
+    for (int n = src_.BytesWaiting(); n > 0; --n) ReadByte();
+    src_.DiscardInput();
+  }
+
+ private:
+  ByteSource& src_;
+  QByteArray& out_;
+};
+
+LrcCheck checkOf(RxOutcome o) {
+  if (o == RxOutcome::Good) return LrcCheck::Held;
+  if (o == RxOutcome::BadLrc) return LrcCheck::Failed;
+  return LrcCheck::None;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -160,6 +189,15 @@ void LinkEngine::startPolling() { pollTimer_->start(); }
 void LinkEngine::stopPolling() { pollTimer_->stop(); }
 bool LinkEngine::polling() const { return pollTimer_->isActive(); }
 
+void LinkEngine::setFastLink(bool on) {
+  fastLink_ = on;
+  // A tick held for an answer is not lost when the fast link is turned off.
+  if (!on && tickHeld_) {
+    tickHeld_ = false;
+    if (polling() && portIsOpen()) sendDue();
+  }
+}
+
 void LinkEngine::setReplyTimeout(int ms) { replyTimer_->setInterval(ms); }
 int LinkEngine::replyTimeout() const { return replyTimer_->interval(); }
 
@@ -228,10 +266,35 @@ void LinkEngine::promoteHead() {
 void LinkEngine::onPollTick() {
   // A sequence left waiting for the slot (its predecessor was cancelled) gets it now.
   promoteHead();
+  // With the fast link a frame may be out between two ticks: the tick waits for its answer.
+  if (fastLink_ && awaitingReply_) {
+    tickHeld_ = true;
+    return;
+  }
+  sendDue();
+}
+
+void LinkEngine::sendDue() {
+  tickHeld_ = false;
   if (CmdPending()) {
     grantSlot();
   } else {
     SendPoll();
+  }
+}
+
+bool LinkEngine::frameDue() const {
+  if (queue_.empty() || pollsOnly_) return false;
+  const Owner& h = queue_.front();
+  return h.isFrame || (h.slotWaiter != nullptr && h.hasFrame);
+}
+
+void LinkEngine::afterAnswer(bool good) {
+  if (!fastLink_ || awaitingReply_ || !polling() || !portIsOpen()) return;
+  if (tickHeld_) {
+    sendDue();  // the tick that came meanwhile, late
+  } else if (good && frameDue()) {
+    grantSlot();
   }
 }
 
@@ -291,6 +354,9 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
                                        poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
+  awaitingReply_ = true;
+  emit wireFrame(true, QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size())),
+                 LrcCheck::None);
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
   CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);
@@ -307,8 +373,10 @@ void LinkEngine::onReplyTimeout() {
   setIcon(LinkIcon::BrokenCable);
   noReply_ = true;
   replyTimer_->stop();
+  awaitingReply_ = false;
   emit replyTimedOut();
   frameWaiters_.resumeAll(0);
+  afterAnswer(false);
 }
 
 void LinkEngine::onDataArrived() {
@@ -318,8 +386,17 @@ void LinkEngine::onDataArrived() {
   // handler begins during the dispatch waits for the next one.
   WaitList waiting;
   waiting.takeAll(frameWaiters_);
-  const RxResult r = receiveFrame(*port_, UnitID, rxBuf_);
-  if (r.bytesSeen()) replyTimer_->stop();
+  QByteArray wire;
+  RecordingSource source(*port_, wire);
+  const RxResult r = receiveFrame(source, UnitID, rxBuf_);
+  lastRx_ = r.outcome;
+  lastRxAddress_ = r.address;
+  lastRxLength_ = r.length;
+  if (r.bytesSeen()) {
+    replyTimer_->stop();
+    awaitingReply_ = false;
+  }
+  if (!wire.isEmpty()) emit wireFrame(false, wire, checkOf(r.outcome));
   if (r.address >= 0 && r.address < 100) {
     QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
     // Announced only when it changes: every reply carries it, the window need not redraw for each.
@@ -347,6 +424,7 @@ void LinkEngine::onDataArrived() {
   }
   emit receiveEvent();
   waiting.resumeAll(1);
+  if (r.bytesSeen()) afterAnswer(r.outcome == RxOutcome::Good);
 }
 
 void LinkEngine::onPortLost(const QString& reason) {
@@ -377,6 +455,8 @@ void LinkEngine::linkDown() {
   jog = JogBytes{};
   pollTimer_->stop();
   replyTimer_->stop();
+  awaitingReply_ = false;
+  tickHeld_ = false;
   if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);
   // Queued single frames are dropped; sequences waiting to send are refused
   // and go on at once, so nothing waits on a port that is gone. A sequence

@@ -19,6 +19,7 @@
 #include "Reception.h"
 #include "Task.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -36,6 +37,11 @@ inline constexpr int kNoNextTxId = 255;
 // The picture on StartBut: the plain caption, Picture1 (handshake, the unit
 // answers) or Picture2 (broken cable, no valid answer).
 enum class LinkIcon { Caption, Handshake, BrokenCable };
+
+// What a frame on the wire showed of its checksum: a command sent carries
+// none to check, a received frame held its LRC or failed it, and noise or a
+// frame cut short has none.
+enum class LrcCheck { None, Held, Failed };
 
 // CtrlFlags bits.
 inline constexpr int kFlagFaultReset = 0;
@@ -103,6 +109,13 @@ class LinkEngine : public QObject {
   void SendPoll();
   void setReplyTimeout(int ms);  // Timer4's interval
   int replyTimeout() const;
+  // Fast link: a one-shot command that is due goes out as soon as the unit
+  // has answered the last frame, instead of at the next poll tick; a tick that
+  // comes while a frame still waits for its answer is held until the answer
+  // (or the reply timeout) ends the wait. Off by default: every frame goes
+  // out at a tick.
+  void setFastLink(bool on);
+  bool fastLink() const { return fastLink_; }
 
   // --- one-shot commands ----------------------------------------------------
   // Queues a one-shot command; it goes out at the poll tick its turn comes.
@@ -142,6 +155,10 @@ class LinkEngine : public QObject {
   void setIcon(LinkIcon icon);
   QString receivedIdentity() const { return receivedIdentity_; }
   std::size_t queuedOwners() const { return queue_.size(); }
+  // What the last receive event took in: its outcome and the address it read (-1 when none).
+  RxOutcome lastRxOutcome() const { return lastRx_; }
+  int lastRxAddress() const { return lastRxAddress_; }
+  int lastRxLength() const { return lastRxLength_; }  // bytes stored in RxBuf: payload, LRC and ETX
 
   void Stop() { CtrlFlags = SetBit(CtrlFlags, kFlagStop); }
   void FaultReset() { CtrlFlags = SetBit(CtrlFlags, kFlagFaultReset); }
@@ -159,6 +176,9 @@ class LinkEngine : public QObject {
   // Every receive event, after the reply has been dispatched.
   void receiveEvent();
   void replyTimedOut();
+  // Every frame on the wire as it went: the bytes written for a command (tx),
+  // or the bytes one receive event read from the port, with its LRC check.
+  void wireFrame(bool tx, const QByteArray& bytes, vt::LrcCheck check);
   // The port went away under the link (device gone). Raised once, with the
   // port already closed and before any waiting sequence is refused, so that
   // a listener sees the loss before the sequences go on.
@@ -183,6 +203,9 @@ class LinkEngine : public QObject {
   void popHead();
   void releaseOwner(quint64 id);
   void onPollTick();
+  void sendDue();               // what a poll tick sends: the slot's owner, or a poll
+  bool frameDue() const;        // the owner of the slot has a frame to write now
+  void afterAnswer(bool good);  // fast link: the wait for an answer has ended
   void onReplyTimeout();
   void onPortLost(const QString& reason);
   void grantSlot();
@@ -206,6 +229,12 @@ class LinkEngine : public QObject {
   bool replySeen_ = false;
   bool noReply_ = false;
   bool pollsOnly_ = false;
+  bool fastLink_ = false;
+  bool awaitingReply_ = false;  // a frame was written and its answer has not come
+  bool tickHeld_ = false;       // fast link: a tick came while a frame awaited its answer
+  RxOutcome lastRx_ = RxOutcome::Empty;
+  int lastRxAddress_ = -1;
+  int lastRxLength_ = 0;
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
   QString receivedIdentity_ = QStringLiteral("Received Identity");

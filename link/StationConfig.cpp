@@ -14,6 +14,9 @@ namespace {
 QString comKey(int n) { return QStringLiteral("Ports/COM%1").arg(n); }
 const QString kSimulateKey = QStringLiteral("Link/Simulate");
 const QString kReplugKey = QStringLiteral("Link/Replug");
+const QString kFastLinkKey = QStringLiteral("Link/FastLink");
+
+QString boolText(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
 
 bool parseBool(const QString& v, bool fallback) {
   const QString t = v.trimmed().toLower();
@@ -60,6 +63,7 @@ void StationConfig::load() {
 #endif
   simulate_ = parseBool(ini.value(kSimulateKey).value_or(QString()), byDefault);
   replug_ = parseBool(ini.value(kReplugKey).value_or(QString()), true);
+  fastLink_ = parseBool(ini.value(kFastLinkKey).value_or(QString()), false);
 }
 
 QString StationConfig::deviceFor(int comPort) const {
@@ -67,9 +71,21 @@ QString StationConfig::deviceFor(int comPort) const {
   return devices_[comPort - 1];
 }
 
+bool StationConfig::setDevice(int comPort, const QString& mapping) {
+  if (comPort < 1 || comPort > 8 || mapping.trimmed().isEmpty()) return false;
+  if (!setValue(comKey(comPort), mapping.trimmed())) return false;
+  devices_[comPort - 1] = mapping.trimmed();
+  return true;
+}
+
 bool StationConfig::setSimulate(bool on) {
   simulate_ = on;
-  return setValue(kSimulateKey, on ? QStringLiteral("true") : QStringLiteral("false"));
+  return setValue(kSimulateKey, boolText(on));
+}
+
+bool StationConfig::setFastLink(bool on) {
+  fastLink_ = on;
+  return setValue(kFastLinkKey, boolText(on));
 }
 
 QString StationConfig::value(const QString& key, const QString& fallback) const {

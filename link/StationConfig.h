@@ -26,11 +26,16 @@ class StationConfig {
   // The device of COM1-COM8 (port outside 1-8: the device of COM1).
   QString deviceFor(int comPort) const;
   static QString defaultDeviceFor(int comPort);
+  // Maps COM1-COM8 to a device path or "serial:SN"; stored at once, false when it could not be written.
+  bool setDevice(int comPort, const QString& mapping);
 
   bool simulate() const { return simulate_; }
   // Link/Replug: reopen a lost serial device when it comes back (default on).
   bool replug() const { return replug_; }
   bool setSimulate(bool on);  // stored at once; false when it could not be written
+  // Link/FastLink: commands go out as soon as the unit has answered (default off).
+  bool fastLink() const { return fastLink_; }
+  bool setFastLink(bool on);  // stored at once; false when it could not be written
 
   // Any text setting of the station ("Section/Key"), read from the file as it
   // is now, and stored at once. setValue returns false when it could not be
@@ -44,6 +49,7 @@ class StationConfig {
   QString devices_[8];
   bool simulate_ = false;
   bool replug_ = true;
+  bool fastLink_ = false;
 };
 
 }  // namespace vt

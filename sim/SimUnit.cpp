@@ -65,6 +65,7 @@ std::vector<Emission> SimUnit::onFrame() {
     qCDebug(lcSim) << "bad LRC, frame ignored";
     return {};
   }
+  if (replay_) return replayAnswer();
   const std::uint8_t to = frame_.front();
   const std::uint8_t replyFrom = state_.address;  // a set ID answers from the address it was heard on
   if (to != replyFrom && to != 0) return {};
@@ -100,6 +101,12 @@ std::vector<Emission> SimUnit::onFrame() {
     replySent(reply->payload,
               line_.harmed() == harmedBefore && !faults_.noise && !faults_.corruptLrc && !faults_.wrongAddress);
   return {std::move(e)};
+}
+
+std::vector<Emission> SimUnit::replayAnswer() {
+  auto answer = replay_->next();
+  if (!answer || answer->empty()) return {};
+  return {Emission{std::move(*answer), kProcessingUs}};
 }
 
 void SimUnit::setFault(Axis axis, std::uint8_t bit, bool on) {

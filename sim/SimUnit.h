@@ -10,11 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "Handlers.h"
 #include "LineNoise.h"
+#include "Replay.h"
 #include "SimState.h"
 
 namespace vt::sim {
@@ -92,12 +94,18 @@ class SimUnit {
   // a host can keep what it stores (vantelor-sim's state file).
   void setCommandObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
+  // Plays a frame log back: every good frame heard, whatever its address, is
+  // answered with the log's next answer instead of the unit's own.
+  void setReplay(std::optional<Replay> replay) { replay_ = std::move(replay); }
+  const std::optional<Replay>& replay() const { return replay_; }
+
   // Good frames addressed to this unit (or broadcast), by opcode.
   int framesHeard(std::uint8_t opcode) const { return heard_[opcode]; }
 
  private:
   std::vector<Emission> hear(std::uint8_t byte);
   std::vector<Emission> onFrame();
+  std::vector<Emission> replayAnswer();
   std::vector<std::uint8_t> encode(std::uint8_t address, const std::vector<std::uint8_t>& payload);
   void addNoise(std::vector<std::uint8_t>& out);
 
@@ -106,6 +114,7 @@ class SimUnit {
   HandlerTable handlers_{};
   std::array<int, 256> heard_{};
   std::function<void()> observer_;
+  std::optional<Replay> replay_;
 
   std::vector<std::uint8_t> frame_;  // address, payload, LRC, unstuffed
   bool inFrame_ = false;

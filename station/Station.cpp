@@ -1,11 +1,13 @@
 #include "Station.h"
 
+#include "BusScan.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
 #include "CameraReads.h"
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
+#include "FrameLog.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "JogModel.h"
@@ -27,6 +29,7 @@
 #include "TourRunner.h"
 #include "UnitIdentity.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -99,7 +102,13 @@ Station::Station(StationOptions options, QObject* parent)
       help_(std::make_unique<HelpViewer>(programFoldersOf(options_))),
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
-      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)) {
+      offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
+      frameLog_(std::make_unique<FrameLog>()),
+      busScan_(std::make_unique<BusScan>(*link_)) {
+  frameLog_->attach(*link_);
+  connect(frameLog_.get(), &FrameLog::openChanged, this, &Station::changed);
+  connect(frameLog_.get(), &FrameLog::failed, this,
+          [this] { emit messageRequested(QStringLiteral("Frame Log Stopped"), frameLog_->errorText()); });
   connect(help_.get(), &HelpViewer::failed, this, &Station::messageRequested);
   // The movement monitor hears every position and destination the status decoder takes in.
   connect(status_.get(), &StatusModel::positionReported, moveMonitor_.get(), &MoveMonitor::positionReported);
@@ -172,6 +181,9 @@ void Station::load() {
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
   replug_->setEnabled(config_.replug());
+  link_->setFastLink(options_.fastLink || config_.fastLink());
+  if (!options_.logFile.isEmpty() && !frameLog_->isOpen() && !frameLog_->open(options_.logFile))
+    emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
   settingsWritten(portsOk);
   connection_->setState(LinkState::Offline);
   emit changed();
@@ -231,7 +243,7 @@ int Station::openPort() {
     cfg.device = QStringLiteral("the simulated unit");
   } else {
     link_->setPort(serialPort_.get());
-    cfg.device = replugDevice_.isEmpty() ? deviceFor(portSettings_.ComPort()) : replugDevice_;
+    cfg.device = replugDevice_.isEmpty() ? deviceNow(deviceFor(portSettings_.ComPort())) : replugDevice_;
   }
   const int opened = link_->openPort(cfg);
   if (opened >= 1 && link_->port() == serialPort_.get()) replug_->opened(cfg.device);
@@ -239,8 +251,9 @@ int Station::openPort() {
 }
 
 void Station::onPortLost() {
-  // Only a real device can come back; Exit closes the port on purpose.
-  if (link_->port() != serialPort_.get() || connection_->exiting()) return;
+  // Only a real device can come back; Exit closes the port on purpose, and a
+  // port opened for a scan alone is not one the operator started.
+  if (link_->port() != serialPort_.get() || connection_->exiting() || scanOwnsPort_) return;
   replug_->lost();
 }
 
@@ -280,7 +293,8 @@ Task Station::readSoftLimits(SlotLease& lease) {
 
 // Start reopens the port and Exit closes it: no jog runs on across either.
 void Station::startClicked() {
-  replug_->cancel();  // the operator takes over
+  replug_->cancel();      // the operator takes over
+  scanOwnsPort_ = false;  // a scan under way ends as the start-up reopens the port
   jog_->stopJog();
   tasks_.spawn(connection_->start());
 }
@@ -291,8 +305,10 @@ void Station::exitClicked() {
   indexReadings_->abandon();
   tasks_.spawn(connection_->exit());
 }
+// Stop also ends any jog: a key or a stick held meanwhile must be let go before it moves again.
 void Station::stopClicked() {
   link_->Stop();
+  jog_->stopJog();
   tourRunner_->returnToIdle();
   tours_->selectFirstRow();
 }
@@ -331,6 +347,110 @@ void Station::chooseSimulated(bool on) {
   settingsWritten(config_.setSimulate(on));
   // A Port menu choice like the COM items: the caption ends with the baud rate.
   connection_->setState(LinkState::None);
+}
+
+bool Station::fastLink() const { return link_->fastLink(); }
+
+// --- the Port menu's devices ------------------------------------------------------
+
+QList<PresentPort> Station::listPorts() const { return options_.portLister ? options_.portLister() : systemPorts(); }
+
+// A "serial:" mapping is looked up in the ports present as the port is opened, not as last shown.
+QString Station::deviceNow(const QString& mapping) const {
+  if (!isSerialMapping(mapping)) return mapping;
+  const QString path = resolveMapping(mapping, listPorts());
+  return path.isEmpty() ? mapping : path;
+}
+
+PortMenu Station::portMenu() const {
+  return PortMenu(ports_, [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+ComItem Station::comItem(int comPort) const { return portMenu().comItem(comPort, deviceFor(comPort)); }
+QList<DeviceItem> Station::deviceItems() const { return portMenu().devices(); }
+
+void Station::refreshPorts() {
+  ports_ = listPorts();
+  emit changed();
+}
+
+void Station::chooseDevice(int index) {
+  const QList<DeviceItem> items = deviceItems();
+  if (index < 0 || index >= items.size()) return;
+  forgetReplug();
+  settingsWritten(config_.setDevice(portSettings_.ComPort(), items[index].mapping));
+  connection_->setState(LinkState::None);
+}
+
+// --- the bus scan -------------------------------------------------------------------
+
+QString Station::scanStatus() const {
+  if (busScan_->running())
+    return QStringLiteral("Asking address %1 of %2").arg(busScan_->asking()).arg(BusScan::kLastAddress);
+  if (!scanned_) return QString();
+  const auto found = busScan_->hits().size();
+  if (found == 0) return QStringLiteral("No unit answered");
+  return found == 1 ? QStringLiteral("1 unit answered") : QStringLiteral("%1 units answered").arg(found);
+}
+
+void Station::scanForUnits() {
+  if (busScan_->running() || connection_->starting() || connection_->exiting()) return;
+  jog_->stopJog();
+  tasks_.spawn(scanBus());
+}
+
+Task Station::scanBus() {
+  // With the link closed the scan opens the port for itself, and closes it after.
+  const bool ownPort = !link_->portIsOpen();
+  if (ownPort) {
+    if (openPort() < 1) {
+      emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
+                            QStringLiteral("There was a problem opening the serial port for the scan. Please check "
+                                           "your port selection under 'Port' and try again."));
+      co_return;
+    }
+    scanOwnsPort_ = true;
+  }
+  scanned_ = true;
+  co_await busScan_->run();
+  // Unless Start has taken the port over meanwhile.
+  if (ownPort && scanOwnsPort_ && !connection_->starting() && link_->portIsOpen()) {
+    link_->closePort();
+    link_->setIcon(LinkIcon::Caption);
+  }
+  scanOwnsPort_ = false;
+  emit changed();
+}
+
+void Station::useScannedUnit(int index) {
+  const auto& hits = busScan_->hits();
+  if (index < 0 || std::size_t(index) >= hits.size()) return;
+  unitIdentity_->selectUnit(hits[std::size_t(index)].address);
+}
+
+void Station::chooseFastLink(bool on) {
+  link_->setFastLink(on);
+  settingsWritten(config_.setFastLink(on));
+  emit changed();
+}
+
+bool Station::frameLogging() const { return frameLog_->isOpen(); }
+
+QString Station::frameLogPath() const {
+  if (frameLog_->isOpen()) return frameLog_->path();
+  if (!options_.logFile.isEmpty()) return options_.logFile;
+  const QString dir = options_.settingsDir.isEmpty() ? QDir::currentPath() : options_.settingsDir;
+  return QDir(dir).filePath(QLatin1String(kDefaultFrameLog));
+}
+
+void Station::setFrameLogging(bool on) {
+  if (on == frameLog_->isOpen()) return;
+  if (!on) {
+    frameLog_->close();
+  } else if (!frameLog_->open(frameLogPath())) {
+    emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
+  }
+  emit changed();
 }
 
 void Station::selectTab(int index) {

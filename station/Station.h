@@ -6,8 +6,10 @@
 #include "Capture.h"
 #include "Clock.h"
 #include "Connection.h"
+#include "DeviceWatch.h"
 #include "HelpViewer.h"
 #include "LinkEngine.h"
+#include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
 #include "Task.h"
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vt {
@@ -45,6 +48,8 @@ class LensConfig;
 class MoveTo;
 class AngleOffsets;
 class PresetTable;
+class FrameLog;
+class BusScan;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -58,7 +63,15 @@ struct StationOptions {
 
   // Start talks to this port (not owned) instead of a device or the simulated unit.
   PortCtl* port = nullptr;
+
+  bool fastLink = false;  // turn the fast link on, whatever the stored choice says
+  QString logFile;        // log every frame to this file from the start
+  // The serial ports present, for the Port menu and "serial:" mappings; the system's when empty.
+  std::function<QList<PresentPort>()> portLister;
 };
+
+// Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
+inline constexpr const char* kDefaultFrameLog = "VANTELOR.LOG";
 
 // Tabs of SSTab1, by index.
 enum Tab { TabJog = 0, TabMoveTo, TabPresets, TabTours, TabCamera, TabSetup, TabMoveMon, TabFactory, TabCount };
@@ -84,6 +97,13 @@ class Station : public QObject {
   int checkedComPort() const;
   int checkedBaudIndex() const;
   QString deviceFor(int comPort) const;
+  // The Port menu: what each COM item shows and the ports of "Devices", as
+  // of the last look at the system's ports (refreshPorts()).
+  ComItem comItem(int comPort) const;
+  QList<DeviceItem> deviceItems() const;
+  // "Scan For Units": the scan and what it is doing.
+  BusScan& busScan() { return *busScan_; }
+  QString scanStatus() const;
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
@@ -93,15 +113,26 @@ class Station : public QObject {
   // The preset rows the tour editor's picker shows, row index = preset number.
   QStringList presetRows() const;
   CaptureModel* capture() const { return capture_.get(); }
+  bool fastLink() const;
+  // The frame log: whether it is on, and the file it writes (or would write).
+  bool frameLogging() const;
+  QString frameLogPath() const;
 
   // --- operations behind the controls ------------------------------------------
   void startClicked();
   void exitClicked();
-  void stopClicked();  // StopBut: the stop bit for the next poll, a running tour to idle, the first tour row
+  void stopClicked();  // StopBut: the stop bit for the next poll, every jog stopped, a running tour to idle, the first
+                       // tour row
   void resetClicked();
   void chooseComPort(int port);
   void chooseBaudIndex(int index);
   void chooseSimulated(bool on);
+  void chooseFastLink(bool on);                            // MenuFastLink
+  void setFrameLogging(bool on);                           // LogCheck in the analyzer window
+  void refreshPorts();                                     // the Port menu is about to show
+  void chooseDevice(int index);                            // MenuDevice(i): the current COM item stands for that port
+  void scanForUnits();                                     // MenuScan
+  void useScannedUnit(int index);                          // ScanUseBut: CurrIDScroll to the unit found
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
@@ -157,6 +188,10 @@ class Station : public QObject {
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
   void connectTours();
+  PortMenu portMenu() const;
+  QList<PresentPort> listPorts() const;
+  QString deviceNow(const QString& mapping) const;
+  Task scanBus();
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -191,7 +226,12 @@ class Station : public QObject {
   std::unique_ptr<PresetTable> presets_;
   std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
-  bool simulate_ = false;  // Start talks to the simulated unit
+  std::unique_ptr<FrameLog> frameLog_;
+  std::unique_ptr<BusScan> busScan_;
+  QList<PresentPort> ports_;   // as of the last refreshPorts()
+  bool simulate_ = false;      // Start talks to the simulated unit
+  bool scanOwnsPort_ = false;  // the port is open for a scan alone
+  bool scanned_ = false;       // a scan has run
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.

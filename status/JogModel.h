@@ -7,8 +7,14 @@
 // Beyond the release, every way a drag can end without one stops the motion
 // too (stopJog): the window or the application losing the input, the mouse
 // grab lost, the port failing or closing, Exit.
+//
+// The keys and the gamepad jog too, on the Jog tab while the main window has
+// the input. The mouse, the keys and the gamepad each ask for bytes; the poll
+// carries those of the last that started to move (JogOwner).
 
 #include "JogBytes.h"
+#include "JogOwner.h"
+#include "KeyJog.h"
 #include "LinkEngine.h"
 
 #include <QObject>
@@ -39,11 +45,32 @@ class JogModel : public QObject {
   void padRelease();
 
   // A lens strip, which writes only its own byte and works on any tab.
-  Pointer lensPress(int strip, double x, double y, bool leftAlone) { return lensMove(strip, x, y, leftAlone); }
-  Pointer lensMove(int strip, double x, double y, bool leftAlone);
+  Pointer lensPress(int strip, double x, double y, bool leftAlone) { return lensDrive(strip, x, y, leftAlone, true); }
+  Pointer lensMove(int strip, double x, double y, bool leftAlone) { return lensDrive(strip, x, y, leftAlone, false); }
   void lensRelease(int strip);
 
-  // All six bytes back to 0.
+  // The keys, as the main window hears them while the Jog tab shows. Each
+  // returns whether the key is a jog key, taken whether the Jog tab shows or not.
+  bool keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+  bool keyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+  void keyModifiers(Qt::KeyboardModifiers modifiers);       // Shift pressed or let go
+  int keyJogSpeed() const { return keys_.speedPercent(); }  // "Key Jog Speed", per cent
+  void setKeyJogSpeed(int percent);
+
+  // The gamepad's sticks, as bytes. They move the platform only on the Jog
+  // tab while the main window has the input; a stick held meanwhile must come
+  // back to the centre first.
+  void gamepadJog(const JogBytes& wanted);
+
+  // The main window gained or lost the input. Losing it forgets the held keys
+  // and takes the bytes from the gamepad.
+  void setInputActive(bool active);
+  bool inputActive() const { return active_; }
+
+  // Who drives the bytes now, if anyone.
+  std::optional<JogSource> owner() const { return owner_.owner(); }
+
+  // All six bytes back to 0, from every source; none resumes while still held.
   void stopJog();
   // Tab switching: leaving the Jog tab switches the pad off, selecting it switches it on with both axes.
   void tabChanged(int previous, int current);
@@ -58,12 +85,20 @@ class JogModel : public QObject {
   void bytesChanged();  // any jog byte
 
  private:
-  Pointer padDrive(double x, double y, bool leftAlone);
-  void setPad(PadBytes b);
-  void setLens(int strip, std::uint8_t b);
+  Pointer padDrive(double x, double y, bool leftAlone, bool fresh);
+  void setPad(PadBytes b, bool fresh = false);
+  void setLens(int strip, std::uint8_t b, bool fresh = false);
+  void askMouse(const JogBytes& wanted, bool fresh);
+  void askKeys();
+  void forgetKeys();
+  void carry(bool changed);
   void setCaption(const QString& c);
+  Pointer lensDrive(int strip, double x, double y, bool leftAlone, bool fresh);
 
   LinkEngine& link_;
+  JogOwner owner_;
+  KeyJog keys_;
+  bool active_ = false;
   bool enabled_ = false;
   bool panAxis_ = false;
   bool tiltAxis_ = false;

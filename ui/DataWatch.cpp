@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "SpinButton.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -45,7 +46,8 @@ DataWatch::DataWatch(CaptureModel* model, QWidget* parent)
       capTx_(dumpBox(QStringLiteral("CapTXData"))),
       capRx_(dumpBox(QStringLiteral("CapRXData"))),
       spin_(new SpinButton),
-      label5_(new QLabel) {
+      label5_(new QLabel),
+      logCheck_(new QCheckBox(QStringLiteral("Log Frames To File"))) {
   setObjectName(QStringLiteral("DataWatch"));
   setWindowTitle(QStringLiteral("Protocol Analyzer"));
   setWindowIcon(icons::window());
@@ -71,6 +73,9 @@ DataWatch::DataWatch(CaptureModel* model, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(dumpPair(QStringLiteral("Last Frames"), tx_, rx_));
   layout->addWidget(dumpPair(QStringLiteral("Captured Command"), capTx_, capRx_, chooser));
+  logCheck_->setObjectName(QStringLiteral("LogCheck"));
+  layout->addWidget(logCheck_);
+  connect(logCheck_, &QCheckBox::clicked, this, &DataWatch::logToggled);
 
   connect(spin_, &SpinButton::spinDown, this, [this] {
     if (model_) model_->spinDown();
@@ -111,6 +116,14 @@ void DataWatch::render() {
   setTextIfChanged(capTx_, model_->CapTXData());
   setTextIfChanged(capRx_, model_->CapRXData());
   label5_->setText(model_->Label5());
+}
+
+void DataWatch::showLogging(bool on, const QString& path) {
+  // Shows the station's state: not a click.
+  const bool blocked = logCheck_->blockSignals(true);
+  logCheck_->setChecked(on);
+  logCheck_->blockSignals(blocked);
+  logCheck_->setToolTip(QStringLiteral("Write every frame sent and received to %1").arg(path));
 }
 
 void DataWatch::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 
@@ -24,8 +25,12 @@ class DataWatch : public QWidget {
   void setModel(CaptureModel* model);
   CaptureModel* model() const;
 
+  // LogCheck: whether the frame log is on, and the file it writes.
+  void showLogging(bool on, const QString& path);
+
  signals:
   void closed();
+  void logToggled(bool on);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -41,6 +46,7 @@ class DataWatch : public QWidget {
   QPlainTextEdit* capRx_;
   SpinButton* spin_;
   QLabel* label5_;
+  QCheckBox* logCheck_;
 };
 
 }  // namespace vt

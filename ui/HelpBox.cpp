@@ -1,5 +1,7 @@
 #include "HelpBox.h"
 
+#include "BringUp.h"
+
 #include "HelpViewer.h"
 
 #include <QPushButton>
@@ -35,12 +37,7 @@ HelpBox::HelpBox(HelpViewer& viewer, QWidget* parent)
 void HelpBox::present() {
   if (viewer_.document() && text_->document() != viewer_.document()) text_->setDocument(viewer_.document());
   setWindowTitle(viewer_.caption());
-  if (isVisible()) {
-    raise();
-    activateWindow();
-  } else {
-    show();
-  }
+  bringUp(this);
 }
 
 }  // namespace vt

@@ -1,14 +1,19 @@
 #include "MainWindow.h"
 
+#include "BringUp.h"
 #include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "HelpBox.h"
+#include "Hotkeys.h"
 #include "Icons.h"
 #include "JogPage.h"
+#include "KeyJogInput.h"
+#include "KeyboardBox.h"
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
+#include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
@@ -80,6 +85,8 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   setObjectName(QStringLiteral("VANTELOR"));
   setWindowIcon(icons::window());
   buildMenus();
+  buildHotkeys();
+  new KeyJogInput(station_, this);
 
   auto* top = new QHBoxLayout;
   statusPanel_ = new StatusPanel(station_);
@@ -119,6 +126,7 @@ MainWindow::~MainWindow() {
   if (cursorBusy_) QApplication::restoreOverrideCursor();
   delete dataWatch_;
   delete helpBox_;
+  delete keyboardBox_;
 }
 
 // --- building -----------------------------------------------------------------
@@ -138,10 +146,20 @@ QMenu* MainWindow::buildPortMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseComPort(i); });
     comItems_[std::size_t(i - 1)] = a;
   }
+  devicesMenu_ = menu->addMenu(QStringLiteral("Devices"));
+  devicesMenu_->setObjectName(QStringLiteral("MenuDevices"));
+  devicesMenu_->setToolTipsVisible(true);
   menu->addSeparator();
   simItem_ = checkItem(menu, QStringLiteral("MenuSim"), QStringLiteral("Simulated Unit"));
   simItem_->setToolTip(QStringLiteral("Start talks to the built-in simulated unit instead of the serial port"));
   connect(simItem_, &QAction::triggered, this, [this](bool on) { station_.chooseSimulated(on); });
+  menu->addSeparator();
+  scanItem_ = menu->addAction(QStringLiteral("Scan For Units"));
+  scanItem_->setObjectName(QStringLiteral("MenuScan"));
+  scanItem_->setToolTip(QStringLiteral("Ask every address 0-99 for its ID and list the units that answer"));
+  connect(scanItem_, &QAction::triggered, this, &MainWindow::openScan);
+  // What the system knows of its ports is looked at again as the menu opens.
+  connect(menu, &QMenu::aboutToShow, &station_, &Station::refreshPorts);
   return menu;
 }
 
@@ -153,6 +171,12 @@ QMenu* MainWindow::buildBaudMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
     baudItems_[i] = a;
   }
+  menu->addSeparator();
+  fastLinkItem_ = checkItem(menu, QStringLiteral("MenuFastLink"), QStringLiteral("Fast Link"));
+  menu->setToolTipsVisible(true);
+  fastLinkItem_->setToolTip(
+      QStringLiteral("Send each command as soon as the unit has answered, instead of at the next poll"));
+  connect(fastLinkItem_, &QAction::triggered, this, [this](bool on) { station_.chooseFastLink(on); });
   return menu;
 }
 
@@ -166,7 +190,23 @@ QMenu* MainWindow::buildHelpMenu() {
   QAction* tour = menu->addAction(QStringLiteral("Tour Help"));
   tour->setObjectName(QStringLiteral("MenuTourHelp"));
   connect(tour, &QAction::triggered, this, [this] { station_.openHelp(HelpTopic::Tour); });
+  QAction* keyboard = menu->addAction(QStringLiteral("Keyboard"));
+  keyboard->setObjectName(QStringLiteral("MenuKeyboard"));
+  connect(keyboard, &QAction::triggered, this, &MainWindow::showKeyboard);
   return menu;
+}
+
+// Window-wide shortcuts, enabled with the tabs.
+void MainWindow::buildHotkeys() {
+  for (const Hotkey& h : hotkeys(station_)) {
+    auto* a = new QAction(h.action, this);
+    a->setObjectName(h.name);
+    a->setShortcut(QKeySequence(h.keys));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, h.run);
+    addAction(a);
+    hotkeys_.push_back(a);
+  }
 }
 
 QWidget* MainWindow::buildButtons() {
@@ -251,6 +291,7 @@ void MainWindow::render() {
   linkTarget_->setText(station_.linkTarget());
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   tabs_->setEnabled(station_.tabsEnabled());
+  for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
   renderMenus();
   renderStartButton();
@@ -260,14 +301,48 @@ void MainWindow::render() {
 void MainWindow::renderMenus() {
   for (int i = 1; i <= 8; ++i) {
     QAction* a = comItems_[std::size_t(i - 1)];
-    const QString device = station_.deviceFor(i);
-    a->setText(QStringLiteral("COM%1\t%2").arg(i).arg(device));
-    a->setToolTip(QStringLiteral("COM%1 stands for %2").arg(i).arg(device));
+    const ComItem item = station_.comItem(i);
+    a->setText(item.text);
+    a->setToolTip(item.toolTip);
     setCheckedQuietly(a, station_.checkedComPort() == i);
   }
+  renderDevices();
   for (std::size_t i = 0; i < baudItems_.size(); ++i)
     setCheckedQuietly(baudItems_[i], station_.checkedBaudIndex() == int(i));
   setCheckedQuietly(simItem_, station_.simulated());
+  setCheckedQuietly(fastLinkItem_, station_.fastLink());
+  if (dataWatch_) dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
+}
+
+void MainWindow::renderDevices() {
+  const QList<DeviceItem> items = station_.deviceItems();
+  QStringList texts;
+  for (const DeviceItem& d : items) texts << d.text;
+  devicesMenu_->setToolTip(
+      QStringLiteral("Map COM%1 to one of the serial ports present").arg(station_.checkedComPort()));
+  if (texts == shownDevices_ && !devicesMenu_->isEmpty()) return;
+  shownDevices_ = texts;
+  devicesMenu_->clear();
+  for (int i = 0; i < items.size(); ++i) {
+    QAction* a = devicesMenu_->addAction(items[i].text);
+    a->setObjectName(QStringLiteral("MenuDevice(%1)").arg(i));
+    a->setToolTip(QStringLiteral("The chosen COM item stands for %1 from now on").arg(items[i].mapping));
+    connect(a, &QAction::triggered, this, [this, i] { station_.chooseDevice(i); });
+  }
+  if (items.isEmpty()) devicesMenu_->addAction(QStringLiteral("No serial port found"))->setEnabled(false);
+}
+
+ScanDialog* MainWindow::scanDialog() const { return scanDialog_; }
+
+void MainWindow::openScan() {
+  if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);
+  if (scanDialog_->isVisible()) {
+    scanDialog_->raise();
+    scanDialog_->activateWindow();
+  } else {
+    scanDialog_->show();
+  }
+  station_.scanForUnits();
 }
 
 void MainWindow::renderStartButton() {
@@ -319,13 +394,10 @@ void MainWindow::openDataWatch() {
   if (!dataWatch_) {
     dataWatch_ = new DataWatch(&model);
     connect(dataWatch_, &DataWatch::closed, this, &MainWindow::dataWatchClosed);
+    connect(dataWatch_, &DataWatch::logToggled, &station_, &Station::setFrameLogging);
+    dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
   }
-  if (dataWatch_->isVisible()) {
-    dataWatch_->raise();
-    dataWatch_->activateWindow();
-  } else {
-    dataWatch_->show();
-  }
+  bringUp(dataWatch_);
 }
 
 void MainWindow::dataWatchClosed() {
@@ -343,6 +415,11 @@ void MainWindow::captureReplaced() {
 void MainWindow::showHelp() {
   if (!helpBox_) helpBox_ = new HelpBox(station_.help());
   helpBox_->present();
+}
+
+void MainWindow::showKeyboard() {
+  if (!keyboardBox_) keyboardBox_ = new KeyboardBox(hotkeys(station_));
+  bringUp(keyboardBox_);
 }
 
 // --- closing ----------------------------------------------------------------------

@@ -9,9 +9,11 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,6 +25,8 @@ namespace vt {
 
 class DataWatch;
 class HelpBox;
+class ScanDialog;
+class KeyboardBox;
 class Station;
 class StatusPanel;
 enum class LinkIcon;
@@ -41,6 +45,10 @@ class MainWindow : public QMainWindow {
   DataWatch* dataWatch() const;
   // The help window, once a help text has been opened.
   HelpBox* helpBox() const { return helpBox_; }
+  // The result window of "Scan For Units", once a scan has been asked for.
+  ScanDialog* scanDialog() const;
+  // The "Keyboard" window, once it has been opened.
+  KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -50,18 +58,22 @@ class MainWindow : public QMainWindow {
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
   QMenu* buildHelpMenu();
+  void buildHotkeys();
   QWidget* buildButtons();
   QTabWidget* buildTabs();
   QWidget* buildPage(int tab);
 
   void render();
   void renderMenus();
+  void renderDevices();
+  void openScan();
   void renderStartButton();
   void renderBusy();
   void showTab(int tab);
   void showMessage(const QString& title, const QString& text);
   void openDataWatch();
   void showHelp();
+  void showKeyboard();
   void dataWatchClosed();
   void captureReplaced();
   void exitFinished();
@@ -70,14 +82,21 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, 8> comItems_{};
   std::array<QAction*, 6> baudItems_{};
   QAction* simItem_ = nullptr;
+  QAction* fastLinkItem_ = nullptr;
+  QAction* scanItem_ = nullptr;
+  QMenu* devicesMenu_ = nullptr;
+  QStringList shownDevices_;  // the texts of the Devices items, rebuilt when they change
+  QPointer<ScanDialog> scanDialog_;
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
   QPointer<DataWatch> dataWatch_;
-  std::optional<LinkIcon> shownIcon_;  // the picture StartBut shows
-  HelpBox* helpBox_ = nullptr;         // no parent, so that its controls' names stay apart from the main window's
+  std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
+  HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's
+  KeyboardBox* keyboardBox_ = nullptr;  // no parent either
+  std::vector<QAction*> hotkeys_;
   bool cursorBusy_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;

@@ -1,9 +1,7 @@
 // The jog bytes from pointer positions, and the jog model's rules: the axis
 // combination, the pad switched by the tabs, the release and the stops.
 
-#include "JogModel.h"
-#include "LinkEngine.h"
-#include "ManualClock.h"
+#include "JogRig.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -13,12 +11,7 @@ using namespace vt;
 
 namespace {
 
-struct Rig {
-  ManualClock clock;
-  LinkEngine link{clock};
-  JogModel jog{link};
-  const JogBytes& bytes() const { return link.jog; }
-};
+using Rig = vt::test::JogRig;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The station against the in-process simulated unit in virtual time: jog into
-// a soft limit, override it, jog past it and set a new limit there.
+// a soft limit, override it, jog past it and set a new limit there; hold a
+// jog key and let it go.
 
 #include "JogModel.h"
 #include "ManualClock.h"
@@ -92,6 +93,31 @@ class JogScenarioTest : public QObject {
     limits.toggleOverride();
     QVERIFY(clock.runUntil([&] { return status.lamp(Lamp::CWLed) == LampColour::Yellow; }, 1000));
     QCOMPARE(status.lamp(Lamp::SLOverLed), LampColour::DarkRed);
+  }
+
+  // Hold Right: the pan grows while the key is held, auto-repeat and all, and stops on the release.
+  void holdRightAndLetGo() {
+    Online r;
+    QVERIFY(r.start());
+    JogModel& jog = r.station->jog();
+    const StatusModel& status = r.station->status();
+    const float start = status.PanPos();
+    const float tilt = status.TiltPos();
+    QVERIFY(jog.keyPress(Qt::Key_Right, {}, false));
+    for (int i = 0; i < 20; ++i) {  // 2 s of the key's repeats
+      r.clock.advanceMs(100);
+      jog.keyRelease(Qt::Key_Right, {}, true);
+      jog.keyPress(Qt::Key_Right, {}, true);
+    }
+    const float held = status.PanPos();
+    QVERIFY2(held > start + 5, qPrintable(QString::number(double(held))));
+    QCOMPARE(status.TiltPos(), tilt);
+    QVERIFY(jog.keyRelease(Qt::Key_Right, {}, false));
+    r.clock.advanceMs(1500);  // the unit hears the release and slows to a stop
+    const float stopped = status.PanPos();
+    r.clock.advanceMs(1000);
+    QCOMPARE(status.PanPos(), stopped);
+    QVERIFY(stopped >= held);
   }
 
   // Exit sends its stop bit with the jog bytes at 0; a port that fails clears them too.

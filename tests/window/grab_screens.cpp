@@ -5,7 +5,7 @@
 // running, the open Port menu, the Move To
 // and Presets tabs with a move under way, the Camera tab after the simulated
 // camera answered a command picked from the shipped list, the Move Mon tab
-// after a few moves, both help windows, and the window with its message once
+// after a few moves, both help windows, the "Keyboard" window, and the window with its message once
 // the port has been lost.
 // Usage (no display needed): xvfb-run -a vantelor_grab_screens OUTPUT_DIR
 
@@ -13,6 +13,7 @@
 #include "DataWatch.h"
 #include "FactoryPassword.h"
 #include "HelpBox.h"
+#include "KeyboardBox.h"
 #include "MainWindow.h"
 #include "MoveTo.h"
 #include "PresetTable.h"
@@ -68,6 +69,9 @@ void grabMoveMonAndHelp(vt::MainWindow& window, vt::Station& station, const QDir
           trigger(window, "MenuTourHelp");
           save(window.helpBox(), out.filePath(QStringLiteral("help-tour.png")));
           window.helpBox()->hide();
+          trigger(window, "MenuKeyboard");
+          save(window.keyboardBox(), out.filePath(QStringLiteral("keyboard.png")));
+          window.keyboardBox()->hide();
           next();
         });
       });

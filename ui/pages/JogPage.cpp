@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -90,6 +91,28 @@ QWidget* JogPage::buildJog() {
   sloCheck_->setObjectName(QStringLiteral("SloCheck"));
   connect(sloCheck_, &QCheckBox::toggled, &jog, &JogModel::setLowSpeed);
   grid->addWidget(sloCheck_, 2, 0, Qt::AlignCenter);
+  grid->addWidget(buildKeySpeed(), 3, 0, 1, 6, Qt::AlignLeft);
+  return w;
+}
+
+// The speed of the jog keys, in per cent of full speed (Shift: full speed).
+QWidget* JogPage::buildKeySpeed() {
+  auto* w = new QWidget;
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 8, 0, 0);
+  keySpeed_ = new QSpinBox;
+  keySpeed_->setObjectName(QStringLiteral("KeyJogSpeed"));
+  keySpeed_->setRange(1, 100);
+  keySpeed_->setSuffix(QStringLiteral(" %"));
+  keySpeed_->setToolTip(
+      QStringLiteral("Speed Of The Jog Keys (Arrows, Page Up/Down, Home/End); Shift Gives Full Speed"));
+  // The arrows and Page Up/Down jog while this tab shows; the value is typed or set with the mouse.
+  keySpeed_->setFocusPolicy(Qt::ClickFocus);
+  auto* label = new QLabel(QStringLiteral("Key Jog Speed"));
+  label->setBuddy(keySpeed_);
+  row->addWidget(label);
+  row->addWidget(keySpeed_);
+  connect(keySpeed_, &QSpinBox::valueChanged, &station_.jog(), &JogModel::setKeyJogSpeed);
   return w;
 }
 
@@ -129,6 +152,9 @@ void JogPage::renderJog() {
   const bool blocked = sloCheck_->blockSignals(true);
   sloCheck_->setChecked(jog.lowSpeed());
   sloCheck_->blockSignals(blocked);
+  const bool speedBlocked = keySpeed_->blockSignals(true);
+  keySpeed_->setValue(jog.keyJogSpeed());
+  keySpeed_->blockSignals(speedBlocked);
 }
 
 void JogPage::renderLens(int i) { lensLabels_[std::size_t(i)]->setText(station_.status().lensText(i)); }

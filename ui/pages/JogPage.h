@@ -1,7 +1,8 @@
 #pragma once
 // The Jog tab: the jog pad with its axis caption (Label3), the four lens
 // strips with the lens positions under them, "Low Speed Jog" (SloCheck), and
-// the four "Set ... Soft Limit" buttons with the limits beside them (Label13).
+// the four "Set ... Soft Limit" buttons with the limits beside them (Label13),
+// and the speed of the jog keys ("Key Jog Speed", KeyJogSpeed).
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace vt {
 
@@ -24,6 +26,7 @@ class JogPage : public QWidget {
  private:
   QWidget* buildJog();
   QWidget* buildSoftLimits();
+  QWidget* buildKeySpeed();
   void renderJog();
   void renderLens(int i);
   void renderLimits();
@@ -31,6 +34,7 @@ class JogPage : public QWidget {
   Station& station_;
   QLabel* label3_ = nullptr;
   QCheckBox* sloCheck_ = nullptr;
+  QSpinBox* keySpeed_ = nullptr;
   std::array<QLabel*, 4> lensLabels_{};
   std::array<QPushButton*, 4> setButtons_{};
   std::array<QLabel*, 4> limitLabels_{};

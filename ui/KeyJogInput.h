@@ -1,0 +1,32 @@
+#pragma once
+// Hands the jog keys to the jog model while the Jog tab shows and the main
+// window has the input, whichever of its controls has the focus (so the
+// arrows do not move the focus or switch tabs meanwhile), and tells the model
+// when the window gains or loses the input.
+
+#include <QObject>
+
+class QWidget;
+
+namespace vt {
+
+class Station;
+
+class KeyJogInput : public QObject {
+  Q_OBJECT
+ public:
+  KeyJogInput(Station& station, QWidget* window);
+  ~KeyJogInput() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool routes(QObject* target) const;
+  void activeChanged();
+
+  Station& station_;
+  QWidget* window_;
+};
+
+}  // namespace vt
