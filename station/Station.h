@@ -46,6 +46,9 @@ class MoveTo;
 class AngleOffsets;
 class PresetTable;
 class FrameLog;
+class GamepadReader;
+struct GamepadState;
+enum class GamepadButton;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -62,6 +65,8 @@ struct StationOptions {
 
   bool fastLink = false;  // turn the fast link on, whatever the stored choice says
   QString logFile;        // log every frame to this file from the start
+  // Read a gamepad or joystick (SDL's subsystems start with the station).
+  bool gamepad = false;
 };
 
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
@@ -122,6 +127,11 @@ class Station : public QObject {
   void homingClicked();                                    // EncHomeBut
   void encoderAlignClicked();                              // InitEncBut
   void openHelp(HelpTopic topic);                          // SerHelpBut, TourHelpBut
+  // The gamepad: its sticks jog (on the Jog tab, with the window's input);
+  // Stop works once online, the other buttons also need the window's input.
+  void gamepadMoved(const GamepadState& state);
+  void gamepadButton(GamepadButton button);
+  QString gamepadStatus() const;  // "Gamepad: NAME", or empty without one
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
@@ -146,6 +156,7 @@ class Station : public QObject {
   MoveTo& moveTo() { return *moveTo_; }
   AngleOffsets& offsets() { return *offsets_; }
   PresetTable& presets() { return *presets_; }
+  GamepadReader* gamepad() { return gamepad_.get(); }  // null unless asked for
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -171,6 +182,9 @@ class Station : public QObject {
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
   void connectTours();
+  void connectGamepad();
+  void loadKeyJogSpeed();
+  void storeKeyJogSpeed();
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -206,6 +220,7 @@ class Station : public QObject {
   std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   std::unique_ptr<FrameLog> frameLog_;
+  std::unique_ptr<GamepadReader> gamepad_;
   bool simulate_ = false;  // Start talks to the simulated unit
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;
