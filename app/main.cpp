@@ -1,14 +1,19 @@
 // The control station: parses the command line, builds the station and its
-// main window, and runs the event loop until Exit has finished.
+// main window, and runs the event loop until Exit has finished. With --scan it
+// scans the bus instead, without the window system.
 
+#include "BusScan.h"
 #include "Icons.h"
 #include "MainWindow.h"
 #include "PortSettings.h"
+#include "SerialPortCtl.h"
 #include "Station.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,7 +21,7 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, noGamepad_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -25,6 +30,34 @@ class CommandLine {
     parser_.parse(app.arguments());
     if (parser_.isSet(help_)) parser_.showHelp();
     if (parser_.isSet(version_)) parser_.showVersion();
+  }
+
+  bool scan() const { return parser_.isSet(scan_); }
+
+  // vantelor --scan: the exit code of the scan (2 also when the command line does not say what to scan).
+  int runScan(QCoreApplication& app) {
+    parser_.process(app);
+    const QString device = parser_.value(port_);
+    bool ok = true;
+    const qint32 baud = parser_.isSet(baud_) ? parser_.value(baud_).toInt(&ok) : 9600;
+    if (device.isEmpty() || !ok || baud <= 0) {
+      std::fprintf(stderr, "vantelor: --scan needs --port DEVICE and, when given, a positive --baud\n");
+      return 2;
+    }
+    vt::QtClock clock;
+    vt::SerialPortCtl port;
+    vt::LinkEngine link(clock);
+    link.setPort(&port);
+    vt::ScanCommand scan(link, [](const QString& line) {
+      std::printf("%s\n", qPrintable(line));
+      std::fflush(stdout);
+    });
+    if (!scan.start({device, baud})) {
+      std::fprintf(stderr, "vantelor: %s\n", qPrintable(scan.errorText()));
+      return 2;
+    }
+    QObject::connect(&scan, &vt::ScanCommand::done, &app, [](int code) { QCoreApplication::exit(code); });
+    return app.exec();
   }
 
   // Once the window system has taken its own options: a wrong option ends the program here.
@@ -57,6 +90,12 @@ class CommandLine {
   const QCommandLineOption fastLink_{
       QStringLiteral("fast-link"),
       QStringLiteral("Send each command as soon as the unit has answered, instead of at the next poll.")};
+  const QCommandLineOption scan_{
+      QStringLiteral("scan"),
+      QStringLiteral("Ask every address 0-99 on --port for its ID, print one line per unit that answers and exit: "
+                     "0 when one answered, 1 when none did, 2 when the port cannot be opened. Opens no window.")};
+  const QCommandLineOption baud_{QStringLiteral("baud"), QStringLiteral("Line speed of --scan (default 9600)."),
+                                 QStringLiteral("B")};
   const QCommandLineOption log_{QStringLiteral("log"),
                                 QStringLiteral("Write every frame sent and received to FILE, one line each."),
                                 QStringLiteral("FILE")};
@@ -74,9 +113,11 @@ void nameTheProgram() {
 int main(int argc, char** argv) {
   CommandLine commandLine;
   {
-    const QCoreApplication probe(argc, argv);
+    QCoreApplication probe(argc, argv);
     nameTheProgram();
     commandLine.early(probe);
+    // The scan needs no display: it runs here, before the window system is opened.
+    if (commandLine.scan()) return commandLine.runScan(probe);
   }
   QApplication app(argc, argv);
   nameTheProgram();

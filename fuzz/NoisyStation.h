@@ -7,6 +7,7 @@
 #include "DispatchWatch.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
+#include "OperatorActions.h"
 #include "SimUnit.h"
 #include "Station.h"
 
@@ -38,6 +39,7 @@ struct NoisyStation {
     o.simulate = true;
     o.settingsDir = dir.path();
     o.clock = &clock;
+    o.portLister = &fuzz::madeUpPorts;
     station = std::make_unique<Station>(o);
     watch = std::make_unique<DispatchWatch>(station->link());
     LinkEngine& link = station->link();

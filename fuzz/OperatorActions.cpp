@@ -72,6 +72,15 @@ const OperatorAction kActions[] = {
     {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
     {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
     {"MenuFastLink", false, [](Station& s, FuzzInput& in) { s.chooseFastLink(in.flag()); }},
+    // The Port menu's Devices submenu, looked at as the menu opens.
+    {"MenuDevice",
+     false,
+     [](Station& s, FuzzInput& in) {
+       s.refreshPorts();
+       s.chooseDevice(in.byte() % 8);
+     }},
+    {"MenuScan", false, [](Station& s, FuzzInput&) { s.scanForUnits(); }},
+    {"ScanUseBut", false, [](Station& s, FuzzInput& in) { s.useScannedUnit(in.byte() % 4); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
@@ -310,6 +319,12 @@ const OperatorAction kActions[] = {
 };
 
 }  // namespace
+
+QList<PresentPort> madeUpPorts() {
+  return {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A12345"), QStringLiteral("FT232R USB UART"),
+           QStringLiteral("FTDI")},
+          {QStringLiteral("/dev/ttyS0"), QString(), QString(), QString()}};
+}
 
 std::span<const OperatorAction> operatorActions() { return kActions; }
 

@@ -3,7 +3,10 @@
 // them: one named action a control of the window, each calling the station's
 // own operation behind that control. The table is in OperatorActions.cpp.
 
+#include "DeviceWatch.h"
 #include "FuzzInput.h"
+
+#include <QList>
 
 #include <span>
 
@@ -22,5 +25,10 @@ struct OperatorAction {
 };
 
 std::span<const OperatorAction> operatorActions();
+
+// The serial ports the Port menu lists for the fuzz target and the soak:
+// made up, so that a run neither depends on the machine's ports nor pays for
+// looking at them.
+QList<PresentPort> madeUpPorts();
 
 }  // namespace vt::fuzz

@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.settingsDir = settingsDir();
   o.clock = &clock;
   o.port = &port;
+  o.portLister = &fuzz::madeUpPorts;
   Station st(o);
   bool exited = false;
   QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });

@@ -6,16 +6,12 @@
 
 namespace vt {
 
-namespace {
-
 QList<PresentPort> systemPorts() {
   QList<PresentPort> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    ports.push_back({info.systemLocation(), info.serialNumber()});
+    ports.push_back({info.systemLocation(), info.serialNumber(), info.description(), info.manufacturer()});
   return ports;
 }
-
-}  // namespace
 
 DeviceIdentity DeviceIdentity::of(const QString& path) {
   // A symbolic link (a by-id name, a link to a terminal) is looked up by what it points at.

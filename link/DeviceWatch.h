@@ -29,7 +29,12 @@ struct DeviceIdentity {
 struct PresentPort {
   QString path;  // system location, e.g. /dev/ttyUSB1
   QString serialNumber;
+  QString description;  // what the system says the device is, e.g. "FT232R USB UART"
+  QString manufacturer;
 };
+
+// The serial ports the system lists now (a look costs some milliseconds).
+QList<PresentPort> systemPorts();
 
 class DeviceWatch : public QObject {
   Q_OBJECT

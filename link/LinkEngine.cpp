@@ -391,6 +391,7 @@ void LinkEngine::onDataArrived() {
   const RxResult r = receiveFrame(source, UnitID, rxBuf_);
   lastRx_ = r.outcome;
   lastRxAddress_ = r.address;
+  lastRxLength_ = r.length;
   if (r.bytesSeen()) {
     replyTimer_->stop();
     awaitingReply_ = false;

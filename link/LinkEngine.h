@@ -158,6 +158,7 @@ class LinkEngine : public QObject {
   // What the last receive event took in: its outcome and the address it read (-1 when none).
   RxOutcome lastRxOutcome() const { return lastRx_; }
   int lastRxAddress() const { return lastRxAddress_; }
+  int lastRxLength() const { return lastRxLength_; }  // bytes stored in RxBuf: payload, LRC and ETX
 
   void Stop() { CtrlFlags = SetBit(CtrlFlags, kFlagStop); }
   void FaultReset() { CtrlFlags = SetBit(CtrlFlags, kFlagFaultReset); }
@@ -233,6 +234,7 @@ class LinkEngine : public QObject {
   bool tickHeld_ = false;       // fast link: a tick came while a frame awaited its answer
   RxOutcome lastRx_ = RxOutcome::Empty;
   int lastRxAddress_ = -1;
+  int lastRxLength_ = 0;
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
   QString receivedIdentity_ = QStringLiteral("Received Identity");

@@ -71,6 +71,13 @@ QString StationConfig::deviceFor(int comPort) const {
   return devices_[comPort - 1];
 }
 
+bool StationConfig::setDevice(int comPort, const QString& mapping) {
+  if (comPort < 1 || comPort > 8 || mapping.trimmed().isEmpty()) return false;
+  if (!setValue(comKey(comPort), mapping.trimmed())) return false;
+  devices_[comPort - 1] = mapping.trimmed();
+  return true;
+}
+
 bool StationConfig::setSimulate(bool on) {
   simulate_ = on;
   return setValue(kSimulateKey, boolText(on));

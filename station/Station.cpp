@@ -1,5 +1,6 @@
 #include "Station.h"
 
+#include "BusScan.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
 #include "CameraReads.h"
@@ -105,7 +106,8 @@ Station::Station(StationOptions options, QObject* parent)
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
-      frameLog_(std::make_unique<FrameLog>()) {
+      frameLog_(std::make_unique<FrameLog>()),
+      busScan_(std::make_unique<BusScan>(*link_)) {
   frameLog_->attach(*link_);
   connect(frameLog_.get(), &FrameLog::openChanged, this, &Station::changed);
   connect(frameLog_.get(), &FrameLog::failed, this,
@@ -291,7 +293,7 @@ int Station::openPort() {
     cfg.device = QStringLiteral("the simulated unit");
   } else {
     link_->setPort(serialPort_.get());
-    cfg.device = replugDevice_.isEmpty() ? deviceFor(portSettings_.ComPort()) : replugDevice_;
+    cfg.device = replugDevice_.isEmpty() ? deviceNow(deviceFor(portSettings_.ComPort())) : replugDevice_;
   }
   const int opened = link_->openPort(cfg);
   if (opened >= 1 && link_->port() == serialPort_.get()) replug_->opened(cfg.device);
@@ -299,8 +301,9 @@ int Station::openPort() {
 }
 
 void Station::onPortLost() {
-  // Only a real device can come back; Exit closes the port on purpose.
-  if (link_->port() != serialPort_.get() || connection_->exiting()) return;
+  // Only a real device can come back; Exit closes the port on purpose, and a
+  // port opened for a scan alone is not one the operator started.
+  if (link_->port() != serialPort_.get() || connection_->exiting() || scanOwnsPort_) return;
   replug_->lost();
 }
 
@@ -340,7 +343,8 @@ Task Station::readSoftLimits(SlotLease& lease) {
 
 // Start reopens the port and Exit closes it: no jog runs on across either.
 void Station::startClicked() {
-  replug_->cancel();  // the operator takes over
+  replug_->cancel();      // the operator takes over
+  scanOwnsPort_ = false;  // a scan under way ends as the start-up reopens the port
   jog_->stopJog();
   tasks_.spawn(connection_->start());
 }
@@ -396,6 +400,83 @@ void Station::chooseSimulated(bool on) {
 }
 
 bool Station::fastLink() const { return link_->fastLink(); }
+
+// --- the Port menu's devices ------------------------------------------------------
+
+QList<PresentPort> Station::listPorts() const { return options_.portLister ? options_.portLister() : systemPorts(); }
+
+// A "serial:" mapping is looked up in the ports present as the port is opened, not as last shown.
+QString Station::deviceNow(const QString& mapping) const {
+  if (!isSerialMapping(mapping)) return mapping;
+  const QString path = resolveMapping(mapping, listPorts());
+  return path.isEmpty() ? mapping : path;
+}
+
+PortMenu Station::portMenu() const {
+  return PortMenu(ports_, [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+ComItem Station::comItem(int comPort) const { return portMenu().comItem(comPort, deviceFor(comPort)); }
+QList<DeviceItem> Station::deviceItems() const { return portMenu().devices(); }
+
+void Station::refreshPorts() {
+  ports_ = listPorts();
+  emit changed();
+}
+
+void Station::chooseDevice(int index) {
+  const QList<DeviceItem> items = deviceItems();
+  if (index < 0 || index >= items.size()) return;
+  forgetReplug();
+  settingsWritten(config_.setDevice(portSettings_.ComPort(), items[index].mapping));
+  connection_->setState(LinkState::None);
+}
+
+// --- the bus scan -------------------------------------------------------------------
+
+QString Station::scanStatus() const {
+  if (busScan_->running())
+    return QStringLiteral("Asking address %1 of %2").arg(busScan_->asking()).arg(BusScan::kLastAddress);
+  if (!scanned_) return QString();
+  const auto found = busScan_->hits().size();
+  if (found == 0) return QStringLiteral("No unit answered");
+  return found == 1 ? QStringLiteral("1 unit answered") : QStringLiteral("%1 units answered").arg(found);
+}
+
+void Station::scanForUnits() {
+  if (busScan_->running() || connection_->starting() || connection_->exiting()) return;
+  jog_->stopJog();
+  tasks_.spawn(scanBus());
+}
+
+Task Station::scanBus() {
+  // With the link closed the scan opens the port for itself, and closes it after.
+  const bool ownPort = !link_->portIsOpen();
+  if (ownPort) {
+    if (openPort() < 1) {
+      emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
+                            QStringLiteral("There was a problem opening the serial port for the scan. Please check "
+                                           "your port selection under 'Port' and try again."));
+      co_return;
+    }
+    scanOwnsPort_ = true;
+  }
+  scanned_ = true;
+  co_await busScan_->run();
+  // Unless Start has taken the port over meanwhile.
+  if (ownPort && scanOwnsPort_ && !connection_->starting() && link_->portIsOpen()) {
+    link_->closePort();
+    link_->setIcon(LinkIcon::Caption);
+  }
+  scanOwnsPort_ = false;
+  emit changed();
+}
+
+void Station::useScannedUnit(int index) {
+  const auto& hits = busScan_->hits();
+  if (index < 0 || std::size_t(index) >= hits.size()) return;
+  unitIdentity_->selectUnit(hits[std::size_t(index)].address);
+}
 
 void Station::chooseFastLink(bool on) {
   link_->setFastLink(on);

@@ -6,8 +6,10 @@
 #include "Capture.h"
 #include "Clock.h"
 #include "Connection.h"
+#include "DeviceWatch.h"
 #include "HelpViewer.h"
 #include "LinkEngine.h"
+#include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
 #include "Task.h"
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vt {
@@ -49,6 +52,7 @@ class FrameLog;
 class GamepadReader;
 struct GamepadState;
 enum class GamepadButton;
+class BusScan;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -67,6 +71,8 @@ struct StationOptions {
   QString logFile;        // log every frame to this file from the start
   // Read a gamepad or joystick (SDL's subsystems start with the station).
   bool gamepad = false;
+  // The serial ports present, for the Port menu and "serial:" mappings; the system's when empty.
+  std::function<QList<PresentPort>()> portLister;
 };
 
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
@@ -96,6 +102,13 @@ class Station : public QObject {
   int checkedComPort() const;
   int checkedBaudIndex() const;
   QString deviceFor(int comPort) const;
+  // The Port menu: what each COM item shows and the ports of "Devices", as
+  // of the last look at the system's ports (refreshPorts()).
+  ComItem comItem(int comPort) const;
+  QList<DeviceItem> deviceItems() const;
+  // "Scan For Units": the scan and what it is doing.
+  BusScan& busScan() { return *busScan_; }
+  QString scanStatus() const;
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
@@ -121,6 +134,10 @@ class Station : public QObject {
   void chooseSimulated(bool on);
   void chooseFastLink(bool on);                            // MenuFastLink
   void setFrameLogging(bool on);                           // LogCheck in the analyzer window
+  void refreshPorts();                                     // the Port menu is about to show
+  void chooseDevice(int index);                            // MenuDevice(i): the current COM item stands for that port
+  void scanForUnits();                                     // MenuScan
+  void useScannedUnit(int index);                          // ScanUseBut: CurrIDScroll to the unit found
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
@@ -185,6 +202,10 @@ class Station : public QObject {
   void connectGamepad();
   void loadKeyJogSpeed();
   void storeKeyJogSpeed();
+  PortMenu portMenu() const;
+  QList<PresentPort> listPorts() const;
+  QString deviceNow(const QString& mapping) const;
+  Task scanBus();
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -221,7 +242,11 @@ class Station : public QObject {
   std::unique_ptr<CaptureModel> capture_;
   std::unique_ptr<FrameLog> frameLog_;
   std::unique_ptr<GamepadReader> gamepad_;
-  bool simulate_ = false;  // Start talks to the simulated unit
+  std::unique_ptr<BusScan> busScan_;
+  QList<PresentPort> ports_;   // as of the last refreshPorts()
+  bool simulate_ = false;      // Start talks to the simulated unit
+  bool scanOwnsPort_ = false;  // the port is open for a scan alone
+  bool scanned_ = false;       // a scan has run
   bool tabsEnabled_ = false;
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.

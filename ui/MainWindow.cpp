@@ -13,6 +13,7 @@
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
+#include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
@@ -150,10 +151,20 @@ QMenu* MainWindow::buildPortMenu() {
     connect(a, &QAction::triggered, this, [this, i] { station_.chooseComPort(i); });
     comItems_[std::size_t(i - 1)] = a;
   }
+  devicesMenu_ = menu->addMenu(QStringLiteral("Devices"));
+  devicesMenu_->setObjectName(QStringLiteral("MenuDevices"));
+  devicesMenu_->setToolTipsVisible(true);
   menu->addSeparator();
   simItem_ = checkItem(menu, QStringLiteral("MenuSim"), QStringLiteral("Simulated Unit"));
   simItem_->setToolTip(QStringLiteral("Start talks to the built-in simulated unit instead of the serial port"));
   connect(simItem_, &QAction::triggered, this, [this](bool on) { station_.chooseSimulated(on); });
+  menu->addSeparator();
+  scanItem_ = menu->addAction(QStringLiteral("Scan For Units"));
+  scanItem_->setObjectName(QStringLiteral("MenuScan"));
+  scanItem_->setToolTip(QStringLiteral("Ask every address 0-99 for its ID and list the units that answer"));
+  connect(scanItem_, &QAction::triggered, this, &MainWindow::openScan);
+  // What the system knows of its ports is looked at again as the menu opens.
+  connect(menu, &QMenu::aboutToShow, &station_, &Station::refreshPorts);
   return menu;
 }
 
@@ -296,16 +307,48 @@ void MainWindow::render() {
 void MainWindow::renderMenus() {
   for (int i = 1; i <= 8; ++i) {
     QAction* a = comItems_[std::size_t(i - 1)];
-    const QString device = station_.deviceFor(i);
-    a->setText(QStringLiteral("COM%1\t%2").arg(i).arg(device));
-    a->setToolTip(QStringLiteral("COM%1 stands for %2").arg(i).arg(device));
+    const ComItem item = station_.comItem(i);
+    a->setText(item.text);
+    a->setToolTip(item.toolTip);
     setCheckedQuietly(a, station_.checkedComPort() == i);
   }
+  renderDevices();
   for (std::size_t i = 0; i < baudItems_.size(); ++i)
     setCheckedQuietly(baudItems_[i], station_.checkedBaudIndex() == int(i));
   setCheckedQuietly(simItem_, station_.simulated());
   setCheckedQuietly(fastLinkItem_, station_.fastLink());
   if (dataWatch_) dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
+}
+
+void MainWindow::renderDevices() {
+  const QList<DeviceItem> items = station_.deviceItems();
+  QStringList texts;
+  for (const DeviceItem& d : items) texts << d.text;
+  devicesMenu_->setToolTip(
+      QStringLiteral("Map COM%1 to one of the serial ports present").arg(station_.checkedComPort()));
+  if (texts == shownDevices_ && !devicesMenu_->isEmpty()) return;
+  shownDevices_ = texts;
+  devicesMenu_->clear();
+  for (int i = 0; i < items.size(); ++i) {
+    QAction* a = devicesMenu_->addAction(items[i].text);
+    a->setObjectName(QStringLiteral("MenuDevice(%1)").arg(i));
+    a->setToolTip(QStringLiteral("The chosen COM item stands for %1 from now on").arg(items[i].mapping));
+    connect(a, &QAction::triggered, this, [this, i] { station_.chooseDevice(i); });
+  }
+  if (items.isEmpty()) devicesMenu_->addAction(QStringLiteral("No serial port found"))->setEnabled(false);
+}
+
+ScanDialog* MainWindow::scanDialog() const { return scanDialog_; }
+
+void MainWindow::openScan() {
+  if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);
+  if (scanDialog_->isVisible()) {
+    scanDialog_->raise();
+    scanDialog_->activateWindow();
+  } else {
+    scanDialog_->show();
+  }
+  station_.scanForUnits();
 }
 
 void MainWindow::renderStartButton() {

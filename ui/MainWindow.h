@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -24,6 +25,7 @@ namespace vt {
 
 class DataWatch;
 class HelpBox;
+class ScanDialog;
 class KeyboardBox;
 class Station;
 class StatusPanel;
@@ -43,6 +45,8 @@ class MainWindow : public QMainWindow {
   DataWatch* dataWatch() const;
   // The help window, once a help text has been opened.
   HelpBox* helpBox() const { return helpBox_; }
+  // The result window of "Scan For Units", once a scan has been asked for.
+  ScanDialog* scanDialog() const;
   // The "Keyboard" window, once it has been opened.
   KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
@@ -61,6 +65,8 @@ class MainWindow : public QMainWindow {
 
   void render();
   void renderMenus();
+  void renderDevices();
+  void openScan();
   void renderStartButton();
   void renderBusy();
   void showTab(int tab);
@@ -77,6 +83,10 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, 6> baudItems_{};
   QAction* simItem_ = nullptr;
   QAction* fastLinkItem_ = nullptr;
+  QAction* scanItem_ = nullptr;
+  QMenu* devicesMenu_ = nullptr;
+  QStringList shownDevices_;  // the texts of the Devices items, rebuilt when they change
+  QPointer<ScanDialog> scanDialog_;
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;

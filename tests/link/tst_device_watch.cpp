@@ -90,11 +90,11 @@ class DeviceWatchTest : public QObject {
   void sameSerialNumberNewName() {
     WatchRig r;
     r.watch.watch({QStringLiteral("/dev/ttyUSB0"), QStringLiteral("A50285BI"), QString()});
-    r.ports = {{QStringLiteral("/dev/ttyUSB3"), QStringLiteral("FT0001")}};
+    r.ports = {{QStringLiteral("/dev/ttyUSB3"), QStringLiteral("FT0001"), {}, {}}};
     r.paths << QStringLiteral("/dev/ttyUSB3");
     r.clock.advanceMs(4000);
     QCOMPARE(r.returned.size(), 0);
-    r.ports << PresentPort{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("A50285BI")};
+    r.ports << PresentPort{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("A50285BI"), {}, {}};
     r.paths << QStringLiteral("/dev/ttyUSB1");
     QVERIFY(r.clock.runUntil([&] { return !r.returned.isEmpty(); }, 70000));
     QCOMPARE(r.returnedPath(), QStringLiteral("/dev/ttyUSB1"));

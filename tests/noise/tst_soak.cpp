@@ -4,6 +4,7 @@
 // must show: memory flat, no wait left hanging, every reply timeout recovered
 // from, no frame dispatched whose LRC fails.
 
+#include "BusScan.h"
 #include "NoisyStation.h"
 #include "OperatorActions.h"
 #include "TestSupport.h"
@@ -102,6 +103,12 @@ class SoakTest : public QObject {
       // unit hears but answers from its own; that silence is the operator's
       // choice, not a fault of the link. The operator then picks the unit
       // again, as the status panel's selector lets them.
+      // A bus scan asks every address, most of them silent, by the operator's
+      // choice too; the silence ends with the scan.
+      if (r.station->busScan().running()) {
+        silentSinceUs = -1;
+        continue;
+      }
       const int talkingTo = r.station->unitIdentity().currentId();
       if (talkingTo != r.unit().address()) {
         r.station->unitIdentity().selectUnit(r.unit().address());

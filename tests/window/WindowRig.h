@@ -22,8 +22,10 @@ struct WindowRig {
   std::unique_ptr<Station> station;
   std::unique_ptr<MainWindow> window;
 
-  // settingsFile/configFile: contents of VANTELOR.BIN / VANTELOR.INI written before the load.
-  explicit WindowRig(const QByteArray& settingsFile = {}, const QByteArray& configFile = {}) {
+  // settingsFile/configFile: contents of VANTELOR.BIN / VANTELOR.INI written before the load;
+  // ports: the serial ports the system lists (the system's own when not given).
+  explicit WindowRig(const QByteArray& settingsFile = {}, const QByteArray& configFile = {},
+                     std::function<QList<PresentPort>()> ports = {}) {
     writeFile(QStringLiteral("VANTELOR.BIN"), settingsFile);
     writeFile(QStringLiteral("VANTELOR.INI"), configFile);
     StationOptions o;
@@ -31,6 +33,7 @@ struct WindowRig {
     o.settingsDir = dir.path();
     o.clock = &clock;
     o.cclFolders = {QStringLiteral(VANTELOR_CCL_DIR)};  // the shipped camera control lists
+    o.portLister = std::move(ports);
     station = std::make_unique<Station>(o);
     station->load();
     window = std::make_unique<MainWindow>(*station);

@@ -130,7 +130,8 @@ class MainWindowTest : public QObject {
              baudIndex < 0 ? QList<int>{} : QList<int>{baudIndex});
     QVERIFY(r.item(QStringLiteral("MenuSim"))->isChecked());
     QCOMPARE(r.find<QLabel>(QStringLiteral("LinkTarget"))->text(), QStringLiteral("Simulated unit"));
-    QCOMPARE(r.item(QStringLiteral("MenuCOM(2)"))->text(), QStringLiteral("COM2\t/dev/pts/9"));
+    // With "(not present)" after it unless this machine has such a terminal now.
+    QVERIFY(r.item(QStringLiteral("MenuCOM(2)"))->text().startsWith(QStringLiteral("COM2\t/dev/pts/9")));
     QCOMPARE(r.item(QStringLiteral("MenuBPS(5)"))->text(), QStringLiteral("57600"));
 
     auto* tabs = r.find<QTabWidget>(QStringLiteral("SSTab1"));
