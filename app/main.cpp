@@ -21,7 +21,7 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -69,6 +69,7 @@ class CommandLine {
     o.portDevice = parser_.value(port_);
     o.fastLink = parser_.isSet(fastLink_);
     o.logFile = parser_.value(log_);
+    o.gamepad = !parser_.isSet(noGamepad_);
     return o;
   }
   bool connectAtLaunch() const { return parser_.isSet(connect_); }
@@ -98,6 +99,8 @@ class CommandLine {
   const QCommandLineOption log_{QStringLiteral("log"),
                                 QStringLiteral("Write every frame sent and received to FILE, one line each."),
                                 QStringLiteral("FILE")};
+  const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
+                                      QStringLiteral("Do not read a gamepad or joystick.")};
 };
 
 void nameTheProgram() {

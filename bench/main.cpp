@@ -6,8 +6,8 @@
 // duration in virtual time next to its lower bound and its wire time, with
 // and without the fast link, the figures of the
 // station on a noisy line (noise.cpp), and the time from a camera command's
-// TX to its answer in the reply line, and the cost of the replug watch
-// (replug.cpp).
+// TX to its answer in the reply line, the cost of the replug watch
+// (replug.cpp) and of the gamepad timer (gamepad.cpp).
 
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
@@ -19,6 +19,7 @@
 #include "SimUnit.h"
 #include "Station.h"
 #include "StatusModel.h"
+#include "gamepad.h"
 #include "noise.h"
 #include "replug.h"
 
@@ -348,6 +349,7 @@ int main(int argc, char** argv) {
   if (int rc = cameraAnswerInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
   printReplugFigures(app, 5);
+  printGamepadFigures(app, 5);
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;

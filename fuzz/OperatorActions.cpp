@@ -4,6 +4,7 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "FactorySettings.h"
+#include "GamepadJog.h"
 #include "Housekeeping.h"
 #include "JogModel.h"
 #include "LensConfig.h"
@@ -172,6 +173,17 @@ const OperatorAction kActions[] = {
     {"KeyJogSpeed", false, [](Station& s, FuzzInput& in) { s.jog().setKeyJogSpeed(1 + in.byte() % 100); }},
     {"Main window gains or loses the input", false,
      [](Station& s, FuzzInput& in) { s.jog().setInputActive(in.flag()); }},
+    // The gamepad: the sticks (any values, the shoulder), a button, the pad pulled (sticks to rest).
+    {"Gamepad sticks", false,
+     [](Station& s, FuzzInput& in) {
+       GamepadState g;
+       for (int& a : g.axes) a = int(in.u16()) - 32768;
+       g.camera2 = in.flag();
+       s.gamepadMoved(g);
+     }},
+    {"Gamepad button", false,
+     [](Station& s, FuzzInput& in) { s.gamepadButton(GamepadButton(in.byte() % 6)); }},
+    {"Gamepad unplugged", false, [](Station& s, FuzzInput&) { s.gamepadMoved({}); }},
     {"SetSLBut", false, [](Station& s, FuzzInput& in) { s.softLimits().setLimitHere(in.byte() % 4); }},
     {"SSTab1", false, [](Station& s, FuzzInput& in) { s.selectTab(in.byte() % TabCount); }},
     // Move To tab: the entry's spinners (axis, digit 0-4, up or down), the hold options, the four moves.

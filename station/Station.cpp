@@ -8,6 +8,7 @@
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
 #include "FrameLog.h"
+#include "GamepadReader.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "JogModel.h"
@@ -36,6 +37,8 @@
 namespace vt {
 
 namespace {
+
+constexpr char kKeyJogSpeedKey[] = "Jog/KeySpeed";
 
 Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
   for (Payload& p : commands)
@@ -118,6 +121,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
           [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
+  connect(jog_.get(), &JogModel::keyJogSpeedChanged, this, &Station::storeKeyJogSpeed);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
@@ -141,6 +145,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(replug_.get(), &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
   connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
   connectTours();
+  connectGamepad();
   buildReadingSteps();
   wirePositioning();
 }
@@ -153,6 +158,50 @@ void Station::connectTours() {
   connect(this, &Station::tabChanged, tours_.get(), [this](int, int current) {
     if (current == TabTours) tours_->refreshPicker(presetRows());
   });
+}
+
+// "Key Jog Speed" is kept in VANTELOR.INI; a value that is not a whole number from 1 to 100 keeps the default.
+void Station::loadKeyJogSpeed() {
+  bool ok = false;
+  const int percent = config_.value(QString::fromLatin1(kKeyJogSpeedKey), QString()).toInt(&ok);
+  if (ok && percent >= 1 && percent <= 100) jog_->setKeyJogSpeed(percent);
+}
+
+void Station::storeKeyJogSpeed() {
+  const QString now = QString::number(jog_->keyJogSpeed());
+  const QString key = QString::fromLatin1(kKeyJogSpeedKey);
+  if (config_.value(key, QString::number(kDefaultKeyJogPercent)) != now && !config_.setValue(key, now))
+    emit messageRequested(QStringLiteral("Could Not Save Settings"),
+                          QStringLiteral("The key jog speed could not be written to %1.").arg(config_.filePath()));
+}
+
+void Station::connectGamepad() {
+  if (!options_.gamepad) return;
+  gamepad_ = std::make_unique<GamepadReader>(clock_);
+  connect(gamepad_.get(), &GamepadReader::stateChanged, this, &Station::gamepadMoved);
+  connect(gamepad_.get(), &GamepadReader::buttonPressed, this, &Station::gamepadButton);
+  connect(gamepad_.get(), &GamepadReader::connectedChanged, this, &Station::changed);
+}
+
+void Station::gamepadMoved(const GamepadState& state) { jog_->gamepadJog(gamepadBytes(state)); }
+
+void Station::gamepadButton(GamepadButton button) {
+  if (!tabsEnabled()) return;
+  // Stopping is safe whoever presses it; anything that moves needs the window's input.
+  if (button == GamepadButton::Stop) {
+    stopClicked();
+    return;
+  }
+  if (!jog_->inputActive()) return;
+  if (button == GamepadButton::FaultReset)
+    resetClicked();
+  else
+    presets_->recallPreset(int(button) - int(GamepadButton::Preset0));
+}
+
+QString Station::gamepadStatus() const {
+  if (!gamepad_ || !gamepad_->connected()) return {};
+  return QStringLiteral("Gamepad: %1").arg(gamepad_->deviceName());
 }
 
 QStringList Station::presetRows() const {
@@ -184,6 +233,7 @@ void Station::load() {
   link_->setFastLink(options_.fastLink || config_.fastLink());
   if (!options_.logFile.isEmpty() && !frameLog_->isOpen() && !frameLog_->open(options_.logFile))
     emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
+  loadKeyJogSpeed();
   settingsWritten(portsOk);
   connection_->setState(LinkState::Offline);
   emit changed();

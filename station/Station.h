@@ -49,6 +49,9 @@ class MoveTo;
 class AngleOffsets;
 class PresetTable;
 class FrameLog;
+class GamepadReader;
+struct GamepadState;
+enum class GamepadButton;
 class BusScan;
 
 struct StationOptions {
@@ -66,6 +69,8 @@ struct StationOptions {
 
   bool fastLink = false;  // turn the fast link on, whatever the stored choice says
   QString logFile;        // log every frame to this file from the start
+  // Read a gamepad or joystick (SDL's subsystems start with the station).
+  bool gamepad = false;
   // The serial ports present, for the Port menu and "serial:" mappings; the system's when empty.
   std::function<QList<PresentPort>()> portLister;
 };
@@ -139,6 +144,11 @@ class Station : public QObject {
   void homingClicked();                                    // EncHomeBut
   void encoderAlignClicked();                              // InitEncBut
   void openHelp(HelpTopic topic);                          // SerHelpBut, TourHelpBut
+  // The gamepad: its sticks jog (on the Jog tab, with the window's input);
+  // Stop works once online, the other buttons also need the window's input.
+  void gamepadMoved(const GamepadState& state);
+  void gamepadButton(GamepadButton button);
+  QString gamepadStatus() const;  // "Gamepad: NAME", or empty without one
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
@@ -163,6 +173,7 @@ class Station : public QObject {
   MoveTo& moveTo() { return *moveTo_; }
   AngleOffsets& offsets() { return *offsets_; }
   PresetTable& presets() { return *presets_; }
+  GamepadReader* gamepad() { return gamepad_.get(); }  // null unless asked for
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -188,6 +199,9 @@ class Station : public QObject {
   CaptureModel& ensureCapture();
   void settingsWritten(bool ok);
   void connectTours();
+  void connectGamepad();
+  void loadKeyJogSpeed();
+  void storeKeyJogSpeed();
   PortMenu portMenu() const;
   QList<PresentPort> listPorts() const;
   QString deviceNow(const QString& mapping) const;
@@ -227,6 +241,7 @@ class Station : public QObject {
   std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   std::unique_ptr<FrameLog> frameLog_;
+  std::unique_ptr<GamepadReader> gamepad_;
   std::unique_ptr<BusScan> busScan_;
   QList<PresentPort> ports_;   // as of the last refreshPorts()
   bool simulate_ = false;      // Start talks to the simulated unit

@@ -145,6 +145,7 @@ void JogModel::setKeyJogSpeed(int percent) {
   keys_.setSpeedPercent(percent);
   if (keys_.holding()) carry(owner_.ask(JogSource::Keys, keys_.bytes(panAxis_, tiltAxis_), false));
   emit changed();
+  emit keyJogSpeedChanged();
 }
 
 void JogModel::forgetKeys() {
@@ -154,7 +155,11 @@ void JogModel::forgetKeys() {
 
 // --- the gamepad ------------------------------------------------------------------
 
-void JogModel::gamepadJog(const JogBytes& wanted) {
+void JogModel::gamepadJog(const JogBytes& sticks) {
+  // The pad's axis combination applies to the left stick as to the arrows.
+  JogBytes wanted = sticks;
+  if (!panAxis_) wanted.pan = 0;
+  if (!tiltAxis_) wanted.tilt = 0;
   if (enabled_ && active_)
     carry(owner_.ask(JogSource::Gamepad, wanted, false));
   else

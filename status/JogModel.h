@@ -60,7 +60,7 @@ class JogModel : public QObject {
   // The gamepad's sticks, as bytes. They move the platform only on the Jog
   // tab while the main window has the input; a stick held meanwhile must come
   // back to the centre first.
-  void gamepadJog(const JogBytes& wanted);
+  void gamepadJog(const JogBytes& sticks);
 
   // The main window gained or lost the input. Losing it forgets the held keys
   // and takes the bytes from the gamepad.
@@ -83,6 +83,7 @@ class JogModel : public QObject {
  signals:
   void changed();       // the caption, the axes or the low-speed choice
   void bytesChanged();  // any jog byte
+  void keyJogSpeedChanged();
 
  private:
   Pointer padDrive(double x, double y, bool leftAlone, bool fresh);

@@ -1,5 +1,6 @@
 #include "KeyboardBox.h"
 
+#include "GamepadJog.h"
 #include "Hotkeys.h"
 #include "KeyJog.h"
 
@@ -51,6 +52,8 @@ KeyboardBox::KeyboardBox(const std::vector<Hotkey>& hotkeys, QWidget* parent) : 
   addRow(table, QStringLiteral("Shift with a jog key"), QStringLiteral("Full speed instead of the Key Jog Speed"));
   addHeading(table, QStringLiteral("Anywhere in the main window, once online"));
   for (const Hotkey& h : hotkeys) addRow(table, h.keys, h.action);
+  addHeading(table, QStringLiteral("Gamepad or joystick (the sticks on the Jog tab)"));
+  for (const GamepadRow& r : gamepadTable()) addRow(table, QLatin1String(r.control), QLatin1String(r.action));
   table->resizeColumnToContents(0);
   table->horizontalHeader()->setStretchLastSection(true);
 

@@ -109,6 +109,11 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   replugStatus_->setObjectName(QStringLiteral("ReplugStatus"));
   replugStatus_->setContentsMargins(10, 0, 0, 0);
   statusBar()->addWidget(replugStatus_, 1);
+  // Which gamepad is read, if any.
+  gamepadStatus_ = new QLabel;
+  gamepadStatus_->setObjectName(QStringLiteral("GamepadStatus"));
+  gamepadStatus_->setContentsMargins(0, 0, 10, 0);
+  statusBar()->addPermanentWidget(gamepadStatus_);
   statusBar()->setSizeGripEnabled(false);
   setFixedSize(kWindowSize);
 
@@ -290,6 +295,7 @@ void MainWindow::render() {
   setWindowTitle(station_.caption());
   linkTarget_->setText(station_.linkTarget());
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
+  if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
   tabs_->setEnabled(station_.tabsEnabled());
   for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());

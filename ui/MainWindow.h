@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
+  QLabel* gamepadStatus_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
   HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's

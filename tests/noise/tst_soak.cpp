@@ -99,9 +99,10 @@ class SoakTest : public QObject {
       r.clock.advanceMs(1000);
       const qint64 now = r.clock.nowMs();
       // An address choice or an ID change can leave the station talking to an
-      // address where no unit listens; that silence is the operator's choice,
-      // not a fault of the link. The operator then picks the unit again, as
-      // the status panel's selector lets them.
+      // address where no unit listens, or to the broadcast address, which the
+      // unit hears but answers from its own; that silence is the operator's
+      // choice, not a fault of the link. The operator then picks the unit
+      // again, as the status panel's selector lets them.
       // A bus scan asks every address, most of them silent, by the operator's
       // choice too; the silence ends with the scan.
       if (r.station->busScan().running()) {
@@ -109,7 +110,7 @@ class SoakTest : public QObject {
         continue;
       }
       const int talkingTo = r.station->unitIdentity().currentId();
-      if (talkingTo != kBroadcastId && talkingTo != r.unit().address()) {
+      if (talkingTo != r.unit().address()) {
         r.station->unitIdentity().selectUnit(r.unit().address());
         silentSinceUs = -1;
         ++readdressed;

@@ -16,8 +16,7 @@ struct SimStation {
   ManualClock clock;
   std::unique_ptr<Station> station;
 
-  SimStation() {
-    StationOptions o;
+  explicit SimStation(StationOptions o = {}) {
     o.simulate = true;
     o.settingsDir = dir.path();
     o.clock = &clock;

@@ -2,6 +2,7 @@
 // time: the jog keys on the Jog tab, the hotkeys anywhere once online, and
 // the "Keyboard" window that lists them.
 
+#include "GamepadJog.h"
 #include "Hotkeys.h"
 #include "JogModel.h"
 #include "KeyJog.h"
@@ -193,6 +194,31 @@ class KeyboardTest : public QObject {
     for (const KeyJogRow& k : keyJogTable()) QVERIFY2(keys.contains(QLatin1String(k.keyName)), k.keyName);
     for (const Hotkey& h : vt::hotkeys(*r.station)) QVERIFY2(keys.contains(h.keys), qPrintable(h.keys));
     QVERIFY(keys.contains(QStringLiteral("Shift with a jog key")));
+    for (const GamepadRow& g : gamepadTable()) QVERIFY2(keys.contains(QLatin1String(g.control)), g.control);
+  }
+
+  // "Key Jog Speed" is kept in VANTELOR.INI; a stored value out of range keeps the default.
+  void keyJogSpeedIsKept_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("none stored") << QByteArray() << 50;
+    QTest::newRow("30 stored") << QByteArray("[Jog]\nKeySpeed=30\n") << 30;
+    QTest::newRow("out of range") << QByteArray("[Jog]\nKeySpeed=500\n") << 50;
+    QTest::newRow("not a number") << QByteArray("[Jog]\nKeySpeed=fast\n") << 50;
+  }
+  void keyJogSpeedIsKept() {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, shown);
+    WindowRig r({}, ini);
+    auto* speed = r.find<QSpinBox>(QStringLiteral("KeyJogSpeed"));
+    QCOMPARE(speed->value(), shown);
+    const auto stored = [&r] {
+      QFile f(r.dir.filePath(QStringLiteral("VANTELOR.INI")));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(stored().contains("KeySpeed"), !ini.isEmpty());  // the load writes nothing of its own
+    speed->setValue(80);
+    QVERIFY(stored().contains("KeySpeed=80"));
   }
 };
 
