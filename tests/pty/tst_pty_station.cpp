@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,19 +69,24 @@ class PtyStationTest : public QObject {
     QTemporaryDir dir;
     // Replug off: a terminal name may be given to another program's terminal meanwhile (tst_pty_replug).
     QVERIFY(StationConfig(dir.path()).setValue(QStringLiteral("Link/Replug"), QStringLiteral("false")));
-    auto st = stationOn(sim.device(), dir.path());
+    // The station opens the terminal through a link of its own, which goes with the
+    // device: a freed terminal number can go to another program's terminal at once.
+    const QString device = dir.filePath(QStringLiteral("unit"));
+    QVERIFY(QFile::link(sim.device(), device));
+    auto st = stationOn(device, dir.path());
     QSignalSpy lost(&st->link(), &LinkEngine::portLost);
     st->startClicked();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     QSignalSpy messages(st.get(), &Station::messageRequested);
     sim.command("hangup");
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 3000);
+    QFile::remove(device);
     QVERIFY(!st->link().portIsOpen());
     QCOMPARE(st->linkIcon(), LinkIcon::BrokenCable);
     // Said once, naming the device; the link no longer looks alive.
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));
-    QVERIFY(messages.at(0).at(1).toString().contains(sim.device()));
+    QVERIFY(messages.at(0).at(1).toString().contains(device));
     QVERIFY(st->caption().endsWith(QStringLiteral(" Offline")));
     QVERIFY(!st->tabsEnabled());
     QVERIFY(!st->UiArmed());
