@@ -1,4 +1,6 @@
 // The station through QSerialPort against vantelor-sim on a pseudo-terminal, in real time.
+// The waits are generous: the engine's timing is checked exactly in virtual time
+// elsewhere, and here a loaded machine or a sanitizer build must not fail them.
 
 #include "PtyStation.h"
 #include "SimProcess.h"
@@ -58,10 +60,10 @@ class PtyStationTest : public QObject {
     st->startClicked();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     sim.command("silent on");
-    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::BrokenCable, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::BrokenCable, 8000);
     QVERIFY(st->link().NoReply());
     sim.command("silent off");
-    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::Handshake, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::Handshake, 8000);
   }
 
   void closedTerminalUnderAConnectedStationDoesNotSpin() {
@@ -79,7 +81,7 @@ class PtyStationTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     QSignalSpy messages(st.get(), &Station::messageRequested);
     sim.command("hangup");
-    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
     QFile::remove(device);
     QVERIFY(!st->link().portIsOpen());
     QCOMPARE(st->linkIcon(), LinkIcon::BrokenCable);
@@ -103,7 +105,7 @@ class PtyStationTest : public QObject {
 
     // Start stays usable: the vanished device now fails to open with the operator's message.
     st->startClicked();
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
     QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Could Not Open COM1"));
   }
 };
