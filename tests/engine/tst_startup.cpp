@@ -1,5 +1,6 @@
 // Start and Exit of the station against the in-process simulated unit, in virtual time.
 
+#include "CommandLog.h"
 #include "ManualClock.h"
 #include "SimPort.h"
 #include "SimUnit.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace vt;
+using vt::test::payloadOfDump;
 
 namespace {
 
@@ -22,18 +24,6 @@ QString hexText(const std::uint8_t* data, std::size_t n) {
   QStringList tokens;
   for (std::size_t i = 0; i < n; ++i) tokens << QStringLiteral("%1").arg(data[i], 2, 16, QLatin1Char('0')).toUpper();
   return tokens.join(QLatin1Char(' '));
-}
-
-// The payload of a one-shot command's dump: every byte between the address
-// and the LRC, each 1B that marks a stuffed byte left out.
-QString payloadOf(const QString& dump) {
-  QStringList bytes;
-  const QStringList tokens = dump.split(QLatin1Char(' '));
-  for (qsizetype i = 0; i < tokens.size(); ++i) {
-    if (tokens[i] == QLatin1String("1B")) ++i;
-    if (i < tokens.size()) bytes << tokens[i];
-  }
-  return bytes.mid(2, bytes.size() - 4).join(QLatin1Char(' '));
 }
 
 struct StationRig {
@@ -62,7 +52,7 @@ struct StationRig {
         pollFlags.push_back(link.TxBuf()[1]);
       } else {
         commands.push_back(op);
-        payloads << payloadOf(lastDump);
+        payloads << payloadOfDump(lastDump);
         commandTimes.push_back(clock.nowMs());
       }
     });

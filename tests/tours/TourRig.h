@@ -3,41 +3,24 @@
 // tour editor and runner: every one-shot command written (payload as it went
 // out), the message boxes asked for, and replies handed to the dispatch table.
 
+#include "CommandLog.h"
 #include "LinkFixtures.h"
-#include "ManualClock.h"
+#include "SimStation.h"
 #include "SimUnit.h"
 #include "Station.h"
 #include "TourEditor.h"
 #include "TourRunner.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace vt::test {
 
-struct TourRig {
-  QTemporaryDir dir;
-  ManualClock clock;
-  std::unique_ptr<Station> station;
-  QStringList commands;  // one-shot payloads without LRC, "51 00 02"
-  QStringList messages;  // "title: text"
-
+// The log outlives the station, whose teardown may still write and report.
+struct TourRig : CommandLog, SimStation {
   TourRig() {
-    StationOptions o;
-    o.simulate = true;
-    o.settingsDir = dir.path();
-    o.clock = &clock;
-    station = std::make_unique<Station>(o);
-    LinkEngine& link = station->link();
-    QObject::connect(&link, &LinkEngine::txDump, [this](const QString& d) { lastDump_ = d; });
-    QObject::connect(&link, &LinkEngine::frameWritten, [this](std::uint8_t, bool poll) {
-      if (!poll) commands << payloadOf(lastDump_);
-    });
-    QObject::connect(station.get(), &Station::messageRequested, [this](const QString& title, const QString& text) {
-      messages << title + QStringLiteral(": ") + text;
-    });
+    watch(*station);
     station->load();
   }
 
@@ -87,19 +70,6 @@ struct TourRig {
       rows << formatTourRow(int(i), EntryBytes{entries[i].a, entries[i].b});
     return rows;
   }
-
- private:
-  // The payload of a one-shot dump "02 ADDR ... LRC 03", where a reserved byte shows as 1B and its value.
-  static QString payloadOf(const QString& dump) {
-    const QStringList tokens = dump.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList bytes;
-    for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
-      if (tokens[i] == QLatin1String("1B") && i + 2 < tokens.size()) ++i;
-      bytes << tokens[i];
-    }
-    return bytes.mid(1, bytes.size() - 2).join(QLatin1Char(' '));
-  }
-  QString lastDump_;
 };
 
 }  // namespace vt::test
