@@ -1,6 +1,7 @@
 // Benchmark of the instruments (not a test): prints how long one paint of the
 // pan gauge and of an LED display takes when a reply moves a needle or
-// changes a value, on screen and rendered into pictures at ratios 1 and 2.
+// changes a value, on screen and rendered into pictures at ratios 1 and 2,
+// and what a reply costs the gauge while the platform is jogged.
 // Usage: QT_QPA_PLATFORM=offscreen [QT_SCALE_FACTOR=2] vantelor-bench-instruments [PAINTS]
 
 #include "AngularGauge.h"
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -67,6 +70,17 @@ int main(int argc, char** argv) {
   led.resize(led.sizeHint());
   auto moveNeedle = [&](int i) { gauge.setNeedleValue(0, i % 360 - 180); };
   auto stepValue = [&](int i) { led.setValue(i * 0.01); };
+  // As while jogging: with each reply the pan and tilt needles move on by a
+  // few degrees and the travel bands stretch from where the move began.
+  auto jog = [&](int i) {
+    const double pan = std::floor(-170 + std::fmod(i * 2.7, 340.0)), tilt = std::floor(-80 + std::fmod(i * 0.9, 160.0));
+    gauge.setNeedleValue(0, pan);
+    gauge.setNeedleValue(4, tilt);
+    gauge.setBandRange(6, std::min(pan, 12.0), std::max(pan, 12.0));
+    gauge.setBandRange(7, std::min(tilt, -5.0), std::max(tilt, -5.0));
+  };
+  // Only what the step marked for painting is painted, as the window does.
+  auto paintPending = [&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); };
 
   // As the window paints them: shown, into the screen's backing store (its
   // ratio follows QT_SCALE_FACTOR), once the windows are exposed.
@@ -78,6 +92,11 @@ int main(int argc, char** argv) {
     const Cost ls = perPaint(paints, stepValue, [&] { led.repaint(); });
     const QByteArray where = "on screen at " + QByteArray::number(gauge.devicePixelRatioF()) + "x";
     print(where.constData(), gauge, gs, led, ls, paints);
+    const Cost js = perPaint(paints, jog, paintPending);
+    std::printf(
+        "on screen, jogging (needles and travel bands move, only what changed is painted): gauge %.0f us wall, "
+        "%.0f us CPU a reply\n",
+        js.wallUs, js.cpuUs);
 
     // Rendered into pictures, as a grab for a screenshot does.
     for (int ratio : {1, 2}) {

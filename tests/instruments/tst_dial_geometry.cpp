@@ -1,9 +1,10 @@
 // The dial's arithmetic, the digit shapes and the LED display's text, as
 // tables: where values stand, what a pointer reads, where ticks go, which
-// needle a point touches.
+// needle a point touches, how much of a pixel a band covers.
 
 #include "DialGeometry.h"
 #include "LedDisplay.h"
+#include "RingSector.h"
 #include "SevenSegment.h"
 
 #include <QtTest>
@@ -183,6 +184,56 @@ class TestDialGeometry : public QObject {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(vt::ledText(value), text);
+  }
+
+  void ringSectorCover_data() {
+    // A ring round the centre of pixel (50, 50), radii 20 and 40; pixel x
+    // on row 50 lies x - 50 to the right of the centre, at three o'clock.
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("inner");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<double>("cover");
+    QTest::newRow("inside, half past one") << 0.0 << 90.0 << 20.0 << QPoint(71, 29) << 1.0;
+    QTest::newRow("short of the start") << 0.0 << 90.0 << 20.0 << QPoint(29, 29) << 0.0;
+    QTest::newRow("past the end") << 0.0 << 90.0 << 20.0 << QPoint(71, 71) << 0.0;
+    QTest::newRow("opposite a narrow sector") << 0.0 << 90.0 << 20.0 << QPoint(40, 78) << 0.0;
+    QTest::newRow("in the hole") << 0.0 << 90.0 << 20.0 << QPoint(55, 45) << 0.0;
+    QTest::newRow("beyond the ring") << 0.0 << 90.0 << 20.0 << QPoint(85, 10) << 0.0;
+    QTest::newRow("on the outer edge") << 0.0 << 180.0 << 20.0 << QPoint(90, 50) << 0.5;
+    QTest::newRow("on the inner edge") << 0.0 << 180.0 << 20.0 << QPoint(70, 50) << 0.5;
+    QTest::newRow("on the end edge") << 0.0 << 90.0 << 20.0 << QPoint(80, 50) << 0.5;
+    QTest::newRow("wide sector, six o'clock") << 0.0 << 270.0 << 20.0 << QPoint(50, 80) << 1.0;
+    QTest::newRow("wide sector, short of the start") << 0.0 << 270.0 << 20.0 << QPoint(24, 35) << 0.0;
+    QTest::newRow("start beyond a turn") << 360.0 << 450.0 << 20.0 << QPoint(71, 29) << 1.0;
+    QTest::newRow("whole ring") << -180.0 << 180.0 << 20.0 << QPoint(29, 29) << 1.0;
+    QTest::newRow("pie slice near its tip") << 0.0 << 90.0 << 0.0 << QPoint(55, 45) << 1.0;
+    QTest::newRow("no sweep covers nothing") << 30.0 << 30.0 << 20.0 << QPoint(71, 29) << 0.0;
+  }
+  void ringSectorCover() {
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, inner);
+    QFETCH(QPoint, pixel);
+    QFETCH(double, cover);
+    const ring::Sector s{{50.5, 50.5}, inner, 40, from, to};
+    QVERIFY2(qAbs(ring::cover(s, pixel.x(), pixel.y()) - cover) < 1e-9,
+             qPrintable(QString::number(ring::cover(s, pixel.x(), pixel.y()))));
+  }
+
+  void ringSectorPartsLookLikeTheWhole() {
+    // A gauge paints only what changed: each part of a band must come out
+    // as that part of the whole band does, edge pixels included.
+    const ring::Sector s{{50.5, 50.5}, 20, 40, 10, 250};
+    const QColor colour(70, 110, 235, 200);
+    const QImage whole = ring::render(s, colour, QRect(0, 0, 101, 101));
+    QVERIFY(!whole.isNull());
+    for (const QRect& part : {QRect(60, 5, 17, 23), QRect(0, 40, 101, 3), QRect(45, 45, 40, 40), QRect(88, 49, 1, 1)})
+      QCOMPARE(ring::render(s, colour, part), whole.copy(part));
+    QVERIFY(ring::render(s, colour, QRect(45, 45, 10, 10)).isNull());  // in the hole
+    const QImage edge = ring::render(s, colour, QRect(90, 50, 1, 1));  // half covered, premultiplied
+    QCOMPARE(qAlpha(edge.pixel(0, 0)), 100);
+    QCOMPARE(qBlue(edge.pixel(0, 0)), 92);  // 235 at a cover of 100/255
   }
 };
 

@@ -1,10 +1,10 @@
 #include "AngularGauge.h"
 
 #include "PaintLayer.h"
+#include "RingSector.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -19,9 +19,6 @@ template <typename Array>
 bool valid(const Array& a, int i) {
   return i >= 0 && i < int(a.size());
 }
-
-// Clock angles to the angles QPainterPath uses (anticlockwise from three o'clock).
-double qtAngle(double clockDeg) { return 90.0 - clockDeg; }
 
 QString labelText(double v) {
   return v == std::round(v) ? QString::number(qint64(std::round(v))) : QString::number(v, 'f', 1);
@@ -366,7 +363,7 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
       lp.fillRect(rect(), palette().color(QPalette::Window));
       drawFace(lp);
       for (int b = 0; b < kBands; ++b)
-        if (!bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(lp, b);
+        if (!bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(lp, b, QRegion(rect()));
     });
     bandsValid_ = true;
   }
@@ -393,8 +390,7 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
   copy(face_);
   p.setRenderHint(QPainter::Antialiasing);
   for (int b = 0; b < kBands; ++b)
-    if (bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible && area.intersects(bandBounds(b)))
-      drawBand(p, b);
+    if (bands_[b].live && bandDrawn(b) && scales_[bands_[b].scale].visible) drawBand(p, b, area);
   copy(scaleLayer_);
   for (int n = 0; n < kNeedles; ++n)
     if (needles_[n].visible && scales_[needles_[n].scale].visible && area.intersects(needleBounds(n))) {
@@ -409,12 +405,6 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
   }
 }
 
-QRect AngularGauge::bandBounds(int band) const {
-  const Band& b = bands_[band];
-  const dial::ScaleArc& arc = scales_[b.scale].arc;
-  return sectorBounds(band, dial::angleOf(arc, qMin(b.start, b.end)), dial::angleOf(arc, qMax(b.start, b.end)));
-}
-
 void AngularGauge::drawFace(QPainter& p) const {
   const double r = radius();
   QRadialGradient face(centre(), r);
@@ -425,23 +415,35 @@ void AngularGauge::drawFace(QPainter& p) const {
   p.drawEllipse(centre(), r, r);
 }
 
-void AngularGauge::drawBand(QPainter& p, int band) const {
+std::pair<double, double> AngularGauge::bandAngles(int band) const {
   const Band& b = bands_[band];
   const dial::ScaleArc& arc = scales_[b.scale].arc;
-  const double a0 = dial::angleOf(arc, qMin(b.start, b.end));
-  const double a1 = dial::angleOf(arc, qMax(b.start, b.end));
-  if (a0 == a1) return;
-  const double unit = radius() / 100.0;
-  const double ro = b.outer * unit, ri = qMax(0.0, b.inner * unit);
-  const QPointF c = centre();
-  QPainterPath path;
-  path.arcMoveTo(QRectF(c.x() - ro, c.y() - ro, 2 * ro, 2 * ro), qtAngle(a0));
-  path.arcTo(QRectF(c.x() - ro, c.y() - ro, 2 * ro, 2 * ro), qtAngle(a0), -(a1 - a0));
-  path.arcTo(QRectF(c.x() - ri, c.y() - ri, 2 * ri, 2 * ri), qtAngle(a1), a1 - a0);
-  path.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(b.color);
-  p.drawPath(path);
+  const double a0 = dial::angleOf(arc, qMin(b.start, b.end)), a1 = dial::angleOf(arc, qMax(b.start, b.end));
+  return {qMin(a0, a1), qMax(a0, a1)};
+}
+
+void AngularGauge::drawBand(QPainter& p, int band, const QRegion& area) const {
+  const auto [lo, hi] = bandAngles(band);
+  if (lo == hi) return;
+  const Band& b = bands_[band];
+  const qreal dpr = layers::pixelRatio(p);
+  const double unit = radius() / 100.0 * dpr;
+  const ring::Sector sector{centre() * dpr, b.inner * unit, b.outer * unit, lo, hi};
+  const QRect bounds = sectorBounds(band, lo, hi);
+  // A rectangle at a time: the picture of each is copied in whole, and the
+  // clip keeps neighbours from being covered twice where a rectangle's edge
+  // falls inside a device pixel.
+  for (const QRect& r : area) {
+    const QRect part = r & bounds;
+    if (part.isEmpty()) continue;
+    const QRect pixels = QRectF(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr).toAlignedRect();
+    QImage picture = ring::render(sector, b.color, pixels);
+    if (picture.isNull()) continue;
+    picture.setDevicePixelRatio(dpr);
+    p.setClipRect(part);
+    p.drawImage(QPointF(pixels.topLeft()) / dpr, picture);
+  }
+  p.setClipping(false);
 }
 
 void AngularGauge::drawScale(QPainter& p, int scale) const {

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 namespace vt {
 
@@ -144,7 +145,6 @@ class AngularGauge : public QWidget {
   // a sector is the band's ring between two clock angles.
   QRect needleBounds(int needle) const;
   QRect sectorBounds(int band, double fromDeg, double toDeg) const;
-  QRect bandBounds(int band) const;
   QList<dial::NeedleStroke> strokes() const;
   void changed(bool shown);
   void restyle();             // the scales changed: redraw both cached layers
@@ -152,7 +152,9 @@ class AngularGauge : public QWidget {
   void setBandExtent(int band, int Band::*edge, int extent);
 
   void drawFace(QPainter& p) const;
-  void drawBand(QPainter& p, int band) const;
+  std::pair<double, double> bandAngles(int band) const;  // clock angles, the lower first
+  // The part of a band that lies in `area`.
+  void drawBand(QPainter& p, int band, const QRegion& area) const;
   void drawScale(QPainter& p, int scale) const;
   void drawNeedle(QPainter& p, int needle) const;
 
