@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
 
 namespace vt {
 
@@ -25,6 +29,45 @@ bool parseBool(const QString& v, bool fallback) {
   return fallback;
 }
 
+const QByteArray kUtf8Mark("\xef\xbb\xbf");
+
+// The file's bytes as text, and back. A UTF-8 file keeps its byte order mark
+// if it has one. A file that is not UTF-8 (one saved in a Windows code page by
+// another tool, say) is taken byte for byte as Latin-1 and written back the
+// same way, so the lines the station does not change keep their bytes.
+struct FileText {
+  QString text;
+  bool latin1 = false;
+  bool mark = false;
+
+  static FileText from(const QByteArray& bytes) {
+    FileText f;
+    f.mark = bytes.startsWith(kUtf8Mark);
+    const QByteArray body = f.mark ? bytes.mid(kUtf8Mark.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    f.text = utf8(body);
+    if (utf8.hasError()) {
+      f.mark = false;
+      f.latin1 = true;
+      f.text = QString::fromLatin1(bytes);
+    }
+    return f;
+  }
+
+  // Empty when the text holds a character the file's encoding cannot.
+  std::optional<QByteArray> bytes(const QString& t) const {
+    if (!latin1) return (mark ? kUtf8Mark : QByteArray()) + t.toUtf8();
+    if (std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0xFF; })) return std::nullopt;
+    return t.toLatin1();
+  }
+};
+
+FileText readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return FileText::from(f.readAll());
+}
+
 }  // namespace
 
 StationConfig::StationConfig(QString dir) : dir_(dir.isEmpty() ? QDir::currentPath() : std::move(dir)) {}
@@ -41,11 +84,7 @@ QString StationConfig::defaultDeviceFor(int comPort) {
 #endif
 }
 
-IniText StationConfig::read() const {
-  QFile f(filePath());
-  if (!f.open(QIODevice::ReadOnly)) return IniText();
-  return IniText(QString::fromUtf8(f.readAll()));
-}
+IniText StationConfig::read() const { return IniText(readFile(filePath()).text); }
 
 void StationConfig::load() {
   const IniText ini = read();
@@ -95,12 +134,14 @@ QString StationConfig::value(const QString& key, const QString& fallback) const 
 bool StationConfig::setValue(const QString& key, const QString& v) {
   if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) return false;
   // Read again just before writing: another station may have changed the file meanwhile.
-  IniText ini = read();
+  const FileText file = readFile(filePath());
+  IniText ini(file.text);
   if (!ini.setValue(key, v)) return true;  // already stored: nothing to write
+  const std::optional<QByteArray> bytes = file.bytes(ini.text());
+  if (!bytes) return false;
   QSaveFile f(filePath());
   if (!f.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = ini.text().toUtf8();
-  if (f.write(bytes) != bytes.size()) {
+  if (f.write(*bytes) != bytes->size()) {
     f.cancelWriting();
     return false;
   }

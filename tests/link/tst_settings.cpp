@@ -259,6 +259,33 @@ class SettingsTest : public QObject {
                                      << "true" << QByteArray("[Ports]\nCOM1=x\r\n\n[Link]\nSimulate=true\n");
     QTest::newRow("CRLF, changed in place") << QByteArray("[Link]\r\nSimulate=false\r\n") << "Link/Simulate"
                                             << "true" << QByteArray("[Link]\r\nSimulate=true\r\n");
+    // A file in another code page than UTF-8: the lines the station does not change keep their bytes.
+    QTest::newRow("Latin-1 comment") << QByteArray(
+                                            "; Kamera S\xfc"
+                                            "d\n[Link]\nSimulate=false\n")
+                                     << "Link/Simulate"
+                                     << "true"
+                                     << QByteArray(
+                                            "; Kamera S\xfc"
+                                            "d\n[Link]\nSimulate=true\n");
+    QTest::newRow("Latin-1 value elsewhere") << QByteArray(
+                                                    "[Ports]\nCOM1=/dev/caf\xe9"
+                                                    "\n")
+                                             << "Link/Simulate"
+                                             << "true"
+                                             << QByteArray(
+                                                    "[Ports]\nCOM1=/dev/caf\xe9"
+                                                    "\n\n[Link]\nSimulate=true\n");
+    QTest::newRow("UTF-8 text and mark") << QByteArray(
+                                                "\xef\xbb\xbf"
+                                                "[Link]\n; S\xc3\xbc"
+                                                "d\nSimulate=false\n")
+                                         << "Link/Simulate"
+                                         << "true"
+                                         << QByteArray(
+                                                "\xef\xbb\xbf"
+                                                "[Link]\n; S\xc3\xbc"
+                                                "d\nSimulate=true\n");
     QTest::newRow("text that needs quotes") << QByteArray() << "Factory/Password"
                                             << " @x\"y " << QByteArray("[Factory]\nPassword=\" @x\\\"y \"\n");
   }
@@ -276,6 +303,23 @@ class SettingsTest : public QObject {
     const auto inode = inodeOf(c.filePath());
     QVERIFY(c.setValue(key, value));
     QCOMPARE(inodeOf(c.filePath()), inode);
+  }
+
+  // A file in a single-byte code page cannot hold every character: a value
+  // it cannot hold is refused (and the operator told), the file left as it was.
+  void stationRefusesWhatTheFileCannotHold() {
+    QTemporaryDir tmp;
+    StationConfig c(tmp.path());
+    const QByteArray before(
+        "; S\xfc"
+        "d\n[Ports]\nCOM1=x\n");
+    QVERIFY(writeFile(c.filePath(), before));
+    QVERIFY(!c.setValue(QStringLiteral("Ports/COM2"), QStringLiteral("/dev/\u0441\u0435\u0440")));
+    QCOMPARE(readAll(c.filePath()), before);
+    QVERIFY(c.setValue(QStringLiteral("Ports/COM2"), QStringLiteral("/dev/caf\u00e9")));
+    QCOMPARE(readAll(c.filePath()), before +
+                                        "COM2=/dev/caf\xe9"
+                                        "\n");
   }
 
   // Two stations started from one folder keep each other's settings.
