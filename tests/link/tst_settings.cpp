@@ -259,33 +259,16 @@ class SettingsTest : public QObject {
                                      << "true" << QByteArray("[Ports]\nCOM1=x\r\n\n[Link]\nSimulate=true\n");
     QTest::newRow("CRLF, changed in place") << QByteArray("[Link]\r\nSimulate=false\r\n") << "Link/Simulate"
                                             << "true" << QByteArray("[Link]\r\nSimulate=true\r\n");
-    // A file in another code page than UTF-8: the lines the station does not change keep their bytes.
-    QTest::newRow("Latin-1 comment") << QByteArray(
-                                            "; Kamera S\xfc"
-                                            "d\n[Link]\nSimulate=false\n")
-                                     << "Link/Simulate"
-                                     << "true"
-                                     << QByteArray(
-                                            "; Kamera S\xfc"
-                                            "d\n[Link]\nSimulate=true\n");
-    QTest::newRow("Latin-1 value elsewhere") << QByteArray(
-                                                    "[Ports]\nCOM1=/dev/caf\xe9"
-                                                    "\n")
-                                             << "Link/Simulate"
-                                             << "true"
-                                             << QByteArray(
-                                                    "[Ports]\nCOM1=/dev/caf\xe9"
-                                                    "\n\n[Link]\nSimulate=true\n");
-    QTest::newRow("UTF-8 text and mark") << QByteArray(
-                                                "\xef\xbb\xbf"
-                                                "[Link]\n; S\xc3\xbc"
-                                                "d\nSimulate=false\n")
+    // A file in another code page than UTF-8: the lines the station does not
+    // change keep their bytes (octal escapes: \374 is a Latin-1 u umlaut).
+    QTest::newRow("Latin-1 comment") << QByteArray("; Kamera S\374d\n[Link]\nSimulate=false\n") << "Link/Simulate"
+                                     << "true" << QByteArray("; Kamera S\374d\n[Link]\nSimulate=true\n");
+    QTest::newRow("Latin-1 value elsewhere")
+        << QByteArray("[Ports]\nCOM1=/dev/caf\351\n") << "Link/Simulate"
+        << "true" << QByteArray("[Ports]\nCOM1=/dev/caf\351\n\n[Link]\nSimulate=true\n");
+    QTest::newRow("UTF-8 text and mark") << QByteArray("\357\273\277[Link]\n; S\303\274d\nSimulate=false\n")
                                          << "Link/Simulate"
-                                         << "true"
-                                         << QByteArray(
-                                                "\xef\xbb\xbf"
-                                                "[Link]\n; S\xc3\xbc"
-                                                "d\nSimulate=true\n");
+                                         << "true" << QByteArray("\357\273\277[Link]\n; S\303\274d\nSimulate=true\n");
     QTest::newRow("text that needs quotes") << QByteArray() << "Factory/Password"
                                             << " @x\"y " << QByteArray("[Factory]\nPassword=\" @x\\\"y \"\n");
   }
@@ -310,16 +293,12 @@ class SettingsTest : public QObject {
   void stationRefusesWhatTheFileCannotHold() {
     QTemporaryDir tmp;
     StationConfig c(tmp.path());
-    const QByteArray before(
-        "; S\xfc"
-        "d\n[Ports]\nCOM1=x\n");
+    const QByteArray before("; S\374d\n[Ports]\nCOM1=x\n");
     QVERIFY(writeFile(c.filePath(), before));
     QVERIFY(!c.setValue(QStringLiteral("Ports/COM2"), QStringLiteral("/dev/\u0441\u0435\u0440")));
     QCOMPARE(readAll(c.filePath()), before);
     QVERIFY(c.setValue(QStringLiteral("Ports/COM2"), QStringLiteral("/dev/caf\u00e9")));
-    QCOMPARE(readAll(c.filePath()), before +
-                                        "COM2=/dev/caf\xe9"
-                                        "\n");
+    QCOMPARE(readAll(c.filePath()), before + "COM2=/dev/caf\351\n");
   }
 
   // Two stations started from one folder keep each other's settings.
