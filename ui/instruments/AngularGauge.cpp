@@ -358,6 +358,7 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const qreal dpr = layers::pixelRatio(p);
   const bool resized = face_.size() != size() * dpr || face_.devicePixelRatio() != dpr;
+  if (resized) hub_ = QPixmap();
   if (resized || !bandsValid_) {
     face_ = layers::make(size(), dpr, [this](QPainter& lp) {
       lp.fillRect(rect(), palette().color(QPalette::Window));
@@ -397,11 +398,19 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
       const Sprite& sprite = needleSprite(n, dpr);
       p.drawPixmap(sprite.origin, sprite.picture);
     }
+  // The cap over the needles' roots never moves: it is kept as a picture too.
   const double hub = radius() * 0.05;
-  if (area.intersects(QRectF(centre() - QPointF(hub + 2, hub + 2), QSizeF(2 * hub + 4, 2 * hub + 4)).toAlignedRect())) {
-    p.setPen(QPen(QColor(90, 96, 104), 1));
-    p.setBrush(QColor(40, 44, 50));
-    p.drawEllipse(centre(), hub, hub);
+  const QRect hubBounds =
+      QRectF(centre() - QPointF(hub + 2, hub + 2), QSizeF(2 * hub + 4, 2 * hub + 4)).toAlignedRect();
+  if (area.intersects(hubBounds)) {
+    if (resized || hub_.isNull())
+      hub_ = layers::make(hubBounds.size(), dpr, [&](QPainter& hp) {
+        hp.translate(-hubBounds.topLeft());
+        hp.setPen(QPen(QColor(90, 96, 104), 1));
+        hp.setBrush(QColor(40, 44, 50));
+        hp.drawEllipse(centre(), hub, hub);
+      });
+    p.drawPixmap(hubBounds.topLeft(), hub_);
   }
 }
 

@@ -178,6 +178,7 @@ class AngularGauge : public QWidget {
   // kept as pictures at the device's pixel ratio; the needles go on top.
   QPixmap face_, scaleLayer_;
   std::array<Sprite, kNeedles> sprites_{};
+  QPixmap hub_;  // the cap over the needles' roots
   bool bandsValid_ = false, scalesValid_ = false;
   int dragged_ = -1;
   bool dragMoved_ = false;

@@ -28,6 +28,9 @@ class Coverage {
     const double near = std::max(0.0, inner_ - 0.5), far = outer_ + 0.5;
     near2_ = inner_ > 0 ? near * near : -1;
     far2_ = far * far;
+    // Between these every pixel lies wholly within both circles.
+    solidIn2_ = inner_ > 0 ? (inner_ + 0.5) * (inner_ + 0.5) : -1;
+    solidOut2_ = outer_ >= 0.5 ? (outer_ - 0.5) * (outer_ - 0.5) : -2;
   }
 
   // How far either side of the centre a row reaches into the ring: out to
@@ -45,9 +48,12 @@ class Coverage {
     const double dx = x + 0.5 - cx_, dy = y + 0.5 - cy_;
     const double d2 = dx * dx + dy * dy;
     if (d2 >= far2_ || d2 <= near2_) return 0;
-    const double d = std::sqrt(d2);
-    double c = std::min(1.0, outer_ + 0.5 - d);
-    if (inner_ > 0) c *= std::min(1.0, d - inner_ + 0.5);
+    double c = 1;
+    if (d2 < solidIn2_ || d2 > solidOut2_) {
+      const double d = std::sqrt(d2);
+      c = std::min(1.0, outer_ + 0.5 - d);
+      if (inner_ > 0) c *= std::min(1.0, d - inner_ + 0.5);
+    }
     if (whole_) return c;
     // Signed distances to the end edges, positive on the sector's side: past
     // the start going clockwise, short of the end.
@@ -62,7 +68,7 @@ class Coverage {
   double cx_, cy_, inner_, outer_;
   bool whole_, wide_;
   double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
-  double near2_ = 0, far2_ = 0;
+  double near2_ = 0, far2_ = 0, solidIn2_ = 0, solidOut2_ = 0;
 };
 
 }  // namespace
@@ -79,12 +85,14 @@ QImage render(const Sector& s, const QColor& color, const QRect& pixels) {
   out.fill(0);
   const QRgb rgb = color.rgb();
   const double alpha = color.alpha();
+  const QRgb solid = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), color.alpha()));
   bool any = false;
   const auto paintRun = [&](QRgb* line, int y, int from, int to) {
     for (int x = qMax(from, pixels.left()); x <= qMin(to, pixels.right()); ++x) {
-      const int a = int(alpha * coverage.at(x, y) + 0.5);
+      const double c = coverage.at(x, y);
+      const int a = int(alpha * c + 0.5);
       if (!a) continue;
-      line[x - pixels.left()] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), a));
+      line[x - pixels.left()] = c == 1 ? solid : qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), a));
       any = true;
     }
   };
