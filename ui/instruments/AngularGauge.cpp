@@ -403,7 +403,7 @@ void AngularGauge::paintEvent(QPaintEvent* event) {
   const QRect hubBounds =
       QRectF(centre() - QPointF(hub + 2, hub + 2), QSizeF(2 * hub + 4, 2 * hub + 4)).toAlignedRect();
   if (area.intersects(hubBounds)) {
-    if (resized || hub_.isNull())
+    if (hub_.isNull())
       hub_ = layers::make(hubBounds.size(), dpr, [&](QPainter& hp) {
         hp.translate(-hubBounds.topLeft());
         hp.setPen(QPen(QColor(90, 96, 104), 1));
