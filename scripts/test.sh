@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2); [ "$jobs" -gt 8 ] && jobs=8
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}; [ "$jobs" -gt 8 ] && jobs=8
 export QT_QPA_PLATFORM=offscreen
 for kind in release sanitize; do
   echo "=== $kind build ==="
