@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "NetAddress.h"
+
 namespace vt {
 
 namespace {
@@ -54,11 +56,22 @@ Task Connection::start() {
   // A click while connected applies the port settings again: the port is reopened.
   const bool wasOpen = link_.portIsOpen();
   if (wasOpen) link_.closePort();
-  const int opened = open_ ? open_() : 0;
+  int opened = open_ ? open_() : 0;
+  // A port reached over the network connects in the background, within its own bound.
+  if (opened == kOpenPending) opened = co_await link_.port()->openOutcome();
+  if (exiting_) {
+    link_.closePort();
+    co_return;
+  }
   if (opened < 1) {
     const QString title = QStringLiteral("Could Not Open COM%1").arg(settings_.ComPort());
-    const QString text = QStringLiteral(
-        "There was a problem opening the serial port. Please check your port selection under 'Port' and try again.");
+    const QString device = link_.port() ? link_.port()->device() : QString();
+    const QString text =
+        isNetworkMapping(device)
+            ? connectFailureText(device, link_.port()->errorText())
+            : QStringLiteral(
+                  "There was a problem opening the serial port. Please check your port selection under 'Port' and "
+                  "try again.");
     // A first click changes nothing else; a live link that could not be reopened is gone.
     if (wasOpen)
       fail(title, text, LinkState::InitializingPanTilt);

@@ -2,10 +2,18 @@
 // The serial port as the station uses it: open, close, bytes waiting, read a
 // byte, write a byte, discard input, and DataArrived raised once per ETX (0x03)
 // put into the input buffer. Adapters: SerialPortCtl (a real or pseudo
-// terminal through QSerialPort) and the in-process simulated unit's port.
+// terminal through QSerialPort), NetPortCtl (a serial device server on the
+// network) and the in-process simulated unit's port.
+//
+// An adapter that reaches its device over a network connects in the
+// background: OpenPort then returns kOpenPending at once, and the outcome
+// follows within the adapter's own bound; `co_await port.openOutcome()`
+// waits for it without holding the window.
 
 #include <QObject>
 #include <QString>
+
+#include "Task.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +29,10 @@ class ByteSource {
   virtual void DiscardInput() = 0;
 };
 
+inline constexpr int kOpenPending = -1;
+
 struct PortConfig {
-  QString device;      // device path (or a name the adapter knows)
+  QString device;      // device path, network address (or a name the adapter knows)
   qint32 baud = 9600;  // 8 data bits, no parity, one stop bit, no handshaking
 };
 
@@ -32,7 +42,8 @@ class PortCtl : public QObject, public ByteSource {
   using QObject::QObject;
   ~PortCtl() override = default;
 
-  virtual int OpenPort(const PortConfig& config) = 0;  // 1 or more: open; below 1: failed
+  // 1 or more: open; kOpenPending: opening in the background; else (below 1): failed.
+  virtual int OpenPort(const PortConfig& config) = 0;
   virtual int ClosePort() = 0;
   virtual bool PortIsOpen() const = 0;
   virtual int WriteByte(int value) = 0;  // returns at once; bytes leave in order
@@ -46,14 +57,44 @@ class PortCtl : public QObject, public ByteSource {
   // The device the port was last opened on, for the operator's messages.
   QString device() const { return device_; }
 
+  // co_await yields the result of the open under way (OpenPort's, when none is).
+  struct OpenOutcome {
+    PortCtl& port;
+    WaitList::Node node;
+    bool await_ready() const noexcept { return !port.opening_; }
+    void await_suspend(std::coroutine_handle<> h) {
+      node.handle = h;
+      port.openWaiters_.add(&node);
+    }
+    int await_resume() const noexcept { return port.openResult_; }
+  };
+  OpenOutcome openOutcome() { return OpenOutcome{*this, {}}; }
+  bool opening() const { return opening_; }
+
  signals:
   void DataArrived();
   // Raised once when an open port fails (device gone); the adapter has closed it.
   void PortLost(const QString& reason);
 
  protected:
+  // The background open has begun, or has ended with result: its waiters go on.
+  void beginOpen() {
+    opening_ = true;
+    openResult_ = 0;
+  }
+  void finishOpen(int result) {
+    opening_ = false;
+    openResult_ = result;
+    openWaiters_.resumeAll(result);
+  }
+
   QString error_;
   QString device_;
+
+ private:
+  bool opening_ = false;
+  int openResult_ = 0;
+  WaitList openWaiters_;
 };
 
 }  // namespace vt

@@ -1,5 +1,7 @@
 #include "PortMenu.h"
 
+#include "NetAddress.h"
+
 #include <QStringList>
 
 namespace vt {
@@ -46,7 +48,26 @@ const PresentPort* PortMenu::find(const QString& path) const {
   return nullptr;
 }
 
+namespace {
+
+// A COM item that stands for a port on a serial device server; whether it answers shows only when it is opened.
+ComItem networkItem(int comPort, const QString& mapping) {
+  const std::optional<NetAddress> a = parseNetAddress(mapping);
+  QString what = QStringLiteral("(not a valid network port address)");
+  if (a)
+    what = a->kind == NetKind::Raw ? QStringLiteral("- serial device server, raw TCP")
+                                   : QStringLiteral("- serial device server, RFC 2217");
+  ComItem item;
+  item.present = a.has_value();
+  item.text = QStringLiteral("COM%1\t%2 %3").arg(comPort).arg(mapping, what);
+  item.toolTip = QStringLiteral("COM%1 stands for %2 %3").arg(comPort).arg(mapping, what);
+  return item;
+}
+
+}  // namespace
+
 ComItem PortMenu::comItem(int comPort, const QString& mapping) const {
+  if (isNetworkMapping(mapping)) return networkItem(comPort, mapping);
   const QString path = resolveMapping(mapping, ports_);
   ComItem item;
   item.present = !path.isEmpty() && (find(path) || exists_(path));

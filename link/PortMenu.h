@@ -4,9 +4,10 @@
 // each COM item the device it stands for, what the system knows of it and
 // whether it is there now; the "Devices" submenu lists every port present.
 //
-// A COM item stands for a device path ("COM3=/dev/ttyUSB0") or for a USB
+// A COM item stands for a device path ("COM3=/dev/ttyUSB0"), for a USB
 // adapter by its serial number ("COM3=serial:A12345"), found under whatever
-// name the system gave it this time.
+// name the system gave it this time, or for a port on a serial device server
+// ("COM3=tcp://10.1.2.3:4001", "COM3=rfc2217://10.1.2.3:4001").
 
 #include "DeviceWatch.h"
 

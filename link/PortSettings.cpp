@@ -100,8 +100,9 @@ bool PortSettings::chooseBaudIndex(int index) {
   return write();
 }
 
-QString PortSettings::caption(LinkState state, bool simulated) const {
-  const QString port = simulated ? QStringLiteral("Simulated Unit") : QStringLiteral("COM%1").arg(comPort_);
+QString PortSettings::caption(LinkState state, bool simulated, const QString& networkPort) const {
+  QString port = simulated ? QStringLiteral("Simulated Unit") : QStringLiteral("COM%1").arg(comPort_);
+  if (!simulated && !networkPort.isEmpty()) port = networkPort;
   return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using %2 At %3%4")
       .arg(progVersionText(), port)
       .arg(baudRate_)

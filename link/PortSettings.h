@@ -42,8 +42,9 @@ class PortSettings {
   int checkedComPort() const { return comPort_; }      // always 1-8 after load
   int checkedBaudIndex() const { return baudIndex_; }  // -1 when no item is marked
 
-  // With the simulated unit chosen the caption names it in place of the COM port.
-  QString caption(LinkState state, bool simulated = false) const;
+  // With the simulated unit chosen the caption names it in place of the COM
+  // port; with a COM item that stands for a network port, its address.
+  QString caption(LinkState state, bool simulated = false, const QString& networkPort = QString()) const;
 
  private:
   bool write() const;

@@ -22,7 +22,7 @@ SerialPortCtl::~SerialPortCtl() {
 
 int SerialPortCtl::OpenPort(const PortConfig& config) {
   if (port_->isOpen()) port_->close();
-  clearInput();
+  in_.clear();
   error_.clear();
   device_ = config.device;
   port_->setPortName(config.device);
@@ -46,20 +46,15 @@ int SerialPortCtl::OpenPort(const PortConfig& config) {
 
 int SerialPortCtl::ClosePort() {
   if (port_->isOpen()) port_->close();
-  clearInput();
+  in_.clear();
   return 0;
 }
 
 bool SerialPortCtl::PortIsOpen() const { return port_->isOpen(); }
 
-int SerialPortCtl::BytesWaiting() { return int(in_.size() - pos_); }
+int SerialPortCtl::BytesWaiting() { return in_.waiting(); }
 
-int SerialPortCtl::ReadByte() {
-  if (pos_ >= in_.size()) return 0;
-  const int b = static_cast<quint8>(in_[pos_++]);
-  if (pos_ == in_.size()) clearInput();
-  return b;
-}
+int SerialPortCtl::ReadByte() { return in_.take(); }
 
 int SerialPortCtl::WriteByte(int value) {
   if (!port_->isOpen()) return 0;
@@ -83,37 +78,12 @@ void SerialPortCtl::WriteFrame(const std::uint8_t* data, std::size_t size) {
 }
 
 void SerialPortCtl::DiscardInput() {
-  clearInput();
+  in_.clear();
   if (port_->isOpen()) port_->clear(QSerialPort::Input);
 }
 
-void SerialPortCtl::clearInput() {
-  in_.clear();
-  pos_ = 0;
-}
-
-void SerialPortCtl::keepWithinLimit() {
-  const qsizetype waiting = in_.size() - pos_;
-  const qsizetype excess = waiting > kInputLimit ? waiting - kInputLimit : 0;
-  // The bytes already taken go too, so that the buffer never holds more than the limit.
-  in_.remove(0, pos_ + excess);
-  pos_ = 0;
-  if (excess == 0) return;
-  if (droppedSinceEtx_ == 0) qCInfo(lcPort) << "input buffer full, dropping the oldest bytes (no ETX among them)";
-  dropped_ += quint64(excess);
-  droppedSinceEtx_ += quint64(excess);
-}
-
 void SerialPortCtl::onReadyRead() {
-  const QByteArray data = port_->readAll();
-  if (data.isEmpty()) return;
-  in_.append(data);
-  keepWithinLimit();
-  const qsizetype etx = data.count(char(ETX));
-  if (etx > 0 && droppedSinceEtx_ > 0) {
-    qCInfo(lcPort) << "dropped" << droppedSinceEtx_ << "bytes before this frame," << dropped_ << "in all";
-    droppedSinceEtx_ = 0;
-  }
+  const qsizetype etx = in_.append(port_->readAll());
   for (qsizetype i = 0; i < etx && port_->isOpen(); ++i) emit DataArrived();
 }
 
@@ -124,7 +94,7 @@ void SerialPortCtl::onError(int error) {
   error_ = port_->errorString();
   qCInfo(lcPort) << "port lost:" << error_;
   port_->close();
-  clearInput();
+  in_.clear();
   emit PortLost(error_);
 }
 

@@ -8,10 +8,8 @@
 // read errors in a tight loop once its device is gone. That is the one place
 // a lost port is detected.
 
-#include "Frame.h"
+#include "InputBuffer.h"
 #include "PortCtl.h"
-
-#include <QByteArray>
 
 class QSerialPort;
 
@@ -20,8 +18,7 @@ namespace vt {
 class SerialPortCtl final : public PortCtl {
   Q_OBJECT
  public:
-  // A few replies' worth: the longest reply, every byte stuffed, fits twice.
-  static constexpr qsizetype kInputLimit = 4 * kBufSize;
+  static constexpr qsizetype kInputLimit = InputBuffer::kLimit;
 
   explicit SerialPortCtl(QObject* parent = nullptr);
   ~SerialPortCtl() override;
@@ -36,19 +33,14 @@ class SerialPortCtl final : public PortCtl {
   void DiscardInput() override;
 
   // Bytes pushed out of the full input buffer since the port was created.
-  quint64 droppedBytes() const { return dropped_; }
+  quint64 droppedBytes() const { return in_.dropped(); }
 
  private:
   void onReadyRead();
   void onError(int error);
-  void clearInput();
-  void keepWithinLimit();
 
   QSerialPort* port_;
-  QByteArray in_;
-  qsizetype pos_ = 0;
-  quint64 dropped_ = 0;
-  quint64 droppedSinceEtx_ = 0;  // the current run of noise, logged when a frame ends it
+  InputBuffer in_;
 };
 
 }  // namespace vt

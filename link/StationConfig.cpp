@@ -1,6 +1,7 @@
 #include "StationConfig.h"
 
 #include "IniText.h"
+#include "NetAddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,8 @@ void StationConfig::load() {
   for (int n = 1; n <= 8; ++n) {
     devices_[n - 1] = ini.value(comKey(n)).value_or(QString()).trimmed();
     if (devices_[n - 1].isEmpty()) devices_[n - 1] = defaultDeviceFor(n);
-    anyDevice = anyDevice || QFileInfo::exists(devices_[n - 1]);
+    // A port on a serial device server counts as present: whether it answers shows only when it is opened.
+    anyDevice = anyDevice || isNetworkMapping(devices_[n - 1]) || QFileInfo::exists(devices_[n - 1]);
   }
   // Not stored: with no serial device present the station starts against the simulated unit.
 #if defined(Q_OS_WIN)

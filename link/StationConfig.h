@@ -26,7 +26,8 @@ class StationConfig {
   // The device of COM1-COM8 (port outside 1-8: the device of COM1).
   QString deviceFor(int comPort) const;
   static QString defaultDeviceFor(int comPort);
-  // Maps COM1-COM8 to a device path or "serial:SN"; stored at once, false when it could not be written.
+  // Maps COM1-COM8 to a device path, "serial:SN" or a network port ("tcp://HOST:PORT",
+  // "rfc2217://HOST:PORT"); stored at once, false when it could not be written.
   bool setDevice(int comPort, const QString& mapping);
 
   bool simulate() const { return simulate_; }

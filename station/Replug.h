@@ -2,11 +2,14 @@
 // Replug: when the serial device the station talks to goes away (a USB
 // adapter pulled), the station watches for it to come back, at the same path
 // or, for a USB adapter with a serial number, under a new name, and then
-// reopens it and runs the start-up as Start does. What it is doing shows in
+// reopens it and runs the start-up as Start does. A serial device server
+// whose connection dropped is tried again with a growing pause until it
+// answers. What it is doing shows in
 // the status bar. A setting (Link/Replug in VANTELOR.INI) turns it off.
 
 #include "Clock.h"
 #include "DeviceWatch.h"
+#include "NetWatch.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +33,7 @@ class Replug : public QObject {
   // The operator took over (Start, a port choice, Exit): no more watching.
   void cancel();
 
-  bool waiting() const { return watch_.watching(); }
+  bool waiting() const { return watch_.watching() || netWatch_.watching(); }
   QString statusText() const { return status_; }
 
  signals:
@@ -42,6 +45,7 @@ class Replug : public QObject {
   void setStatus(const QString& text);
 
   DeviceWatch watch_;
+  NetWatch netWatch_;
   DeviceIdentity device_;
   bool enabled_ = true;
   QString status_;

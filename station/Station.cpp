@@ -16,6 +16,8 @@
 #include "MotionProfile.h"
 #include "MoveMonitor.h"
 #include "MoveTo.h"
+#include "NetAddress.h"
+#include "NetPortCtl.h"
 #include "Offsets.h"
 #include "PresetTable.h"
 #include "ProgramFiles.h"
@@ -83,6 +85,7 @@ Station::Station(StationOptions options, QObject* parent)
       simUnit_(std::make_unique<sim::SimUnit>()),
       simPort_(std::make_unique<sim::SimPort>(clock_, *simUnit_)),
       serialPort_(std::make_unique<SerialPortCtl>()),
+      netPort_(std::make_unique<NetPortCtl>(clock_)),
       link_(std::make_unique<LinkEngine>(clock_)),
       connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
       replug_(std::make_unique<Replug>(clock_)),
@@ -292,18 +295,23 @@ int Station::openPort() {
     link_->setPort(simPort_.get());
     cfg.device = QStringLiteral("the simulated unit");
   } else {
-    link_->setPort(serialPort_.get());
     cfg.device = replugDevice_.isEmpty() ? deviceNow(deviceFor(portSettings_.ComPort())) : replugDevice_;
+    link_->setPort(isNetworkMapping(cfg.device) ? static_cast<PortCtl*>(netPort_.get()) : serialPort_.get());
   }
   const int opened = link_->openPort(cfg);
-  if (opened >= 1 && link_->port() == serialPort_.get()) replug_->opened(cfg.device);
+  // Remembered as the open begins: a network port may still be connecting.
+  if ((opened >= 1 || opened == kOpenPending) && onDevicePort()) replug_->opened(cfg.device);
   return opened;
 }
 
+bool Station::onDevicePort() const {
+  return link_->port() == serialPort_.get() || link_->port() == netPort_.get();
+}
+
 void Station::onPortLost() {
-  // Only a real device can come back; Exit closes the port on purpose, and a
-  // port opened for a scan alone is not one the operator started.
-  if (link_->port() != serialPort_.get() || connection_->exiting() || scanOwnsPort_) return;
+  // Only a real device or a server can come back; Exit closes the port on
+  // purpose, and a port opened for a scan alone is not one the operator started.
+  if (!onDevicePort() || connection_->exiting() || scanOwnsPort_) return;
   replug_->lost();
 }
 
@@ -315,7 +323,15 @@ Task Station::replugStart(QString path) {
   replug_->startUpEnded(tabsEnabled_ && connection_->state() == LinkState::Online);
 }
 
-QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated()); }
+QString Station::caption() const {
+  return portSettings_.caption(connection_->state(), simulated(), networkPort());
+}
+
+QString Station::networkPort() const {
+  if (simulated() || options_.port) return {};
+  const QString device = deviceFor(portSettings_.ComPort());
+  return isNetworkMapping(device) ? device : QString();
+}
 QString Station::label2(int i) const {
   return offsets_->changing() ? QStringLiteral("Reinitializing") : connection_->label(i);
 }
@@ -331,8 +347,10 @@ QString Station::deviceFor(int comPort) const {
 }
 bool Station::simulated() const { return simulate_; }
 QString Station::linkTarget() const {
-  return simulated() ? QStringLiteral("Simulated unit")
-                     : QStringLiteral("Device %1").arg(deviceFor(portSettings_.ComPort()));
+  if (simulated()) return QStringLiteral("Simulated unit");
+  const QString device = deviceFor(portSettings_.ComPort());
+  return isNetworkMapping(device) ? QStringLiteral("Network port %1").arg(device)
+                                  : QStringLiteral("Device %1").arg(device);
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 QString Station::replugStatus() const { return replug_->statusText(); }
@@ -432,6 +450,15 @@ void Station::chooseDevice(int index) {
   connection_->setState(LinkState::None);
 }
 
+bool Station::chooseNetworkPort(const QString& url) {
+  const std::optional<NetAddress> address = parseNetAddress(url);
+  if (!address) return false;
+  forgetReplug();
+  settingsWritten(config_.setDevice(portSettings_.ComPort(), address->url()));
+  connection_->setState(LinkState::None);
+  return true;
+}
+
 // --- the bus scan -------------------------------------------------------------------
 
 QString Station::scanStatus() const {
@@ -444,7 +471,8 @@ QString Station::scanStatus() const {
 }
 
 void Station::scanForUnits() {
-  if (busScan_->running() || connection_->starting() || connection_->exiting()) return;
+  const bool opening = link_->port() && link_->port()->opening();
+  if (busScan_->running() || opening || connection_->starting() || connection_->exiting()) return;
   jog_->stopJog();
   tasks_.spawn(scanBus());
 }
@@ -453,13 +481,20 @@ Task Station::scanBus() {
   // With the link closed the scan opens the port for itself, and closes it after.
   const bool ownPort = !link_->portIsOpen();
   if (ownPort) {
-    if (openPort() < 1) {
+    scanOwnsPort_ = true;
+    int opened = openPort();
+    if (opened == kOpenPending) opened = co_await link_->port()->openOutcome();
+    if (!scanOwnsPort_) co_return;  // Start has taken the port over meanwhile
+    if (opened < 1) {
+      scanOwnsPort_ = false;
+      const QString device = link_->port() ? link_->port()->device() : QString();
       emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
-                            QStringLiteral("There was a problem opening the serial port for the scan. Please check "
-                                           "your port selection under 'Port' and try again."));
+                            isNetworkMapping(device)
+                                ? connectFailureText(device, link_->port()->errorText())
+                                : QStringLiteral("There was a problem opening the serial port for the scan. Please "
+                                                 "check your port selection under 'Port' and try again."));
       co_return;
     }
-    scanOwnsPort_ = true;
   }
   scanned_ = true;
   co_await busScan_->run();

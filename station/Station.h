@@ -28,6 +28,7 @@ class SimUnit;
 class SimPort;
 }  // namespace sim
 class SerialPortCtl;
+class NetPortCtl;
 class Replug;
 class MoveMonitor;
 class TourEditor;
@@ -56,7 +57,7 @@ class BusScan;
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
-  QString portDevice;      // talk to this device instead of the COM mapping
+  QString portDevice;      // talk to this device (or network port) instead of the COM mapping
   QString settingsDir;     // folder of VANTELOR.BIN and VANTELOR.INI; the working directory when empty
   QString programDir;      // folder of the help texts and shipped lists; programFolders() when empty
   Clock* clock = nullptr;  // injected time; Qt timers when null
@@ -136,6 +137,9 @@ class Station : public QObject {
   void setFrameLogging(bool on);                           // LogCheck in the analyzer window
   void refreshPorts();                                     // the Port menu is about to show
   void chooseDevice(int index);                            // MenuDevice(i): the current COM item stands for that port
+  // MenuNetwork: the current COM item stands for a port on a serial device server
+  // ("tcp://HOST:PORT" or "rfc2217://HOST:PORT"); false (nothing changed) for an address that is not one.
+  bool chooseNetworkPort(const QString& url);
   void scanForUnits();                                     // MenuScan
   void useScannedUnit(int index);                          // ScanUseBut: CurrIDScroll to the unit found
   void selectTab(int index);                               // by the operator or by code
@@ -206,6 +210,8 @@ class Station : public QObject {
   QList<PresentPort> listPorts() const;
   QString deviceNow(const QString& mapping) const;
   Task scanBus();
+  bool onDevicePort() const;  // the link talks to a serial device or a network port, which can come back
+  QString networkPort() const;  // the network port the current COM choice stands for, or empty
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -215,6 +221,7 @@ class Station : public QObject {
   std::unique_ptr<sim::SimUnit> simUnit_;
   std::unique_ptr<sim::SimPort> simPort_;
   std::unique_ptr<SerialPortCtl> serialPort_;
+  std::unique_ptr<NetPortCtl> netPort_;
   std::unique_ptr<LinkEngine> link_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<Replug> replug_;

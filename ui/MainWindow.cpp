@@ -13,6 +13,7 @@
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
+#include "NetPortDialog.h"
 #include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
@@ -154,6 +155,10 @@ QMenu* MainWindow::buildPortMenu() {
   devicesMenu_ = menu->addMenu(QStringLiteral("Devices"));
   devicesMenu_->setObjectName(QStringLiteral("MenuDevices"));
   devicesMenu_->setToolTipsVisible(true);
+  QAction* network = menu->addAction(QStringLiteral("Network Port..."));
+  network->setObjectName(QStringLiteral("MenuNetwork"));
+  network->setToolTip(QStringLiteral("Map the checked COM item to a port on a serial device server"));
+  connect(network, &QAction::triggered, this, &MainWindow::openNetPort);
   menu->addSeparator();
   simItem_ = checkItem(menu, QStringLiteral("MenuSim"), QStringLiteral("Simulated Unit"));
   simItem_->setToolTip(QStringLiteral("Start talks to the built-in simulated unit instead of the serial port"));
@@ -339,6 +344,16 @@ void MainWindow::renderDevices() {
 }
 
 ScanDialog* MainWindow::scanDialog() const { return scanDialog_; }
+
+NetPortDialog* MainWindow::netPortDialog() const { return netPortDialog_; }
+
+void MainWindow::openNetPort() {
+  if (!netPortDialog_) netPortDialog_ = new NetPortDialog(station_, this);
+  netPortDialog_->load();
+  netPortDialog_->show();
+  netPortDialog_->raise();
+  netPortDialog_->activateWindow();
+}
 
 void MainWindow::openScan() {
   if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);

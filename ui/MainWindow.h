@@ -26,6 +26,7 @@ namespace vt {
 class DataWatch;
 class HelpBox;
 class ScanDialog;
+class NetPortDialog;
 class KeyboardBox;
 class Station;
 class StatusPanel;
@@ -47,6 +48,8 @@ class MainWindow : public QMainWindow {
   HelpBox* helpBox() const { return helpBox_; }
   // The result window of "Scan For Units", once a scan has been asked for.
   ScanDialog* scanDialog() const;
+  // The "Network Port..." window, once it has been asked for.
+  NetPortDialog* netPortDialog() const;
   // The "Keyboard" window, once it has been opened.
   KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
@@ -67,6 +70,7 @@ class MainWindow : public QMainWindow {
   void renderMenus();
   void renderDevices();
   void openScan();
+  void openNetPort();
   void renderStartButton();
   void renderBusy();
   void showTab(int tab);
@@ -87,6 +91,7 @@ class MainWindow : public QMainWindow {
   QMenu* devicesMenu_ = nullptr;
   QStringList shownDevices_;  // the texts of the Devices items, rebuilt when they change
   QPointer<ScanDialog> scanDialog_;
+  QPointer<NetPortDialog> netPortDialog_;
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
