@@ -5,6 +5,8 @@
 #include "BusScan.h"
 #include "Icons.h"
 #include "MainWindow.h"
+#include "NetAddress.h"
+#include "NetPortCtl.h"
 #include "PortSettings.h"
 #include "SerialPortCtl.h"
 #include "Station.h"
@@ -45,9 +47,10 @@ class CommandLine {
       return 2;
     }
     vt::QtClock clock;
-    vt::SerialPortCtl port;
+    vt::SerialPortCtl serial;
+    vt::NetPortCtl network(clock);
     vt::LinkEngine link(clock);
-    link.setPort(&port);
+    link.setPort(vt::isNetworkMapping(device) ? static_cast<vt::PortCtl*>(&network) : &serial);
     vt::ScanCommand scan(link, [](const QString& line) {
       std::printf("%s\n", qPrintable(line));
       std::fflush(stdout);
@@ -56,7 +59,10 @@ class CommandLine {
       std::fprintf(stderr, "vantelor: %s\n", qPrintable(scan.errorText()));
       return 2;
     }
-    QObject::connect(&scan, &vt::ScanCommand::done, &app, [](int code) { QCoreApplication::exit(code); });
+    QObject::connect(&scan, &vt::ScanCommand::done, &app, [&scan](int code) {
+      if (code == 2) std::fprintf(stderr, "vantelor: %s\n", qPrintable(scan.errorText()));
+      QCoreApplication::exit(code);
+    });
     return app.exec();
   }
 
@@ -83,7 +89,8 @@ class CommandLine {
                                      QStringLiteral("Talk to the built-in simulated unit.")};
   const QCommandLineOption port_{
       QStringLiteral("port"),
-      QStringLiteral("Talk to this serial device instead of the one the COM choice stands for."),
+      QStringLiteral("Talk to this serial device, or network port (tcp://HOST:PORT, rfc2217://HOST:PORT), instead "
+                     "of the one the COM choice stands for."),
       QStringLiteral("DEVICE")};
   const QCommandLineOption connect_{QStringLiteral("connect"),
                                     QStringLiteral("Start the link at launch, as if Start was clicked.")};

@@ -79,6 +79,19 @@ const OperatorAction kActions[] = {
        s.refreshPorts();
        s.chooseDevice(in.byte() % 8);
      }},
+    // "Network Port...": a host and port typed by the operator, any bytes, raw or RFC 2217.
+    {"MenuNetwork",
+     false,
+     [](Station& s, FuzzInput& in) {
+       const bool raw = in.flag();
+       const std::vector<std::uint8_t> host = in.bytes(in.byte() % 24);
+       const QString text = QStringLiteral("%1://%2:%3")
+                                .arg(raw ? QStringLiteral("tcp") : QStringLiteral("rfc2217"),
+                                     QString::fromLatin1(reinterpret_cast<const char*>(host.data()),
+                                                         qsizetype(host.size())))
+                                .arg(in.u16());
+       s.chooseNetworkPort(text);
+     }},
     {"MenuScan", false, [](Station& s, FuzzInput&) { s.scanForUnits(); }},
     {"ScanUseBut", false, [](Station& s, FuzzInput& in) { s.useScannedUnit(in.byte() % 4); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},

@@ -97,14 +97,35 @@ ScanCommand::ScanCommand(LinkEngine& link, std::function<void(const QString&)> p
 }
 
 bool ScanCommand::start(const PortConfig& port) {
-  if (link_.openPort(port) < 1) {
-    const QString why = link_.port() ? link_.port()->errorText() : QString();
-    error_ = why.isEmpty() ? QStringLiteral("cannot open %1").arg(port.device)
-                           : QStringLiteral("cannot open %1: %2").arg(port.device, why);
+  const int opened = link_.openPort(port);
+  if (opened == kOpenPending) {
+    tasks_.spawn(scanOnceOpen(port.device));
+    return true;
+  }
+  if (opened < 1) {
+    setOpenError(port.device);
     return false;
   }
   tasks_.spawn(scan_.run());
   return true;
+}
+
+Task ScanCommand::scanOnceOpen(QString device) {
+  // The result is taken into a variable first: GCC 12 skips the coroutine
+  // body when a co_await in an if's condition guards another co_await.
+  const int opened = co_await link_.port()->openOutcome();
+  if (opened < 1) {
+    setOpenError(device);
+    emit done(2);
+    co_return;
+  }
+  co_await scan_.run();
+}
+
+void ScanCommand::setOpenError(const QString& device) {
+  const QString why = link_.port() ? link_.port()->errorText() : QString();
+  error_ = why.isEmpty() ? QStringLiteral("cannot open %1").arg(device)
+                         : QStringLiteral("cannot open %1: %2").arg(device, why);
 }
 
 }  // namespace vt

@@ -67,7 +67,9 @@ class ScanCommand : public QObject {
  public:
   ScanCommand(LinkEngine& link, std::function<void(const QString&)> print, QObject* parent = nullptr);
 
-  // False (the exit code 2, the reason in errorText()) when the port cannot be opened.
+  // False (the exit code 2, the reason in errorText()) when the port cannot be
+  // opened. A network port opens in the background: when that fails, done(2)
+  // follows, the reason in errorText().
   bool start(const PortConfig& port);
   QString errorText() const { return error_; }
 
@@ -75,6 +77,9 @@ class ScanCommand : public QObject {
   void done(int exitCode);
 
  private:
+  Task scanOnceOpen(QString device);
+  void setOpenError(const QString& device);
+
   LinkEngine& link_;
   BusScan scan_;
   std::function<void(const QString&)> print_;

@@ -58,7 +58,11 @@ Task Connection::start() {
   if (wasOpen) link_.closePort();
   int opened = open_ ? open_() : 0;
   // A port reached over the network connects in the background, within its own bound.
-  if (opened == kOpenPending) opened = co_await link_.port()->openOutcome();
+  if (opened == kOpenPending) {
+    setLabels(QStringLiteral("Connecting"), QStringLiteral("To Server"));
+    opened = co_await link_.port()->openOutcome();
+    setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
+  }
   if (exiting_) {
     link_.closePort();
     co_return;

@@ -350,19 +350,12 @@ NetPortDialog* MainWindow::netPortDialog() const { return netPortDialog_; }
 void MainWindow::openNetPort() {
   if (!netPortDialog_) netPortDialog_ = new NetPortDialog(station_, this);
   netPortDialog_->load();
-  netPortDialog_->show();
-  netPortDialog_->raise();
-  netPortDialog_->activateWindow();
+  bringUp(netPortDialog_);
 }
 
 void MainWindow::openScan() {
   if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);
-  if (scanDialog_->isVisible()) {
-    scanDialog_->raise();
-    scanDialog_->activateWindow();
-  } else {
-    scanDialog_->show();
-  }
+  bringUp(scanDialog_);
   station_.scanForUnits();
 }
 

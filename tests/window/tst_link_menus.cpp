@@ -4,6 +4,7 @@
 
 #include "BusScan.h"
 #include "DataWatch.h"
+#include "NetPortDialog.h"
 #include "ScanDialog.h"
 #include "SimUnit.h"
 #include "TestSupport.h"
@@ -11,6 +12,10 @@
 #include "WindowRig.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -47,6 +52,51 @@ class LinkMenusTest : public QObject {
              QStringLiteral("COM2\tserial:A12345 = /dev/ttyUSB0 - FT232R USB UART (FTDI, serial A12345)"));
     // The other items keep their devices.
     QVERIFY(r.item(QStringLiteral("MenuCOM(1)"))->text().startsWith(QStringLiteral("COM1\t/dev/ttyS0")));
+  }
+
+  // "Network Port..." maps the checked COM item to a serial device server; the
+  // Port menu, the caption and VANTELOR.INI show it. A host that is not one changes nothing.
+  void networkPortMapsTheCheckedComItem() {
+    WindowRig r({}, {}, &madeUpPorts);
+    r.item(QStringLiteral("MenuSim"))->trigger();  // off: the caption names the port
+    r.item(QStringLiteral("MenuCOM(3)"))->trigger();
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // offscreen
+    r.item(QStringLiteral("MenuNetwork"))->trigger();
+    NetPortDialog* dialog = r.window->netPortDialog();
+    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+    auto* host = dialog->findChild<QLineEdit*>(QStringLiteral("NetHostBox"));
+    auto* port = dialog->findChild<QSpinBox*>(QStringLiteral("NetPortBox"));
+    auto* kind = dialog->findChild<QComboBox*>(QStringLiteral("NetKindList"));
+    auto* error = dialog->findChild<QLabel*>(QStringLiteral("NetError"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("NetOkBut"));
+    QVERIFY(host && port && kind && error && ok);
+    QCOMPARE(host->text(), QString());
+    host->setText(QStringLiteral("10.1.2.3"));
+    port->setValue(4001);
+    kind->setCurrentIndex(1);  // raw TCP
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(r.item(QStringLiteral("MenuCOM(3)"))->text(),
+             QStringLiteral("COM3\ttcp://10.1.2.3:4001 - serial device server, raw TCP"));
+    QVERIFY2(r.window->windowTitle().endsWith(QStringLiteral(" Using tcp://10.1.2.3:4001 At 9600")),
+             qPrintable(r.window->windowTitle()));
+    QFile ini(r.dir.filePath(QStringLiteral("VANTELOR.INI")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains("COM3=tcp://10.1.2.3:4001"));
+
+    r.item(QStringLiteral("MenuNetwork"))->trigger();
+    QCOMPARE(host->text(), QStringLiteral("10.1.2.3"));
+    QCOMPARE(port->value(), 4001);
+    QCOMPARE(kind->currentIndex(), 1);
+    host->setText(QStringLiteral("mast 3"));
+    kind->setCurrentIndex(0);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("\"mast 3\" is not a host name or address."));
+    QCOMPARE(r.station->deviceFor(3), QStringLiteral("tcp://10.1.2.3:4001"));
+    host->setText(QStringLiteral("mast-3"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(r.station->deviceFor(3), QStringLiteral("rfc2217://mast-3:4001"));
   }
 
   void scanShowsUnitsAndSetsTheAddress() {
