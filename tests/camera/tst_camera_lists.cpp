@@ -191,7 +191,7 @@ class CameraListsTest : public QObject {
     // Choosing an index that is not shown does nothing.
     lists.choose(1, 5);
     lists.choose(1, -1);
-    QCOMPARE(tx.txText(1), QString());
+    QCOMPARE(tx.txText(1), QStringLiteral("Outgoing"));
   }
 
   void aFileThatCannotBeUsedIsShownAndTheFileNamesStay_data() {
