@@ -319,18 +319,20 @@ class SetupRepliesTest : public QObject {
     QTest::newRow("day after the last") << 29 << 2 << 2023 << QDate(2023, 3, 1);
     QTest::newRow("31 December") << 31 << 12 << 2006 << QDate(2006, 12, 31);
     QTest::newRow("month 13 day 31") << 31 << 13 << 2006 << QDate(2007, 1, 31);
-    QTest::newRow("month 0 and day 0") << 0 << 0 << 2006 << QDate();
-    QTest::newRow("month 13 and day 0") << 0 << 13 << 2006 << QDate();
-    QTest::newRow("month 14") << 1 << 14 << 2006 << QDate();
-    QTest::newRow("day 33 of January") << 33 << 1 << 2006 << QDate();
-    QTest::newRow("day 31 of February") << 31 << 2 << 2024 << QDate();
+    QTest::newRow("month 0 and day 0") << 0 << 0 << 2006 << QDate(2005, 11, 30);
+    QTest::newRow("month 13 and day 0") << 0 << 13 << 2006 << QDate(2006, 12, 31);
+    QTest::newRow("month 14") << 1 << 14 << 2006 << QDate(2007, 2, 1);
+    QTest::newRow("day 33 of January") << 33 << 1 << 2006 << QDate(2006, 2, 2);
+    QTest::newRow("day 31 of February, leap year") << 31 << 2 << 2024 << QDate(2024, 3, 2);
+    QTest::newRow("day 31 of February") << 31 << 2 << 2023 << QDate(2023, 3, 3);
+    QTest::newRow("day 255 of month 255") << 255 << 255 << 2255 << QDate(2276, 11, 10);
   }
   void firmwareDate() {
     QFETCH(int, day);
     QFETCH(int, month);
     QFETCH(int, year);
     QFETCH(QDate, date);
-    QCOMPARE(vt::firmwareDate(day, month, year).value_or(QDate()), date);
+    QCOMPARE(vt::firmwareDate(day, month, year), date);
   }
 
   void firmwareText_data() {
@@ -342,8 +344,10 @@ class SetupRepliesTest : public QObject {
                                       << "Rev 2.5  1/1/23";
     QTest::newRow("month 13") << "9A 01 00 0A 0D 06"
                               << "Rev 1.0  1/10/07";
-    QTest::newRow("raw numbers") << "9A 03 01 00 00 06"
-                                 << "Rev 3.1  day 0 month 0 year 2006";
+    QTest::newRow("day and month both out of range") << "9A 03 01 00 00 06"
+                                                     << "Rev 3.1  11/30/05";
+    QTest::newRow("day 31 of February") << "9A 03 01 1F 02 18"
+                                        << "Rev 3.1  3/2/24";
   }
   void firmwareText() {
     QFETCH(QString, reply);
