@@ -221,12 +221,8 @@ void Station::load() {
   currentTab_ = TabMoveTo;
   unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
-  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   config_.load();
-  // A file that cannot be read has its own message; it is not one that lacks a password.
-  const bool nothingStored = freshConfig || !config_.readError().isEmpty();
-  if (const auto notice = factoryPassword_->load(nothingStored))
-    emit messageRequested(QStringLiteral("Factory Password"), *notice);
+  factoryPassword_->load();  // a damaged entry is told in the status bar, never in a box
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
