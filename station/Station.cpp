@@ -456,8 +456,13 @@ void Station::refreshPorts() {
 void Station::chooseDevice(int index) {
   const QList<DeviceItem> items = deviceItems();
   if (index < 0 || index >= items.size()) return;
+  mapComItem(items[index].mapping);
+}
+
+// The checked COM item stands for mapping from now on.
+void Station::mapComItem(const QString& mapping) {
   forgetReplug();
-  if (!config_.setDevice(portSettings_.ComPort(), items[index].mapping))
+  if (!config_.setDevice(portSettings_.ComPort(), mapping))
     notStored(QStringLiteral("The device of COM%1").arg(portSettings_.ComPort()), config_.lastError());
   connection_->setState(LinkState::None);
 }
@@ -465,9 +470,7 @@ void Station::chooseDevice(int index) {
 bool Station::chooseNetworkPort(const QString& url) {
   const std::optional<NetAddress> address = parseNetAddress(url);
   if (!address) return false;
-  forgetReplug();
-  settingsWritten(config_.setDevice(portSettings_.ComPort(), address->url()));
-  connection_->setState(LinkState::None);
+  mapComItem(address->url());
   return true;
 }
 

@@ -211,6 +211,7 @@ class Station : public QObject {
   QList<PresentPort> listPorts() const;
   QString deviceNow(const QString& mapping) const;
   Task scanBus();
+  void mapComItem(const QString& mapping);
   bool onDevicePort() const;  // the link talks to a serial device or a network port, which can come back
   QString networkPort() const;  // the network port the current COM choice stands for, or empty
 
