@@ -57,6 +57,12 @@ QString formatLogLine(const QDateTime& when, const LoggedFrame& frame) {
   return line;
 }
 
+bool isNoteLine(QStringView line) {
+  const QList<QStringView> tokens = line.trimmed().split(QLatin1Char(' '));
+  return tokens.size() >= 2 && tokens[1] == QLatin1StringView("--") &&
+         QDateTime::fromString(tokens[0].toString(), kTimeFormat).isValid();
+}
+
 std::optional<LoggedFrame> parseLogLine(QStringView line) {
   while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
   const QList<QStringView> tokens = line.split(QLatin1Char(' '));
@@ -118,8 +124,18 @@ void FrameLog::close() {
 }
 
 void FrameLog::write(const LoggedFrame& frame) {
+  if (file_.isOpen()) writeLine(formatLogLine(QDateTime::currentDateTime(), frame));
+}
+
+void FrameLog::note(const QString& text) {
   if (!file_.isOpen()) return;
-  const QByteArray line = (formatLogLine(QDateTime::currentDateTime(), frame) + QLatin1Char('\n')).toLatin1();
+  QString oneLine = text;
+  oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  writeLine(QDateTime::currentDateTime().toString(kTimeFormat) + QStringLiteral(" -- ") + oneLine);
+}
+
+void FrameLog::writeLine(const QString& text) {
+  const QByteArray line = (text + QLatin1Char('\n')).toUtf8();
   if (file_.write(line) == line.size() && file_.flush()) return;
   // A full disk or a file gone: logging stops, once, with a reason.
   error_ = QStringLiteral("The frame log %1 could not be written: %2").arg(file_.fileName(), file_.errorString());

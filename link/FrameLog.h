@@ -4,6 +4,7 @@
 //
 //   2026-12-21T13:50:01.123 TX 02 01 31 00 00 00 00 00 00 00 30 03
 //   2026-12-21T13:50:01.151 RX 06 01 31 ... 03 LRC held
+//   2026-12-21T13:50:01.180 -- remote 127.0.0.1: preset 3
 //
 // the local time with milliseconds, TX or RX, the bytes as they crossed the
 // wire in hex, and for what was received whether its LRC held ("held",
@@ -31,6 +32,8 @@ struct LoggedFrame {
 };
 
 QString formatLogLine(const QDateTime& when, const LoggedFrame& frame);
+// A line FrameLog::note wrote: a time, then "--".
+bool isNoteLine(QStringView line);
 // One line of a log (a line break at its end is allowed); nullopt when it is not one.
 std::optional<LoggedFrame> parseLogLine(QStringView line);
 
@@ -51,6 +54,9 @@ class FrameLog : public QObject {
   QString errorText() const { return error_; }
 
   void write(const LoggedFrame& frame);
+  // A line that is no frame: the time, "--" and text (a remote command, say),
+  // which a replay of the log passes over.
+  void note(const QString& text);
 
  signals:
   // Logging stopped because the file could not be written; the reason is errorText().
@@ -58,6 +64,7 @@ class FrameLog : public QObject {
   void openChanged();
 
  private:
+  void writeLine(const QString& text);
   QFile file_;
   QString error_;
 };

@@ -11,7 +11,7 @@ std::optional<Replay> Replay::fromLog(const QString& text, QString* error) {
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
-    if (line.isEmpty()) continue;
+    if (line.isEmpty() || isNoteLine(line)) continue;
     const auto frame = parseLogLine(line);
     if (!frame) {
       if (error) *error = QStringLiteral("line %1 is not a line of a frame log: %2").arg(i + 1).arg(line.left(80));
