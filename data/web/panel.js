@@ -70,6 +70,7 @@ function show(s) {
       lamps.appendChild(lamp);
     }
     lamp.style.background = lampColours[colour] || colour;
+    lamp.style.color = /^dark|^olive/.test(colour) ? '#ddd' : '#000';
     lamp.title = name + ': ' + colour;
   }
 }
