@@ -67,8 +67,10 @@ QJsonObject RemoteApi::message(QByteArrayView text, const QString& peer) {
     reply = {{QStringLiteral("status"), 429}, {QStringLiteral("error"), QStringLiteral("too many requests")}};
   } else if (path == QLatin1String("/api/status")) {
     reply = {{QStringLiteral("status"), 200}, {QStringLiteral("state"), status()}};
+  } else if (const QJsonValue b = m.value(QStringLiteral("body")); !b.isUndefined() && !b.isObject()) {
+    reply = {{QStringLiteral("status"), 400}, {QStringLiteral("error"), QStringLiteral("the body must be a JSON object")}};
   } else {
-    const QByteArray body = QJsonDocument(m.value(QStringLiteral("body")).toObject()).toJson(QJsonDocument::Compact);
+    const QByteArray body = QJsonDocument(b.toObject()).toJson(QJsonDocument::Compact);
     const ParsedCommand parsed = parseCommand(path.toUtf8(), body);
     CommandResult result;
     if (const auto* e = std::get_if<CommandError>(&parsed))
