@@ -8,6 +8,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 CommandResult refused(int status, const QString& text) { return {status, {{QStringLiteral("error"), text}}}; }
 

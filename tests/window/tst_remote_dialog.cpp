@@ -41,6 +41,7 @@ class RemoteDialogTest : public QObject {
 
   void switchTokenAndKeeping() {
     WindowRig r;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // offscreen
     r.item(QStringLiteral("MenuRemote"))->trigger();
     auto* on = r.find<QCheckBox>(QStringLiteral("RemoteOnCheck"));
     auto* address = r.find<QLineEdit>(QStringLiteral("RemoteAddressBox"));
