@@ -58,7 +58,9 @@ void RemoteService::store(const char* key, const QString& value) {
   if (config_.value(k, QString()) == value) return;
   if (!config_.setValue(k, value))
     emit message(QStringLiteral("Could Not Save Settings"),
-                 QStringLiteral("The remote control settings could not be written to %1.").arg(config_.filePath()));
+                 QStringLiteral("The remote control settings could not be stored: %1. They are used until the "
+                                "station ends.")
+                     .arg(config_.lastError()));
 }
 
 void RemoteService::start(const Endpoint& e) {
