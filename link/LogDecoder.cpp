@@ -23,6 +23,7 @@ struct LastCommand {
   bool seen = false;
   bool answered = true;
   int address = -1;
+  bool broadcast = false;  // the unit ID's get or set to address 0, which any unit answers
   bool poll = false;
   qint64 timeUs = 0;
 };
@@ -50,12 +51,12 @@ QStringList decodeLog(const QString& logText) {
     const qint64 timeUs = first.msecsTo(when) * 1000;
     if (logged->tx && last.seen && !last.answered) out << kNoReply;
     // A broadcast is answered from the unit's own address.
-    const int unit = logged->tx || last.address <= 0 ? -1 : last.address;
+    const int unit = logged->tx || last.broadcast ? -1 : last.address;
     FrameEvent e = frameFromWire(logged->tx, logged->bytes, unit);
     e.timeUs = timeUs;
     if (e.tx) {
       e.poll = e.opcode == op::kPoll;
-      last = {true, false, e.address, e.poll, timeUs};
+      last = {true, false, e.address, e.address == 0 && e.opcode == op::kUnitId, e.poll, timeUs};
     } else if (last.seen) {
       e.poll = last.poll;
       e.latencyUs = timeUs - last.timeUs;

@@ -116,12 +116,16 @@ QString driveReply(Bytes p) {
   if (!has(p, 12)) return shortFrame(p);
   const bool destination = BitIsSet(p[7], 5);
   QStringList groups{panTilt(p, 1, destination ? QStringLiteral("dest ") : QString())};
-  groups << bitNames(p[7], {"moving down", "moving up", "moving CCW", "moving CW", "override", nullptr, "executing",
-                            "continuous"});
-  groups << bitNames(p[5], {"pan resolver fault", nullptr, "pan direction fault", "pan timeout", "hard limit CCW",
-                            "hard limit CW", "soft limit CCW", "soft limit CW"});
-  groups << bitNames(p[6], {"tilt resolver fault", nullptr, "tilt direction fault", "tilt timeout", "hard limit down",
-                            "hard limit up", "soft limit down", "soft limit up"});
+  // One group a status byte, its set bits by name.
+  const QStringList status[] = {
+      bitNames(p[7], {"moving down", "moving up", "moving CCW", "moving CW", "override", nullptr, "executing",
+                      "continuous"}),
+      bitNames(p[5], {"pan resolver fault", nullptr, "pan direction fault", "pan timeout", "hard limit CCW",
+                      "hard limit CW", "soft limit CCW", "soft limit CW"}),
+      bitNames(p[6], {"tilt resolver fault", nullptr, "tilt direction fault", "tilt timeout", "hard limit down",
+                      "hard limit up", "soft limit down", "soft limit up"})};
+  for (const QStringList& words : status)
+    if (!words.isEmpty()) groups << words.join(QStringLiteral(", "));
   groups << lens(p, 8);
   if (p[0] == 0x31) {
     if (!has(p, 14)) return groups.join(kSep) + kSep + shortFrame(p);
