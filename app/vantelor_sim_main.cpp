@@ -22,12 +22,12 @@ using namespace vt::sim;
 namespace {
 
 struct Options {
-  int address = 0;
+  std::optional<int> address;  // when not given, the stored one (or 0)
   int baud = 9600;
   QString stateFile;
   QString replayFile;
   Faults faults;
-  QStringList statusSwitches;  // lines "NAME on" applied at start
+  QStringList startLines;  // console lines applied at start: "NAME on", "drop-reply 40:2", ...
   NoiseSettings noise;
 };
 
@@ -59,15 +59,20 @@ Options parseOptions(const QCoreApplication& app) {
           "While it runs, these lines on standard input apply at once:\n"
           "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
           "  slow MS, address N, restart (switched off and on), hangup, quit,\n"
+          "  drop-reply OPCODE[:N], spoil-reply OPCODE[:N] (the next N replies to that opcode lost or sent\n"
+          "  with a wrong LRC; the opcode in hexadecimal, N 1 when left out, 0 ends it),\n"
           "  ber RATE, drop RATE, insert RATE (line noise, probabilities per bit or byte), burst MS,\n"
           "  continuous on|off (continuous pan rotation), and the status switches\n  ") +
       statusSwitchNames().join(QStringLiteral(", ")) + QStringLiteral(" on|off"));
   p.addHelpOption();
-  p.addOption({QStringLiteral("address"), QStringLiteral("Unit address, 0-99 (default 0)."), QStringLiteral("N")});
+  p.addOption({QStringLiteral("address"),
+               QStringLiteral("Unit address, 0-99 (default: the one kept in the state file, else 0)."),
+               QStringLiteral("N")});
   p.addOption(
       {QStringLiteral("baud"), QStringLiteral("Line speed for the reply timing (default 9600)."), QStringLiteral("B")});
   p.addOption({QStringLiteral("state"),
-               QStringLiteral("Keep the presets, offsets and soft limits in FILE across runs (created when missing)."),
+               QStringLiteral("Keep what the unit stores (presets, offsets, soft limits, tours, its ID and setup "
+                              "registers, the camera side) in FILE across runs (created when missing)."),
                QStringLiteral("FILE")});
   p.addOption({QStringLiteral("replay"),
                QStringLiteral("Answer with the replies of the station's frame log FILE, in order, instead of the "
@@ -83,6 +88,14 @@ Options parseOptions(const QCoreApplication& app) {
   p.addOption(
       {QStringLiteral("insert"), QStringLiteral("Share of bytes followed by a stray one."), QStringLiteral("RATE")});
   p.addOption({QStringLiteral("slow"), QStringLiteral("Delay each reply by MS milliseconds."), QStringLiteral("MS")});
+  p.addOption({QStringLiteral("drop-reply"),
+               QStringLiteral("Leave the next N replies (default 1) to OPCODE (hexadecimal, e.g. 40) unsent; "
+                              "repeatable."),
+               QStringLiteral("OPCODE[:N]")});
+  p.addOption({QStringLiteral("spoil-reply"),
+               QStringLiteral("Send the next N replies (default 1) to OPCODE (hexadecimal) with a wrong LRC; "
+                              "repeatable."),
+               QStringLiteral("OPCODE[:N]")});
   p.addOption({QStringLiteral("continuous"), QStringLiteral("Pan turns continuously, without limits.")});
   p.addOption({QStringLiteral("fault"),
                QStringLiteral("Start with this status switch on (repeatable): %1.")
@@ -91,7 +104,7 @@ Options parseOptions(const QCoreApplication& app) {
   p.process(app);
 
   Options o;
-  o.address = numberOption(p, QStringLiteral("address"), &parseAddress, o.address);
+  if (p.isSet(QStringLiteral("address"))) o.address = numberOption(p, QStringLiteral("address"), &parseAddress, 0);
   o.baud = numberOption(p, QStringLiteral("baud"), &parseBaud, o.baud);
   o.stateFile = p.value(QStringLiteral("state"));
   o.replayFile = p.value(QStringLiteral("replay"));
@@ -102,9 +115,16 @@ Options parseOptions(const QCoreApplication& app) {
   o.faults.wrongAddress = p.isSet(QStringLiteral("wrong-address"));
   for (const QString& name : p.values(QStringLiteral("fault"))) {
     if (!statusSwitchNames().contains(name)) refuse(QStringLiteral("unknown status switch: %1").arg(name));
-    o.statusSwitches << name + QStringLiteral(" on");
+    o.startLines << name + QStringLiteral(" on");
   }
-  if (p.isSet(QStringLiteral("continuous"))) o.statusSwitches << QStringLiteral("continuous on");
+  if (p.isSet(QStringLiteral("continuous"))) o.startLines << QStringLiteral("continuous on");
+  for (const QString& name : {QStringLiteral("drop-reply"), QStringLiteral("spoil-reply")}) {
+    for (const QString& value : p.values(name)) {
+      if (!parseReplyCount(value))
+        refuse(QStringLiteral("bad value for --%1: %2 (OPCODE[:N], the opcode in hexadecimal)").arg(name, value));
+      o.startLines << name + QLatin1Char(' ') + value;
+    }
+  }
   o.noise.bitErrorRate = rateOption(p, QStringLiteral("ber"));
   o.noise.dropRate = rateOption(p, QStringLiteral("drop"));
   o.noise.insertRate = rateOption(p, QStringLiteral("insert"));
@@ -127,19 +147,23 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("vantelor-sim"));
   const Options options = parseOptions(app);
 
-  SimUnit unit(static_cast<std::uint8_t>(options.address));
-  unit.faults() = options.faults;
-  for (const QString& line : options.statusSwitches) applyConsoleLine(line, unit);
-  unit.line().setSettings(options.noise);
-  if (!options.replayFile.isEmpty()) unit.setReplay(readReplay(options.replayFile));
+  SimUnit unit(0);
   StateFile stateFile(options.stateFile);
   if (!options.stateFile.isEmpty()) {
     // A file that cannot be read is refused rather than overwritten.
     if (!stateFile.load(unit.state())) refuse(stateFile.errorText());
+    unit.restart();  // switched on: it powers up in the state it stores
     unit.setCommandObserver([&] {
       if (!stateFile.save(unit.state())) std::fprintf(stderr, "vantelor-sim: %s\n", qPrintable(stateFile.errorText()));
     });
   }
+  // What the command line asks comes on top of what the unit stores; an
+  // address given there is set as a set ID command would.
+  if (options.address) unit.setAddress(static_cast<std::uint8_t>(*options.address));
+  unit.faults() = options.faults;
+  for (const QString& line : options.startLines) applyConsoleLine(line, unit);
+  unit.line().setSettings(options.noise);
+  if (!options.replayFile.isEmpty()) unit.setReplay(readReplay(options.replayFile));
   PtyHost host(unit);
   host.setBaud(options.baud);
   if (!host.open()) refuse(host.errorText());
