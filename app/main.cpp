@@ -23,7 +23,8 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, decodeLog_});
+    parser_.addOptions(
+        {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, decodeLog_});
   }
 
   // --help and --version answer before the window system is opened, so that

@@ -38,8 +38,10 @@ void FrameAnalyzer::resetCounters() {
 
 void FrameAnalyzer::setViewing(bool on) {
   viewing_ = on;
-  if (!on) refresh_->stop();
-  else changed();
+  if (!on)
+    refresh_->stop();
+  else
+    changed();
 }
 
 // The first change after a quiet spell is shown at the next refresh; those

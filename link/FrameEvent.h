@@ -29,9 +29,9 @@ QString outcomeText(FrameOutcome o);
 
 struct FrameEvent {
   bool tx = true;
-  qint64 timeUs = 0;  // the link's clock
-  int address = -1;   // as written or read; -1 when none was read
-  QByteArray wire;    // every byte written, or every byte the receive event took from the port
+  qint64 timeUs = 0;                  // the link's clock
+  int address = -1;                   // as written or read; -1 when none was read
+  QByteArray wire;                    // every byte written, or every byte the receive event took from the port
   std::vector<std::uint8_t> payload;  // opcode first, unstuffed, without LRC and ETX
   int opcode = -1;                    // payload[0], -1 when there is none
   bool poll = false;                  // a poll, or the answer to one

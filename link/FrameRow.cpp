@@ -23,7 +23,7 @@ int columnChars(int column) {
 }
 
 QString columnTitle(int column) {
-  static const std::array<const char*, ColCount> kTitles{"Time (ms)", "Dir",    "Addr",   "Op",
+  static const std::array<const char*, ColCount> kTitles{"Time (ms)", "Dir",    "Addr",    "Op",
                                                          "Name",      "Fields", "Outcome", "Latency (ms)"};
   return column >= 0 && column < ColCount ? QLatin1String(kTitles[std::size_t(column)]) : QString();
 }

@@ -65,10 +65,7 @@ QString cameraTimeout(std::uint8_t v) {
 }
 
 QString lensCamera(Bytes p, std::size_t i) {
-  return QStringLiteral("cfg %1 zoom min %2 focus min %3")
-      .arg(hexText(p.subspan(i, 1)))
-      .arg(p[i + 1])
-      .arg(p[i + 2]);
+  return QStringLiteral("cfg %1 zoom min %2 focus min %3").arg(hexText(p.subspan(i, 1))).arg(p[i + 1]).arg(p[i + 2]);
 }
 
 QString profileAxis(Bytes p, std::size_t i) {
@@ -118,8 +115,8 @@ QString driveReply(Bytes p) {
   QStringList groups{panTilt(p, 1, destination ? QStringLiteral("dest ") : QString())};
   // One group a status byte, its set bits by name.
   const QStringList status[] = {
-      bitNames(p[7], {"moving down", "moving up", "moving CCW", "moving CW", "override", nullptr, "executing",
-                      "continuous"}),
+      bitNames(p[7],
+               {"moving down", "moving up", "moving CCW", "moving CW", "override", nullptr, "executing", "continuous"}),
       bitNames(p[5], {"pan resolver fault", nullptr, "pan direction fault", "pan timeout", "hard limit CCW",
                       "hard limit CW", "soft limit CCW", "soft limit CW"}),
       bitNames(p[6], {"tilt resolver fault", nullptr, "tilt direction fault", "tilt timeout", "hard limit down",

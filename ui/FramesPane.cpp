@@ -33,7 +33,9 @@ struct CounterRow {
 };
 
 QString count(quint64 v) { return QString::number(v); }
-QString ms(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 1) + QStringLiteral(" ms") : QStringLiteral("-"); }
+QString ms(const std::optional<double>& v) {
+  return v ? QString::number(*v, 'f', 1) + QStringLiteral(" ms") : QStringLiteral("-");
+}
 
 const std::array<CounterRow, 13>& counterRows() {
   static const std::array<CounterRow, 13> kRows{{

@@ -44,7 +44,8 @@ class DispatchTableTest : public QObject {
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no handler registered for ") + missing.join(u' ')));
     QVERIFY2(unlisted.isEmpty(),
-             qPrintable(QStringLiteral("handlers for replies the opcode table does not mark handled: ") + unlisted.join(u' ')));
+             qPrintable(QStringLiteral("handlers for replies the opcode table does not mark handled: ") +
+                        unlisted.join(u' ')));
   }
 };
 

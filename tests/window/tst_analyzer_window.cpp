@@ -65,9 +65,10 @@ class AnalyzerWindowTest : public QObject {
     QCOMPARE(std::size_t(r.rows()->rowCount()), r.station->analyzer().history().size());
     int presets = 0, good = 0;
     for (int i = 0; i < r.rows()->rowCount(); ++i) {
-      QVERIFY2(!r.cell(i, ColName).isEmpty() && r.cell(i, ColName) != QStringLiteral("Unknown"),
-               qPrintable(QStringLiteral("row %1: %2").arg(i).arg(rowLine(frameRow(
-                                                                   static_cast<FrameList*>(r.rows())->frame(i))))));
+      QVERIFY2(
+          !r.cell(i, ColName).isEmpty() && r.cell(i, ColName) != QStringLiteral("Unknown"),
+          qPrintable(
+              QStringLiteral("row %1: %2").arg(i).arg(rowLine(frameRow(static_cast<FrameList*>(r.rows())->frame(i))))));
       if (r.cell(i, ColName) == QStringLiteral("Preset entry")) ++presets;
       if (r.cell(i, ColDirection) == QStringLiteral("RX")) {
         QCOMPARE(r.cell(i, ColOutcome), QStringLiteral("good"));
