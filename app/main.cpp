@@ -3,6 +3,7 @@
 // scans the bus instead, without the window system.
 
 #include "BusScan.h"
+#include "Endpoint.h"
 #include "Icons.h"
 #include "LogDecoder.h"
 #include "MainWindow.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,8 +25,8 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions(
-        {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, decodeLog_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_,
+                        remote_, decodeLog_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -77,7 +79,13 @@ class CommandLine {
   }
 
   // Once the window system has taken its own options: a wrong option ends the program here.
-  void full(const QCoreApplication& app) { parser_.process(app); }
+  void full(const QCoreApplication& app) {
+    parser_.process(app);
+    if (parser_.isSet(remote_) && !vt::remote::parseEndpoint(parser_.value(remote_))) {
+      std::fprintf(stderr, "vantelor: --remote needs [ADDRESS:]PORT, for instance 8080 or 127.0.0.1:8080\n");
+      std::exit(2);
+    }
+  }
 
   vt::StationOptions stationOptions() const {
     vt::StationOptions o;
@@ -86,6 +94,7 @@ class CommandLine {
     o.fastLink = parser_.isSet(fastLink_);
     o.logFile = parser_.value(log_);
     o.gamepad = !parser_.isSet(noGamepad_);
+    o.remote = parser_.value(remote_);
     return o;
   }
   bool connectAtLaunch() const { return parser_.isSet(connect_); }
@@ -115,6 +124,11 @@ class CommandLine {
   const QCommandLineOption log_{QStringLiteral("log"),
                                 QStringLiteral("Write every frame sent and received to FILE, one line each."),
                                 QStringLiteral("FILE")};
+  const QCommandLineOption remote_{
+      QStringLiteral("remote"),
+      QStringLiteral("Switch remote control on for this run: HTTP and WebSocket on PORT, at ADDRESS (default "
+                     "127.0.0.1, this computer only). Every request needs the token shown under Link > Remote Control."),
+      QStringLiteral("[ADDRESS:]PORT")};
   const QCommandLineOption decodeLog_{
       QStringLiteral("decode-log"),
       QStringLiteral("Print the frame log FILE decoded, one line a frame, and exit. Opens no window."),
