@@ -3,7 +3,9 @@
 // scans the bus instead, without the window system.
 
 #include "BusScan.h"
+#include "Endpoint.h"
 #include "Icons.h"
+#include "LogDecoder.h"
 #include "MainWindow.h"
 #include "NetAddress.h"
 #include "NetPortCtl.h"
@@ -13,9 +15,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,7 +27,8 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_,
+                        remote_, decodeLog_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -35,6 +40,19 @@ class CommandLine {
   }
 
   bool scan() const { return parser_.isSet(scan_); }
+  bool decodeLog() const { return parser_.isSet(decodeLog_); }
+
+  // vantelor --decode-log FILE: the log decoded to standard output; 1 when it cannot be read.
+  int runDecodeLog() const {
+    QFile file(parser_.value(decodeLog_));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      std::fprintf(stderr, "vantelor: %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+      return 1;
+    }
+    for (const QString& line : vt::decodeLog(QString::fromLatin1(file.readAll())))
+      std::printf("%s\n", line.toUtf8().constData());
+    return 0;
+  }
 
   // vantelor --scan: the exit code of the scan (2 also when the command line does not say what to scan).
   int runScan(QCoreApplication& app) {
@@ -67,7 +85,13 @@ class CommandLine {
   }
 
   // Once the window system has taken its own options: a wrong option ends the program here.
-  void full(const QCoreApplication& app) { parser_.process(app); }
+  void full(const QCoreApplication& app) {
+    parser_.process(app);
+    if (parser_.isSet(remote_) && !vt::remote::parseEndpoint(parser_.value(remote_))) {
+      std::fprintf(stderr, "vantelor: --remote needs [ADDRESS:]PORT, for instance 8080 or 127.0.0.1:8080\n");
+      std::exit(2);
+    }
+  }
 
   vt::StationOptions stationOptions() const {
     vt::StationOptions o;
@@ -76,6 +100,7 @@ class CommandLine {
     o.fastLink = parser_.isSet(fastLink_);
     o.logFile = parser_.value(log_);
     o.gamepad = !parser_.isSet(noGamepad_);
+    o.remote = parser_.value(remote_);
     return o;
   }
   bool connectAtLaunch() const { return parser_.isSet(connect_); }
@@ -106,6 +131,15 @@ class CommandLine {
   const QCommandLineOption log_{QStringLiteral("log"),
                                 QStringLiteral("Write every frame sent and received to FILE, one line each."),
                                 QStringLiteral("FILE")};
+  const QCommandLineOption remote_{
+      QStringLiteral("remote"),
+      QStringLiteral("Switch remote control on for this run: HTTP and WebSocket on PORT, at ADDRESS (default "
+                     "127.0.0.1, this computer only). Every request needs the token shown under Link > Remote Control."),
+      QStringLiteral("[ADDRESS:]PORT")};
+  const QCommandLineOption decodeLog_{
+      QStringLiteral("decode-log"),
+      QStringLiteral("Print the frame log FILE decoded, one line a frame, and exit. Opens no window."),
+      QStringLiteral("FILE")};
   const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
                                       QStringLiteral("Do not read a gamepad or joystick.")};
 };
@@ -125,6 +159,7 @@ int main(int argc, char** argv) {
     commandLine.early(probe);
     // The scan needs no display: it runs here, before the window system is opened.
     if (commandLine.scan()) return commandLine.runScan(probe);
+    if (commandLine.decodeLog()) return commandLine.runDecodeLog();
   }
   QApplication app(argc, argv);
   nameTheProgram();

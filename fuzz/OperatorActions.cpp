@@ -4,6 +4,8 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "FactorySettings.h"
+#include "FrameAnalyzer.h"
+#include "FrameList.h"
 #include "GamepadJog.h"
 #include "Housekeeping.h"
 #include "JogModel.h"
@@ -13,6 +15,7 @@
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
+#include "RemoteService.h"
 #include "SoftLimits.h"
 #include "Station.h"
 #include "StatusModel.h"
@@ -25,6 +28,20 @@ namespace vt::fuzz {
 namespace {
 
 int cam(FuzzInput& in) { return in.flag() ? 1 : 0; }
+
+// The frames pane's controls over the station's capture: a filter of a few
+// opcodes, one direction, polls hidden or not; a pause; the export of what is shown.
+void frameTableActions(Station& s, FuzzInput& in) {
+  FrameList list(s.analyzer());
+  FrameFilter f;
+  for (int n = in.byte() % 4; n > 0; --n) f.opcodes.set(in.byte());
+  f.direction = DirectionFilter(in.byte() % 3);
+  f.hidePolls = in.flag();
+  list.setFilter(f);
+  list.setPaused(in.flag());
+  list.setPaused(false);
+  if (in.flag()) list.exportTo(s.frameLogPath() + QStringLiteral(".export"), nullptr);
+}
 int step(FuzzInput& in) { return in.flag() ? 1 : -1; }
 
 // Text as typed: UTF-8, so characters without a single-byte code come too.
@@ -144,6 +161,8 @@ const OperatorAction kActions[] = {
     {"Command1", false, [](Station& s, FuzzInput&) { s.openCapture(); }},
     {"DataWatch closed", false, [](Station& s, FuzzInput&) { s.discardCapture(); }},
     {"LogCheck", false, [](Station& s, FuzzInput& in) { s.setFrameLogging(in.flag()); }},
+    {"FrameFilter / FramePause / ExportFrames", false, frameTableActions},
+    {"Reset (link counters)", false, [](Station& s, FuzzInput&) { s.analyzer().resetCounters(); }},
     {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
     {"PanGauge needle dragged", false,
      [](Station& s, FuzzInput& in) {
@@ -329,6 +348,22 @@ const OperatorAction kActions[] = {
     {"Tour Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Tour); }},
     {"Start Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().toggleRunning(); }},
     {"Restart Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().restart(); }},
+    // Remote control on a free loopback port, or off; a new token; a remote client's jog bytes.
+    {"RemoteOnCheck", false,
+     [](Station& s, FuzzInput& in) {
+       remote::Endpoint e;
+       e.port = 0;
+       s.remote().setEnabled(in.flag(), e);
+     }},
+    {"RemoteRenewBut", false, [](Station& s, FuzzInput&) { s.remote().renewToken(); }},
+    {"remote jog", false,
+     [](Station& s, FuzzInput& in) {
+       JogBytes b;
+       b.pan = in.byte();
+       b.tilt = in.byte();
+       b.zoom1 = in.byte();
+       s.jog().remoteJog(b);
+     }},
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ class NetPortCtl final : public PortCtl {
   const std::optional<NetAddress>& address() const { return address_; }
   // The requests the server had not answered when the negotiation's bound expired.
   QStringList leftUnanswered() const { return leftUnanswered_; }
-  quint64 droppedBytes() const { return in_.dropped(); }
+  quint64 droppedBytes() const override { return in_.dropped(); }
 
  private:
   void onConnected();

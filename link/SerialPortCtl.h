@@ -33,7 +33,7 @@ class SerialPortCtl final : public PortCtl {
   void DiscardInput() override;
 
   // Bytes pushed out of the full input buffer since the port was created.
-  quint64 droppedBytes() const { return in_.dropped(); }
+  quint64 droppedBytes() const override { return in_.dropped(); }
 
  private:
   void onReadyRead();

@@ -27,6 +27,7 @@ class DataWatch;
 class HelpBox;
 class ScanDialog;
 class NetPortDialog;
+class RemoteDialog;
 class KeyboardBox;
 class Station;
 class StatusPanel;
@@ -50,6 +51,8 @@ class MainWindow : public QMainWindow {
   ScanDialog* scanDialog() const;
   // The "Network Port..." window, once it has been asked for.
   NetPortDialog* netPortDialog() const;
+  // "Remote Control...", once it has been opened.
+  RemoteDialog* remoteDialog() const;
   // The "Keyboard" window, once it has been opened.
   KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
@@ -60,6 +63,7 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
+  QMenu* buildLinkMenu();
   QMenu* buildHelpMenu();
   void buildHotkeys();
   QWidget* buildButtons();
@@ -71,6 +75,7 @@ class MainWindow : public QMainWindow {
   void renderDevices();
   void openScan();
   void openNetPort();
+  void openRemote();
   void renderStartButton();
   void renderBusy();
   void showTab(int tab);
@@ -93,12 +98,14 @@ class MainWindow : public QMainWindow {
   QStringList shownDevices_;  // the texts of the Devices items, rebuilt when they change
   QPointer<ScanDialog> scanDialog_;
   QPointer<NetPortDialog> netPortDialog_;
+  QPointer<RemoteDialog> remoteDialog_;
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
   QLabel* gamepadStatus_ = nullptr;
+  QLabel* remoteNote_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
   HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's
