@@ -1,0 +1,105 @@
+#include "CommandLine.h"
+
+#include "BusScan.h"
+#include "SerialPortCtl.h"
+
+#include <cstdio>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace vt::app {
+
+namespace {
+
+bool stderrIsTerminal() {
+#if defined(Q_OS_UNIX)
+  return ::isatty(2) == 1;
+#else
+  return false;
+#endif
+}
+
+// The scan's progress on standard error: one line an address, or on a
+// terminal one line rewritten in place.
+void showAsking(int address) {
+  static const bool terminal = stderrIsTerminal();
+  if (terminal)
+    std::fprintf(stderr, "\rasking address %d of %d", address, BusScan::kLastAddress);
+  else
+    std::fprintf(stderr, "asking address %d of %d\n", address, BusScan::kLastAddress);
+  if (terminal && address == BusScan::kLastAddress) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+CommandLine::CommandLine() {
+  parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
+  parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_});
+}
+
+void CommandLine::early(const QCoreApplication& app) {
+  parser_.parse(app.arguments());
+  if (parser_.isSet(help_)) parser_.showHelp();
+  if (parser_.isSet(version_)) parser_.showVersion();
+}
+
+bool CommandLine::tool() const { return parser_.isSet(scan_); }
+
+int CommandLine::runTool(QCoreApplication& app) {
+  if (!strict(app)) return kUsageExit;
+  return runScan(app);
+}
+
+bool CommandLine::strict(const QCoreApplication& app) {
+  if (parser_.parse(app.arguments()) && parser_.positionalArguments().isEmpty()) return true;
+  const QString what = parser_.errorText().isEmpty()
+                           ? QStringLiteral("unexpected argument %1").arg(parser_.positionalArguments().join(' '))
+                           : parser_.errorText();
+  usage(what);
+  return false;
+}
+
+int CommandLine::usage(const QString& what) const {
+  std::fprintf(stderr, "vantelor: %s\nSee vantelor --help.\n", qPrintable(what));
+  return kUsageExit;
+}
+
+bool CommandLine::full(const QCoreApplication& app) { return strict(app); }
+
+int CommandLine::runScan(QCoreApplication& app) {
+  const QString device = parser_.value(port_);
+  bool ok = true;
+  const qint32 baud = parser_.isSet(baud_) ? parser_.value(baud_).toInt(&ok) : 9600;
+  if (device.isEmpty()) return usage(QStringLiteral("--scan needs --port DEVICE"));
+  if (!ok || baud <= 0) return usage(QStringLiteral("--baud needs a positive number, not %1").arg(parser_.value(baud_)));
+  QtClock clock;
+  SerialPortCtl port;
+  LinkEngine link(clock);
+  link.setPort(&port);
+  ScanCommand scan(link, [](const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+  });
+  QObject::connect(&scan.scan(), &BusScan::asked, &app, &showAsking);
+  if (!scan.start({device, baud})) {
+    std::fprintf(stderr, "vantelor: %s\n", qPrintable(scan.errorText()));
+    return kPortExit;
+  }
+  QObject::connect(&scan, &ScanCommand::done, &app, [](int code) { QCoreApplication::exit(code); });
+  return app.exec();
+}
+
+StationOptions CommandLine::stationOptions() const {
+  StationOptions o;
+  o.simulate = parser_.isSet(simulate_);
+  o.portDevice = parser_.value(port_);
+  o.fastLink = parser_.isSet(fastLink_);
+  o.logFile = parser_.value(log_);
+  o.gamepad = !parser_.isSet(noGamepad_);
+  return o;
+}
+
+}  // namespace vt::app
