@@ -199,16 +199,37 @@ class InstallTest : public QObject {
       QCOMPARE(groff.exitCode(), 0);
       QCOMPARE(groff.readAllStandardError(), QByteArray());
     }
-    const QByteArray page = run(QStringLiteral("gzip"), {"-dc", root.filePath(QStringLiteral("share/man/man1/vantelor.1.gz"))}, 30000).out;
-    const Run help = run(root.filePath(QStringLiteral("bin/vantelor")), {"--help"}, 30000);
+  }
+
+  // Each program's page names every option its --help lists (Qt's own --help-all aside).
+  void manualPagesNameEveryOption_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("program");
+    for (const char* program : {"vantelor", "vantelor-sim"}) {
+      QTest::addRow("install %s", program) << installed_ << QString::fromLatin1(program);
+      QTest::addRow("package %s", program) << packaged_ << QString::fromLatin1(program);
+    }
+  }
+  void manualPagesNameEveryOption() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, program);
+    const QDir root(prefix);
+    const QByteArray page =
+        run(QStringLiteral("gzip"), {"-dc", root.filePath(QStringLiteral("share/man/man1/%1.1.gz").arg(program))}, 30000)
+            .out;
+    const Run help = run(root.filePath(QStringLiteral("bin/") + program), {"--help"}, 30000);
     QCOMPARE(help.exitCode, 0);
-    static const QRegularExpression option(QStringLiteral("--([a-z-]+)"));
-    for (auto m = option.globalMatch(QString::fromUtf8(help.out)); m.hasNext();) {
+    static const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?--([a-z-]+)"),
+                                           QRegularExpression::MultilineOption);
+    int options = 0;
+    for (auto m = option.globalMatch(QString::fromUtf8(help.out)); m.hasNext(); ++options) {
       const QString name = m.next().captured(1);
+      if (name == QLatin1String("help-all")) continue;
       // Options appear in the page with their hyphens escaped.
       QVERIFY2(page.contains(("\\-\\-" + name.toUtf8().replace("-", "\\-"))),
-               qPrintable(QStringLiteral("--%1 missing from vantelor(1)").arg(name)));
+               qPrintable(QStringLiteral("--%1 missing from %2(1)").arg(name, program)));
     }
+    QVERIFY(options > 5);
   }
 
   // The copyright file says the project's licence in the machine-readable form
