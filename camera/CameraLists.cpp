@@ -55,7 +55,9 @@ void CameraLists::loadFile(int cam, const CclFile& file) {
   c.label = cclLoadedLabel(list);
   c.commands = std::move(list.commands);
   c.items.clear();
-  for (const CclCommand& k : c.commands) c.items << k.name;
+  // A command whose text was cut off is offered marked, so the operator checks the box before TX.
+  for (const CclCommand& k : c.commands)
+    c.items << (k.incomplete ? QStringLiteral("%1 (Incomplete)").arg(k.name) : k.name);
   c.current = -1;
   c.enabled = true;
   c.listingFiles = false;

@@ -223,10 +223,8 @@ void Station::load() {
   currentTab_ = TabMoveTo;
   unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
-  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   config_.load();
-  if (const auto notice = factoryPassword_->load(freshConfig))
-    emit messageRequested(QStringLiteral("Factory Password"), *notice);
+  factoryPassword_->load();  // a damaged entry is told in the status bar, never in a box
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());

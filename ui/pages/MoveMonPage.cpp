@@ -1,11 +1,11 @@
 #include "MoveMonPage.h"
 
+#include "ColumnFont.h"
 #include "MoveMonitor.h"
 #include "MoveRow.h"
 
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,15 +19,6 @@
 namespace vt {
 
 namespace {
-
-// The list's fixed-pitch font; where "Courier New" is missing the system's fixed font stands in.
-QFont listFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setFamilies({QStringLiteral("Courier New"), f.family()});
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPointSizeF(8.25);
-  return f;
-}
 
 QLabel* valueLabel(const char* name, const QString& text) {
   auto* l = new QLabel(text);
@@ -57,10 +48,10 @@ QWidget* MoveMonPage::buildList() {
   v->setContentsMargins(0, 0, 0, 0);
   auto* headings = new QLabel(MoveHeadings());
   headings->setObjectName(QStringLiteral("MoveListHeadings"));
-  headings->setFont(listFont());
+  headings->setFont(pages::columnFont());
   moveList_ = new QListWidget;
   moveList_->setObjectName(QStringLiteral("MoveList"));
-  moveList_->setFont(listFont());
+  moveList_->setFont(pages::columnFont());
   moveList_->setUniformItemSizes(true);
   // The headings line up with the rows' text, which starts after the list's frame and margin.
   headings->setContentsMargins(moveList_->frameWidth() + 3, 0, 0, 0);
