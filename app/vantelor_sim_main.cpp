@@ -6,12 +6,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ConsoleCommands.h"
 #include "ConsoleInput.h"
+#include "FileAccess.h"
+#include "FrameLog.h"
 #include "PtyHost.h"
 #include "Replay.h"
 #include "SimUnit.h"
@@ -132,10 +133,11 @@ Options parseOptions(const QCoreApplication& app) {
 }
 
 Replay readReplay(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) refuse(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+  const vt::FileRead file = vt::readFileBounded(path, vt::kMaxFrameLogBytes);
+  if (file.outcome == vt::FileRead::Outcome::Missing) refuse(QStringLiteral("%1 does not exist").arg(path));
+  if (!file.ok()) refuse(file.error);
   QString error;
-  auto replay = Replay::fromLog(QString::fromLatin1(f.readAll()), &error);
+  auto replay = Replay::fromLog(QString::fromLatin1(file.bytes), &error);
   if (!replay) refuse(QStringLiteral("%1: %2").arg(path, error));
   return std::move(*replay);
 }

@@ -1,6 +1,7 @@
 #include "StateFile.h"
 
-#include <QFile>
+#include "FileAccess.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -208,13 +209,13 @@ bool decodeKeptState(const QByteArray& contents, SimState& s, QString* error) {
 }
 
 bool StateFile::load(SimState& s) {
-  QFile f(path_);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) {
-    error_ = QStringLiteral("cannot read %1: %2").arg(path_, f.errorString());
+  const FileRead file = readFileBounded(path_, kMaxStateFileBytes);
+  if (file.outcome == FileRead::Outcome::Missing) return true;
+  if (!file.ok()) {
+    error_ = file.error;
     return false;
   }
-  const QByteArray contents = f.readAll();
+  const QByteArray& contents = file.bytes;
   QString why;
   if (!decodeKeptState(contents, s, &why)) {
     error_ = QStringLiteral("%1: %2").arg(path_, why);

@@ -18,6 +18,9 @@
 
 namespace vt::sim {
 
+// The largest state file read; the unit's kept state takes some ten kilobytes.
+inline constexpr qint64 kMaxStateFileBytes = 1024 * 1024;
+
 // The kept parts of the state as the file holds them.
 QByteArray encodeKeptState(const SimState& s);
 // Takes the kept parts from the file's contents; on a malformed file the

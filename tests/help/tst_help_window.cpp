@@ -137,7 +137,8 @@ class HelpWindowTest : public QObject {
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Could Not Open Help File"));
     QCOMPARE(box->text(), QStringLiteral("There was a problem opening the RTF help file. Please be sure it is in the "
-                                         "same directory as your application."));
+                                         "same directory as your application.\n\n%1 does not exist.")
+                              .arg(QDir(r.program.path()).filePath(helpFileOf(HelpTopic::Tour).fileName)));
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QVERIFY(!r.box());
     box->accept();

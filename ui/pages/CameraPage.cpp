@@ -332,6 +332,7 @@ void CameraPage::renderList(int cam) {
   const CameraLists& lists = station_.cameraLists();
   CamRow& r = cams_[std::size_t(cam)];
   r.label26->setText(lists.label(cam));
+  r.label26->setToolTip(lists.labelTip(cam));
   const QSignalBlocker quiet(r.combo);
   const QStringList items = lists.items(cam);
   QStringList shown;
