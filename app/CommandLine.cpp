@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "BusScan.h"
+#include "Endpoint.h"
 #include "SerialPortCtl.h"
 
 #include <cstdio>
@@ -37,7 +38,8 @@ void showAsking(int address) {
 
 CommandLine::CommandLine() {
   parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-  parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_});
+  parser_.addOptions(
+      {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_});
 }
 
 void CommandLine::early(const QCoreApplication& app) {
@@ -67,7 +69,14 @@ int CommandLine::usage(const QString& what) const {
   return kUsageExit;
 }
 
-bool CommandLine::full(const QCoreApplication& app) { return strict(app); }
+bool CommandLine::full(const QCoreApplication& app) {
+  if (!strict(app)) return false;
+  if (parser_.isSet(remote_) && !remote::parseEndpoint(parser_.value(remote_))) {
+    usage(QStringLiteral("--remote needs [ADDRESS:]PORT, for instance 8080 or 127.0.0.1:8080"));
+    return false;
+  }
+  return true;
+}
 
 int CommandLine::runScan(QCoreApplication& app) {
   const QString device = parser_.value(port_);
@@ -99,6 +108,7 @@ StationOptions CommandLine::stationOptions() const {
   o.fastLink = parser_.isSet(fastLink_);
   o.logFile = parser_.value(log_);
   o.gamepad = !parser_.isSet(noGamepad_);
+  o.remote = parser_.value(remote_);
   return o;
 }
 

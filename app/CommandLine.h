@@ -63,6 +63,11 @@ class CommandLine {
   const QCommandLineOption log_{QStringLiteral("log"),
                                 QStringLiteral("Write every frame sent and received to FILE, one line each."),
                                 QStringLiteral("FILE")};
+  const QCommandLineOption remote_{
+      QStringLiteral("remote"),
+      QStringLiteral("Switch remote control on for this run: HTTP and WebSocket on PORT, at ADDRESS (default "
+                     "127.0.0.1, this computer only). Every request needs the token shown under Link > Remote Control."),
+      QStringLiteral("[ADDRESS:]PORT")};
   const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
                                       QStringLiteral("Do not read a gamepad or joystick.")};
 };
