@@ -2,7 +2,10 @@
 
 #include "BusScan.h"
 #include "Endpoint.h"
+#include "LogDecoder.h"
 #include "SerialPortCtl.h"
+
+#include <QFile>
 
 #include <cstdio>
 
@@ -39,7 +42,7 @@ void showAsking(int address) {
 CommandLine::CommandLine() {
   parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
   parser_.addOptions(
-      {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_});
+      {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_, decodeLog_});
 }
 
 void CommandLine::early(const QCoreApplication& app) {
@@ -48,11 +51,24 @@ void CommandLine::early(const QCoreApplication& app) {
   if (parser_.isSet(version_)) parser_.showVersion();
 }
 
-bool CommandLine::tool() const { return parser_.isSet(scan_); }
+bool CommandLine::tool() const { return parser_.isSet(scan_) || parser_.isSet(decodeLog_); }
 
 int CommandLine::runTool(QCoreApplication& app) {
   if (!strict(app)) return kUsageExit;
+  if (parser_.isSet(decodeLog_)) return runDecodeLog();
   return runScan(app);
+}
+
+// vantelor --decode-log FILE: the log decoded to standard output; 1 when it cannot be read.
+int CommandLine::runDecodeLog() const {
+  QFile file(parser_.value(decodeLog_));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    std::fprintf(stderr, "vantelor: %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    return 1;
+  }
+  for (const QString& line : decodeLog(QString::fromLatin1(file.readAll())))
+    std::printf("%s\n", line.toUtf8().constData());
+  return 0;
 }
 
 bool CommandLine::strict(const QCoreApplication& app) {

@@ -36,6 +36,7 @@ class CommandLine {
   bool strict(const QCoreApplication& app);
   int usage(const QString& what) const;
   int runScan(QCoreApplication& app);
+  int runDecodeLog() const;
 
   QCommandLineParser parser_;
   const QCommandLineOption help_{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
@@ -68,6 +69,10 @@ class CommandLine {
       QStringLiteral("Switch remote control on for this run: HTTP and WebSocket on PORT, at ADDRESS (default "
                      "127.0.0.1, this computer only). Every request needs the token shown under Link > Remote Control."),
       QStringLiteral("[ADDRESS:]PORT")};
+  const QCommandLineOption decodeLog_{
+      QStringLiteral("decode-log"),
+      QStringLiteral("Print the frame log FILE decoded, one line a frame, and exit. Opens no window."),
+      QStringLiteral("FILE")};
   const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
                                       QStringLiteral("Do not read a gamepad or joystick.")};
 };
