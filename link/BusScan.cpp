@@ -1,5 +1,7 @@
 #include "BusScan.h"
 
+#include "PortOpenError.h"
+
 namespace vt {
 
 namespace {
@@ -123,9 +125,7 @@ Task ScanCommand::scanOnceOpen(QString device) {
 }
 
 void ScanCommand::setOpenError(const QString& device) {
-  const QString why = link_.port() ? link_.port()->errorText() : QString();
-  error_ = why.isEmpty() ? QStringLiteral("cannot open %1").arg(device)
-                         : QStringLiteral("cannot open %1: %2").arg(device, why);
+  error_ = openFailureText(device, link_.port() ? link_.port()->errorText() : QString());
 }
 
 }  // namespace vt

@@ -72,6 +72,8 @@ class ScanCommand : public QObject {
   // follows, the reason in errorText().
   bool start(const PortConfig& port);
   QString errorText() const { return error_; }
+  // The scan itself, for its progress (asked()).
+  BusScan& scan() { return scan_; }
 
  signals:
   void done(int exitCode);

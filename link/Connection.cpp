@@ -1,6 +1,6 @@
 #include "Connection.h"
 
-#include "NetAddress.h"
+#include "PortOpenError.h"
 
 namespace vt {
 
@@ -69,13 +69,9 @@ Task Connection::start() {
   }
   if (opened < 1) {
     const QString title = QStringLiteral("Could Not Open COM%1").arg(settings_.ComPort());
-    const QString device = link_.port() ? link_.port()->device() : QString();
-    const QString text =
-        isNetworkMapping(device)
-            ? connectFailureText(device, link_.port()->errorText())
-            : QStringLiteral(
-                  "There was a problem opening the serial port. Please check your port selection under 'Port' and "
-                  "try again.");
+    const PortCtl* port = link_.port();
+    const QString text = port ? openFailureAdvice(port->device(), port->errorText())
+                              : QStringLiteral("No port is chosen. Please check your port selection under 'Port'.");
     // A first click changes nothing else; a live link that could not be reopened is gone.
     if (wasOpen)
       fail(title, text, LinkState::InitializingPanTilt);

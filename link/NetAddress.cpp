@@ -81,13 +81,4 @@ std::optional<NetAddress> parseNetAddress(const QString& text) {
   return a;
 }
 
-QString connectFailureText(const QString& device, const QString& reason) {
-  const std::optional<NetAddress> a = parseNetAddress(device);
-  const QString where = a ? a->hostAndPort() : device;
-  return QStringLiteral(
-             "There was a problem connecting to %1 (%2). Please check the address under 'Port' and that the serial "
-             "device server is on, and try again.")
-      .arg(where, reason.isEmpty() ? QStringLiteral("no reason given") : reason);
-}
-
 }  // namespace vt

@@ -28,7 +28,5 @@ struct NetAddress {
 bool isNetworkMapping(const QString& text);
 // The address a valid network port text stands for; nullopt for anything else.
 std::optional<NetAddress> parseNetAddress(const QString& text);
-// The operator's message when a network port could not be opened: the host, the port and the reason.
-QString connectFailureText(const QString& device, const QString& reason);
 
 }  // namespace vt

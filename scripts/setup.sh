@@ -6,10 +6,10 @@ set -euo pipefail
 # desktop-file-utils build and check the Debian package and its menu entry;
 # libsdl2-dev reads a gamepad or joystick; qt6-websockets-dev serves the
 # remote control's WebSocket; chromium runs the remote panel's browser test;
-# ser2net is the serial device server the network port tests and benchmark
-# put in front of the simulated unit.
+# groff-base checks the manual pages; ser2net is the serial device server the
+# network port tests and benchmark put in front of the simulated unit.
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev libsdl2-dev dpkg-dev desktop-file-utils
-  qt6-websockets-dev chromium ser2net)
+  qt6-websockets-dev chromium groff-base ser2net)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -20,6 +20,7 @@
 #include "NetAddress.h"
 #include "NetPortCtl.h"
 #include "Offsets.h"
+#include "PortOpenError.h"
 #include "PresetTable.h"
 #include "ProgramFiles.h"
 #include "RemoteBridge.h"
@@ -551,12 +552,9 @@ Task Station::scanBus() {
     if (!scanOwnsPort_) co_return;  // Start has taken the port over meanwhile
     if (opened < 1) {
       scanOwnsPort_ = false;
-      const QString device = link_->port() ? link_->port()->device() : QString();
+      const PortCtl* port = link_->port();
       emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
-                            isNetworkMapping(device)
-                                ? connectFailureText(device, link_->port()->errorText())
-                                : QStringLiteral("There was a problem opening the serial port for the scan. Please "
-                                                 "check your port selection under 'Port' and try again."));
+                            openFailureAdvice(port->device(), port->errorText()));
       co_return;
     }
   }

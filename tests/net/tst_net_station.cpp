@@ -170,9 +170,9 @@ class NetStationTest : public QObject {
     QTest::addColumn<QString>("reason");
     const quint16 closed = Ser2NetProcess::freePort();
     QTest::newRow("nothing listens") << QStringLiteral("tcp://127.0.0.1:%1").arg(closed)
-                                     << QStringLiteral("127.0.0.1 port %1 (Connection refused)").arg(closed);
+                                     << QStringLiteral("Could not connect to 127.0.0.1 port %1: Connection refused.").arg(closed);
     QTest::newRow("no such host") << QStringLiteral("rfc2217://no-such-host.invalid:4001")
-                                  << QStringLiteral("no-such-host.invalid port 4001 (");
+                                  << QStringLiteral("Could not connect to no-such-host.invalid port 4001: ");
   }
   void serverNotThere() {
     QFETCH(QString, url);
