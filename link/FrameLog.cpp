@@ -189,7 +189,7 @@ void FrameLog::note(const QString& text) {
   if (!file_.isOpen()) return;
   QString oneLine = text;
   oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-  writeLine(QDateTime::currentDateTime().toString(kTimeFormat) + QStringLiteral(" -- ") + oneLine);
+  writeLine(" -- " + oneLine.toLatin1());
 }
 
 // True when a bad frame goes into the second's summary instead of a line of its own.
