@@ -276,7 +276,8 @@ void LinkEngine::onPollTick() {
 
 void LinkEngine::sendDue() {
   tickHeld_ = false;
-  if (CmdPending()) {
+  // A Stop or a Fault Reset takes this tick: the slot's owner gets the next one.
+  if (CmdPending() && !urgentPoll()) {
     grantSlot();
   } else {
     SendPoll();
@@ -293,7 +294,7 @@ void LinkEngine::afterAnswer(bool good) {
   if (!fastLink_ || awaitingReply_ || !polling() || !portIsOpen()) return;
   if (tickHeld_) {
     sendDue();  // the tick that came meanwhile, late
-  } else if (good && frameDue()) {
+  } else if (good && frameDue() && !urgentPoll()) {
     grantSlot();
   }
 }
@@ -332,11 +333,15 @@ void LinkEngine::pollsOnly() {
   refuseWaitingSends();
 }
 
+void LinkEngine::setSoftLimitOverride(bool on) {
+  ctrlFlags_ = on ? SetBit(ctrlFlags_, kFlagSoftLimitOverride) : ClearBit(ctrlFlags_, kFlagSoftLimitOverride);
+}
+
 void LinkEngine::SendPoll() {
   Payload p(8);
   p[0] = 0x31;
-  if (lowSpeedJog) CtrlFlags = SetBit(CtrlFlags, kFlagLowSpeedJog);
-  p[1] = CtrlFlags;
+  if (lowSpeedJog) ctrlFlags_ = SetBit(ctrlFlags_, kFlagLowSpeedJog);
+  p[1] = ctrlFlags_;
   p[2] = jog.pan;
   p[3] = jog.tilt;
   p[4] = jog.zoom1;
@@ -354,13 +359,18 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
                                        poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
+  // Only a poll carries the flags: it clears the stop, fault reset and
+  // low-speed bits it carried, before anyone hears of the write, so that a
+  // request made in answer to it waits for the next poll.
+  if (poll) {
+    const auto once = std::uint8_t((1 << kFlagStop) | (1 << kFlagFaultReset) | (1 << kFlagLowSpeedJog));
+    ctrlFlags_ = std::uint8_t(ctrlFlags_ & ~(payload[1] & once));
+  }
   awaitingReply_ = true;
   emit wireFrame(true, QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size())),
                  LrcCheck::None);
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
-  CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);
-  if (poll) CtrlFlags = ClearBit(CtrlFlags, kFlagLowSpeedJog);
   emit frameWritten(payload[0], poll);
   writeWaiters_.resumeAll(1);
 }

@@ -141,9 +141,23 @@ class LinkEngine : public QObject {
   // --- state ----------------------------------------------------------------
   DispatchTable& dispatch() { return dispatch_; }
   std::uint8_t UnitID = 0;
-  std::uint8_t CtrlFlags = 0;
   JogBytes jog;
   bool lowSpeedJog = false;  // SloCheck: every poll carries bit 4 while set
+
+  // --- the poll's control flags -----------------------------------------------
+  // Stop and Fault Reset are never lost: their bits stay set until a poll has
+  // carried them, and while one is set the next poll tick sends a poll ahead
+  // of any queued command or running sequence, which then goes on.
+  std::uint8_t CtrlFlags() const { return ctrlFlags_; }
+  void Stop() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagStop); }
+  void FaultReset() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagFaultReset); }
+  bool stopPending() const { return BitIsSet(ctrlFlags_, kFlagStop); }
+  bool faultResetPending() const { return BitIsSet(ctrlFlags_, kFlagFaultReset); }
+  // The soft-limit override (bit 2) rides on every poll until turned off.
+  void setSoftLimitOverride(bool on);
+  bool softLimitOverride() const { return BitIsSet(ctrlFlags_, kFlagSoftLimitOverride); }
+  // Every flag back to clear, as when the window loads.
+  void clearCtrlFlags() { ctrlFlags_ = 0; }
 
   bool CmdPending() const;
   bool ReplySeen() const { return replySeen_; }
@@ -159,9 +173,6 @@ class LinkEngine : public QObject {
   RxOutcome lastRxOutcome() const { return lastRx_; }
   int lastRxAddress() const { return lastRxAddress_; }
   int lastRxLength() const { return lastRxLength_; }  // bytes stored in RxBuf: payload, LRC and ETX
-
-  void Stop() { CtrlFlags = SetBit(CtrlFlags, kFlagStop); }
-  void FaultReset() { CtrlFlags = SetBit(CtrlFlags, kFlagFaultReset); }
 
   // Runs the receive handler once, as a DataArrived event does.
   void onDataArrived();
@@ -203,6 +214,7 @@ class LinkEngine : public QObject {
   void popHead();
   void releaseOwner(quint64 id);
   void onPollTick();
+  bool urgentPoll() const { return stopPending() || faultResetPending(); }
   void sendDue();               // what a poll tick sends: the slot's owner, or a poll
   bool frameDue() const;        // the owner of the slot has a frame to write now
   void afterAnswer(bool good);  // fast link: the wait for an answer has ended
@@ -217,6 +229,7 @@ class LinkEngine : public QObject {
 
   Clock& clock_;
   PortCtl* port_ = nullptr;
+  std::uint8_t ctrlFlags_ = 0;
   std::unique_ptr<Timer> pollTimer_;   // Timer2
   std::unique_ptr<Timer> replyTimer_;  // Timer4
   DispatchTable dispatch_;

@@ -216,7 +216,7 @@ Station::~Station() {
 }
 
 void Station::load() {
-  link_->CtrlFlags = 0;
+  link_->clearCtrlFlags();
   connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;

@@ -25,11 +25,10 @@ SoftLimits::SoftLimits(LinkEngine& link, StatusModel& status, QObject* parent)
   connect(&status_, &StatusModel::contRotationChanged, this, &SoftLimits::changed);
 }
 
-bool SoftLimits::SLOverride() const { return BitIsSet(link_.CtrlFlags, kFlagSoftLimitOverride); }
+bool SoftLimits::SLOverride() const { return link_.softLimitOverride(); }
 
 void SoftLimits::toggleOverride() {
-  link_.CtrlFlags = SLOverride() ? ClearBit(link_.CtrlFlags, kFlagSoftLimitOverride)
-                                 : SetBit(link_.CtrlFlags, kFlagSoftLimitOverride);
+  link_.setSoftLimitOverride(!SLOverride());
   emit changed();
 }
 

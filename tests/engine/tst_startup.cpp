@@ -2,6 +2,8 @@
 
 #include "CommandLog.h"
 #include "ManualClock.h"
+#include "Offsets.h"
+#include "PresetTable.h"
 #include "SimPort.h"
 #include "SimUnit.h"
 #include "Station.h"
@@ -274,6 +276,47 @@ class StartupTest : public QObject {
     QVERIFY(answeredWhileOpen);
     QVERIFY(!r.station->link().portIsOpen());
     QCOMPARE(r.station->tasks().running(), std::size_t(0));
+  }
+
+  // A Stop clicked while a sequence holds the slot, followed by a click that
+  // queues a command, reaches the unit with the next tick; the sequence then
+  // goes on and the command goes out after it.
+  void stopDuringASequenceReachesTheUnit_data() {
+    QTest::addColumn<int>("which");  // 0: the preset reload after Zero Offsets, 1: homing
+    QTest::newRow("preset reload after Zero Offsets") << 0;
+    QTest::newRow("homing") << 1;
+  }
+  void stopDuringASequenceReachesTheUnit() {
+    QFETCH(int, which);
+    StationRig r;
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+    const std::uint8_t opcode = which == 0 ? 0x40 : 0x9E;
+    const int nth = which == 0 ? 5 : 1;  // the fifth preset read, or the homing command
+    int seen = 0;
+    qint64 clickedAt = -1;
+    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+      if (poll || op != opcode || ++seen != nth) return;
+      r.station->stopClicked();
+      r.station->offsets().GetOffsets();  // any click that sends
+      clickedAt = r.clock.nowMs();
+    });
+    const std::size_t pollsBefore = r.pollFlags.size();
+    const std::size_t commandsBefore = r.commands.size();
+    if (which == 0)
+      r.station->offsets().zeroOffsets();
+    else
+      r.station->homingClicked();
+    QVERIFY(r.runUntil([&] { return clickedAt >= 0; }, 5000));
+    QVERIFY(r.runUntil([&] { return r.pollFlags.size() > pollsBefore && BitIsSet(r.pollFlags.back(), kFlagStop); },
+                       100));
+    QCOMPARE(int(r.station->link().CtrlFlags() & 0x03), 0);
+    QVERIFY(r.runUntil([&] { return r.commands.back() == 0x85 && r.commands.size() > commandsBefore + 1; }, 10000));
+    if (which == 0) {
+      QCOMPARE(std::count(r.commands.begin() + std::ptrdiff_t(commandsBefore), r.commands.end(), 0x40), 32);
+      QVERIFY(r.runUntil([&] { return !r.station->offsets().changing(); }, 1000));
+      QCOMPARE(r.station->presets().rowCount(), 32);
+    }
   }
 
   // Start clicked while connected with a port that no longer opens: the link
