@@ -27,7 +27,7 @@ struct Options {
   QString stateFile;
   QString replayFile;
   Faults faults;
-  QStringList statusSwitches;  // lines "NAME on" applied at start
+  QStringList startLines;  // console lines applied at start: "NAME on", "drop-reply 40:2", ...
   NoiseSettings noise;
 };
 
@@ -59,6 +59,8 @@ Options parseOptions(const QCoreApplication& app) {
           "While it runs, these lines on standard input apply at once:\n"
           "  silent on|off, corrupt on|off, noise on|off, wrong-address on|off,\n"
           "  slow MS, address N, restart (switched off and on), hangup, quit,\n"
+          "  drop-reply OPCODE[:N], spoil-reply OPCODE[:N] (the next N replies to that opcode lost or sent\n"
+          "  with a wrong LRC; the opcode in hexadecimal, N 1 when left out, 0 ends it),\n"
           "  ber RATE, drop RATE, insert RATE (line noise, probabilities per bit or byte), burst MS,\n"
           "  continuous on|off (continuous pan rotation), and the status switches\n  ") +
       statusSwitchNames().join(QStringLiteral(", ")) + QStringLiteral(" on|off"));
@@ -83,6 +85,14 @@ Options parseOptions(const QCoreApplication& app) {
   p.addOption(
       {QStringLiteral("insert"), QStringLiteral("Share of bytes followed by a stray one."), QStringLiteral("RATE")});
   p.addOption({QStringLiteral("slow"), QStringLiteral("Delay each reply by MS milliseconds."), QStringLiteral("MS")});
+  p.addOption({QStringLiteral("drop-reply"),
+               QStringLiteral("Leave the next N replies (default 1) to OPCODE (hexadecimal, e.g. 40) unsent; "
+                              "repeatable."),
+               QStringLiteral("OPCODE[:N]")});
+  p.addOption({QStringLiteral("spoil-reply"),
+               QStringLiteral("Send the next N replies (default 1) to OPCODE (hexadecimal) with a wrong LRC; "
+                              "repeatable."),
+               QStringLiteral("OPCODE[:N]")});
   p.addOption({QStringLiteral("continuous"), QStringLiteral("Pan turns continuously, without limits.")});
   p.addOption({QStringLiteral("fault"),
                QStringLiteral("Start with this status switch on (repeatable): %1.")
@@ -102,9 +112,15 @@ Options parseOptions(const QCoreApplication& app) {
   o.faults.wrongAddress = p.isSet(QStringLiteral("wrong-address"));
   for (const QString& name : p.values(QStringLiteral("fault"))) {
     if (!statusSwitchNames().contains(name)) refuse(QStringLiteral("unknown status switch: %1").arg(name));
-    o.statusSwitches << name + QStringLiteral(" on");
+    o.startLines << name + QStringLiteral(" on");
   }
-  if (p.isSet(QStringLiteral("continuous"))) o.statusSwitches << QStringLiteral("continuous on");
+  if (p.isSet(QStringLiteral("continuous"))) o.startLines << QStringLiteral("continuous on");
+  for (const QString& name : {QStringLiteral("drop-reply"), QStringLiteral("spoil-reply")}) {
+    for (const QString& value : p.values(name)) {
+      if (!parseReplyCount(value)) refuse(QStringLiteral("bad value for --%1: %2 (OPCODE[:N], the opcode in hexadecimal)").arg(name, value));
+      o.startLines << name + QLatin1Char(' ') + value;
+    }
+  }
   o.noise.bitErrorRate = rateOption(p, QStringLiteral("ber"));
   o.noise.dropRate = rateOption(p, QStringLiteral("drop"));
   o.noise.insertRate = rateOption(p, QStringLiteral("insert"));
@@ -129,7 +145,7 @@ int main(int argc, char** argv) {
 
   SimUnit unit(static_cast<std::uint8_t>(options.address));
   unit.faults() = options.faults;
-  for (const QString& line : options.statusSwitches) applyConsoleLine(line, unit);
+  for (const QString& line : options.startLines) applyConsoleLine(line, unit);
   unit.line().setSettings(options.noise);
   if (!options.replayFile.isEmpty()) unit.setReplay(readReplay(options.replayFile));
   StateFile stateFile(options.stateFile);

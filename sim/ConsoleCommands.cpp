@@ -71,6 +71,13 @@ double* rateNamed(const QString& name, NoiseSettings& n) {
   return nullptr;
 }
 
+// drop-reply and spoil-reply: where each keeps its count.
+void (SimUnit::*replyFaultNamed(const QString& name))(std::uint8_t, int) {
+  if (name == QLatin1String("drop-reply")) return &SimUnit::dropReplies;
+  if (name == QLatin1String("spoil-reply")) return &SimUnit::spoilReplies;
+  return nullptr;
+}
+
 ConsoleResult failed(const QString& message) { return ConsoleResult{false, ConsoleAction::None, message}; }
 
 }  // namespace
@@ -87,6 +94,23 @@ std::optional<int> parseSlowMs(const QString& text) { return parseInRange(text, 
 std::optional<int> parseBurst(const QString& text) { return parseInRange(text, 1, 100000); }
 std::optional<double> parseNoiseRate(const QString& text) { return parseRate(text); }
 std::optional<int> parseBaud(const QString& text) { return parseInRange(text, 1, 4000000); }
+
+std::optional<ReplyCount> parseReplyCount(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  if (parts.size() > 2) return std::nullopt;
+  QString op = parts[0];
+  if (op.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) op = op.mid(2);
+  bool ok = false;
+  const int opcode = op.toInt(&ok, 16);
+  if (!ok || op.isEmpty() || op.size() > 2 || opcode < 0) return std::nullopt;
+  ReplyCount r{static_cast<std::uint8_t>(opcode), 1};
+  if (parts.size() == 2) {
+    const auto n = parseInRange(parts[1], 0, 65535);
+    if (!n) return std::nullopt;
+    r.count = *n;
+  }
+  return r;
+}
 
 ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
   const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -124,6 +148,12 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
     const auto ms = parseBurst(arg);
     if (!ms) return failed(QStringLiteral("burst takes milliseconds, 1-100000"));
     unit.burst(qint64(*ms) * 1000);
+    return {};
+  }
+  if (const auto setReplyFault = replyFaultNamed(command)) {
+    const auto r = parseReplyCount(arg);
+    if (!r) return failed(QStringLiteral("%1 takes OPCODE[:N], the opcode in hexadecimal (e.g. 40:2)").arg(command));
+    (unit.*setReplyFault)(r->opcode, r->count);
     return {};
   }
   if (command == QLatin1String("slow")) {

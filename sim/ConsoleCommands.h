@@ -6,10 +6,13 @@
 // platform's status switches NAME on|off (statusSwitchNames(): a fault or a
 // hard limit of an axis, or a corrupt tour) and continuous on|off (continuous rotation); the line noise: ber RATE, drop
 // RATE, insert RATE (probabilities, 0-1, per bit or per byte) and burst MS (for MS milliseconds from now every byte
-// either way arrives as garbage).
+// either way arrives as garbage); drop-reply OPCODE[:N] and spoil-reply
+// OPCODE[:N] (the next N replies to that opcode are left unsent, or sent with
+// a wrong LRC).
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace vt::sim {
@@ -35,5 +38,13 @@ std::optional<int> parseAddress(const QString& text);       // 0-99
 std::optional<int> parseSlowMs(const QString& text);        // 0-60000
 std::optional<int> parseBaud(const QString& text);          // 1-4000000
 std::optional<double> parseNoiseRate(const QString& text);  // 0-1
+
+// The argument of drop-reply and spoil-reply: OPCODE[:N], the opcode in
+// hexadecimal (40 or 0x40), N replies in decimal (1 when left out, 0 ends it).
+struct ReplyCount {
+  std::uint8_t opcode = 0;
+  int count = 1;
+};
+std::optional<ReplyCount> parseReplyCount(const QString& text);
 
 }  // namespace vt::sim

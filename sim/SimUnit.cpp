@@ -9,6 +9,17 @@ namespace vt::sim {
 
 Q_LOGGING_CATEGORY(lcSim, "vantelor.sim")
 
+namespace {
+
+// Counts one off a reply fault; true when it applies to this reply.
+bool takeOne(int& count) {
+  if (count <= 0) return false;
+  --count;
+  return true;
+}
+
+}  // namespace
+
 SimUnit::SimUnit(std::uint8_t address) : state_(factoryState(address)) {
   addDriveHandlers(handlers_);
   addPositioningHandlers(handlers_);
@@ -84,10 +95,12 @@ std::vector<Emission> SimUnit::onFrame() {
   if (!reply) return {};
   if (reply->workUs > 0) busyUntilUs_ = nowUs_ + kProcessingUs + reply->workUs;  // deaf until it answers
   if (faults_.silent) return {};
+  if (takeOne(faults_.dropReplies[command.opcode()])) return {};
+  const bool spoiled = takeOne(faults_.spoilReplies[command.opcode()]);
 
   Emission e;
   if (faults_.noise) addNoise(e.bytes);
-  const std::vector<std::uint8_t> frame = encode(replyFrom, reply->payload);
+  const std::vector<std::uint8_t> frame = encode(replyFrom, reply->payload, spoiled);
   const std::uint64_t harmedBefore = line_.harmed();
   e.delayUs = kProcessingUs + reply->workUs + qint64(faults_.slowMs) * 1000;
   if (line_.quiet(nowUs_)) {
@@ -99,7 +112,8 @@ std::vector<Emission> SimUnit::onFrame() {
   }
   if (replySent)
     replySent(reply->payload,
-              line_.harmed() == harmedBefore && !faults_.noise && !faults_.corruptLrc && !faults_.wrongAddress);
+              line_.harmed() == harmedBefore && !faults_.noise && !faults_.corruptLrc && !faults_.wrongAddress &&
+                  !spoiled);
   return {std::move(e)};
 }
 
@@ -140,10 +154,12 @@ void SimUnit::advanceTo(qint64 nowUs) {
   advanceMotion(state_, nowUs);
 }
 
-std::vector<std::uint8_t> SimUnit::encode(std::uint8_t address, const std::vector<std::uint8_t>& payload) {
+std::vector<std::uint8_t> SimUnit::encode(std::uint8_t address, const std::vector<std::uint8_t>& payload,
+                                          bool spoiled) {
   std::uint8_t from = address;
   if (faults_.wrongAddress) from = static_cast<std::uint8_t>((address + 1) % 100);
-  const std::uint8_t seed = faults_.corruptLrc ? static_cast<std::uint8_t>(from ^ 0xFF) : from;
+  const bool wrongLrc = faults_.corruptLrc || spoiled;
+  const std::uint8_t seed = wrongLrc ? static_cast<std::uint8_t>(from ^ 0xFF) : from;
   return encodeReply(from, payload, seed);
 }
 

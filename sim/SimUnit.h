@@ -7,6 +7,7 @@
 // bytes, tells it the time, and puts its emissions on the line.
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,10 @@ struct Faults {
   bool noise = false;         // a few stray bytes (never STX, ETX, ACK, NAK, ESC) before each reply (see also line())
   bool wrongAddress = false;  // replies come from address + 1 (mod 100), as another unit's would
   int slowMs = 0;             // added before each reply
+  // By opcode: how many of the next replies to it are left unsent (drop) or
+  // sent with a wrong LRC (spoil). The unit obeys the commands all the same.
+  std::array<int, 256> dropReplies{};
+  std::array<int, 256> spoilReplies{};
 };
 
 class SimUnit {
@@ -71,6 +76,13 @@ class SimUnit {
 
   Faults& faults() { return faults_; }
   const Faults& faults() const { return faults_; }
+  // The next `count` replies to commands with this opcode are lost (never
+  // sent) or spoiled (sent with a wrong LRC); a count of 0 ends it. A lost
+  // reply is one the station waits for in vain; a spoiled one it hears and refuses.
+  void dropReplies(std::uint8_t opcode, int count = 1) { faults_.dropReplies[opcode] = std::max(count, 0); }
+  void spoilReplies(std::uint8_t opcode, int count = 1) { faults_.spoilReplies[opcode] = std::max(count, 0); }
+  int repliesToDrop(std::uint8_t opcode) const { return faults_.dropReplies[opcode]; }
+  int repliesToSpoil(std::uint8_t opcode) const { return faults_.spoilReplies[opcode]; }
 
   // The line between the unit and the station: bit errors, lost and inserted
   // bytes, bursts. Everything the unit hears and sends crosses it.
@@ -106,7 +118,7 @@ class SimUnit {
   std::vector<Emission> hear(std::uint8_t byte);
   std::vector<Emission> onFrame();
   std::vector<Emission> replayAnswer();
-  std::vector<std::uint8_t> encode(std::uint8_t address, const std::vector<std::uint8_t>& payload);
+  std::vector<std::uint8_t> encode(std::uint8_t address, const std::vector<std::uint8_t>& payload, bool spoiled);
   void addNoise(std::vector<std::uint8_t>& out);
 
   SimState state_;

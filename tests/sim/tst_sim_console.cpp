@@ -126,6 +126,39 @@ class SimConsoleTest : public QObject {
     QVERIFY(statusSwitchNames().contains(QStringLiteral("tour3-corrupt")));  // also a --fault of the program
   }
 
+  void replyFaultLines_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("counts");  // dropped and spoiled replies to 0x40, then to 0x81
+    QTest::newRow("drop one") << "drop-reply 40" << true << "1 0 0 0";
+    QTest::newRow("drop three, 0x prefix") << "drop-reply 0x40:3" << true << "3 0 0 0";
+    QTest::newRow("spoil two, lower case") << "spoil-reply 0x81:2" << true << "0 0 0 2";
+    QTest::newRow("both, two opcodes") << "drop-reply 81:4;spoil-reply 40" << true << "0 1 4 0";
+    QTest::newRow("a count of 0 ends it") << "drop-reply 40:3;drop-reply 40:0" << true << "0 0 0 0";
+    QTest::newRow("a later count replaces") << "spoil-reply 40:3;spoil-reply 40:1" << true << "0 1 0 0";
+    QTest::newRow("opcode beyond a byte") << "drop-reply 140" << false << "0 0 0 0";
+    QTest::newRow("opcode not hexadecimal") << "drop-reply 4G" << false << "0 0 0 0";
+    QTest::newRow("no opcode") << "spoil-reply :2" << false << "0 0 0 0";
+    QTest::newRow("count not a number") << "drop-reply 40:x" << false << "0 0 0 0";
+    QTest::newRow("negative count") << "drop-reply 40:-1" << false << "0 0 0 0";
+    QTest::newRow("two counts") << "drop-reply 40:1:2" << false << "0 0 0 0";
+    QTest::newRow("no argument") << "drop-reply" << false << "0 0 0 0";
+  }
+  void replyFaultLines() {
+    QFETCH(QString, lines);
+    QFETCH(bool, ok);
+    QFETCH(QString, counts);
+    SimUnit unit;
+    const ConsoleResult r = applyLines(lines, unit);
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                 .arg(unit.repliesToDrop(0x40))
+                 .arg(unit.repliesToSpoil(0x40))
+                 .arg(unit.repliesToDrop(0x81))
+                 .arg(unit.repliesToSpoil(0x81)),
+             counts);
+  }
+
   void noiseLines_data() {
     QTest::addColumn<QString>("lines");
     QTest::addColumn<bool>("ok");

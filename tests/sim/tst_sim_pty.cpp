@@ -77,6 +77,29 @@ class SimPtyTest : public QObject {
     QCOMPARE(rx[0], std::uint8_t(0x9A));
   }
 
+  void losesAndSpoilsRepliesByOpcodeAsTold() {
+    SimProgram sim({QStringLiteral("--drop-reply"), QStringLiteral("9A"), QStringLiteral("--spoil-reply"),
+                    QStringLiteral("0x85:2")});
+    QSerialPort port;
+    QVERIFY2(openPort(port, sim.device()), qPrintable(sim.device()));
+    RxBuffer rx{};
+    const auto firmware = hex("02 00 9A 9A 03");
+    const auto offsets = hex("02 00 85 85 03");
+    QVERIFY(exchange(port, firmware, 400).isEmpty());
+    QCOMPARE(judge(exchange(port, firmware, 2000), 0, rx), RxOutcome::Good);
+    QCOMPARE(judge(exchange(port, offsets, 2000), 0, rx), RxOutcome::BadLrc);
+    QCOMPARE(judge(exchange(port, offsets, 2000), 0, rx), RxOutcome::BadLrc);
+    QCOMPARE(judge(exchange(port, offsets, 2000), 0, rx), RxOutcome::Good);
+    sim.command("drop-reply 85");
+    idleFor(100);
+    QVERIFY(exchange(port, offsets, 400).isEmpty());
+    QCOMPARE(judge(exchange(port, offsets, 2000), 0, rx), RxOutcome::Good);
+
+    SimProgram refused({QStringLiteral("--spoil-reply"), QStringLiteral("85:many")});
+    QTRY_COMPARE_WITH_TIMEOUT(refused.process().state(), QProcess::NotRunning, 3000);
+    QCOMPARE(refused.process().exitCode(), 2);
+  }
+
   void idlesWithoutSpinning() {
     SimProgram sim;
     {

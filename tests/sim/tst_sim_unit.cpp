@@ -620,6 +620,50 @@ class SimUnitTest : public QObject {
     QCOMPARE(h->outcome, RxOutcome::Good);
   }
 
+  // The next N replies to one opcode are lost or spoiled; the commands are
+  // obeyed all the same and the replies to other opcodes are untouched.
+  void repliesLostAndSpoiledByOpcode_data() {
+    QTest::addColumn<int>("drop");   // replies to 0x96 dropped
+    QTest::addColumn<int>("spoil");  // replies to 0x96 spoiled
+    QTest::addColumn<QString>("heard");  // per 0x96 sent: - nothing, L bad LRC, G good
+    QTest::newRow("drop one") << 1 << 0 << "- G G";
+    QTest::newRow("drop two") << 2 << 0 << "- - G";
+    QTest::newRow("spoil one") << 0 << 1 << "L G G";
+    QTest::newRow("spoil two") << 0 << 2 << "L L G";
+    QTest::newRow("drop first, then spoil") << 1 << 1 << "- L G";
+    QTest::newRow("none") << 0 << 0 << "G G G";
+  }
+  void repliesLostAndSpoiledByOpcode() {
+    QFETCH(int, drop);
+    QFETCH(int, spoil);
+    QFETCH(QString, heard);
+    SimUnit unit(4);
+    unit.dropReplies(0x96, drop);
+    unit.spoilReplies(0x96, spoil);
+    int sent = 0;
+    unit.replySent = [&](const std::vector<std::uint8_t>&, bool clean) { sent += clean ? 1 : 100; };
+    QStringList got;
+    for (std::uint8_t t : {10, 20, 30}) {
+      QCOMPARE(text(answer(unit, {0x85})), QStringLiteral("85 00 00 00 00"));  // another opcode: untouched
+      const auto h = ask(unit, {0x96, t});
+      QCOMPARE(unit.state().setup.commTimeout, t);  // obeyed, answered or not
+      got << (!h ? QStringLiteral("-") : h->outcome == RxOutcome::Good ? QStringLiteral("G") : QStringLiteral("L"));
+      if (h && h->outcome == RxOutcome::Good) QCOMPARE(h->payload, (std::vector<std::uint8_t>{0x96, t}));
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), heard);
+    QCOMPARE(unit.repliesToDrop(0x96), 0);
+    QCOMPARE(unit.repliesToSpoil(0x96), 0);
+    QCOMPARE(sent, 3 + int(heard.count(QLatin1Char('G'))) + 100 * int(heard.count(QLatin1Char('L'))));
+  }
+
+  void aCountOfZeroEndsALostReply() {
+    SimUnit unit;
+    unit.dropReplies(0x40, 5);
+    QVERIFY(!ask(unit, {0x40, 1}));
+    unit.dropReplies(0x40, 0);
+    QVERIFY(ask(unit, {0x40, 1}));
+  }
+
   void slowAddsToTheReplyDelay() {
     SimUnit unit;
     QCOMPARE(ask(unit, {0x85})->delayUs, SimUnit::kProcessingUs);
