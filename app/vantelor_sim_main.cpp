@@ -6,12 +6,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ConsoleCommands.h"
 #include "ConsoleInput.h"
+#include "FileAccess.h"
+#include "FrameLog.h"
 #include "PtyHost.h"
 #include "Replay.h"
 #include "SimUnit.h"
@@ -22,7 +23,7 @@ using namespace vt::sim;
 namespace {
 
 struct Options {
-  int address = 0;
+  std::optional<int> address;  // when not given, the stored one (or 0)
   int baud = 9600;
   QString stateFile;
   QString replayFile;
@@ -65,11 +66,14 @@ Options parseOptions(const QCoreApplication& app) {
           "  continuous on|off (continuous pan rotation), and the status switches\n  ") +
       statusSwitchNames().join(QStringLiteral(", ")) + QStringLiteral(" on|off"));
   p.addHelpOption();
-  p.addOption({QStringLiteral("address"), QStringLiteral("Unit address, 0-99 (default 0)."), QStringLiteral("N")});
+  p.addOption({QStringLiteral("address"),
+               QStringLiteral("Unit address, 0-99 (default: the one kept in the state file, else 0)."),
+               QStringLiteral("N")});
   p.addOption(
       {QStringLiteral("baud"), QStringLiteral("Line speed for the reply timing (default 9600)."), QStringLiteral("B")});
   p.addOption({QStringLiteral("state"),
-               QStringLiteral("Keep the presets, offsets and soft limits in FILE across runs (created when missing)."),
+               QStringLiteral("Keep what the unit stores (presets, offsets, soft limits, tours, its ID and setup "
+                              "registers, the camera side) in FILE across runs (created when missing)."),
                QStringLiteral("FILE")});
   p.addOption({QStringLiteral("replay"),
                QStringLiteral("Answer with the replies of the station's frame log FILE, in order, instead of the "
@@ -101,7 +105,7 @@ Options parseOptions(const QCoreApplication& app) {
   p.process(app);
 
   Options o;
-  o.address = numberOption(p, QStringLiteral("address"), &parseAddress, o.address);
+  if (p.isSet(QStringLiteral("address"))) o.address = numberOption(p, QStringLiteral("address"), &parseAddress, 0);
   o.baud = numberOption(p, QStringLiteral("baud"), &parseBaud, o.baud);
   o.stateFile = p.value(QStringLiteral("state"));
   o.replayFile = p.value(QStringLiteral("replay"));
@@ -117,7 +121,8 @@ Options parseOptions(const QCoreApplication& app) {
   if (p.isSet(QStringLiteral("continuous"))) o.startLines << QStringLiteral("continuous on");
   for (const QString& name : {QStringLiteral("drop-reply"), QStringLiteral("spoil-reply")}) {
     for (const QString& value : p.values(name)) {
-      if (!parseReplyCount(value)) refuse(QStringLiteral("bad value for --%1: %2 (OPCODE[:N], the opcode in hexadecimal)").arg(name, value));
+      if (!parseReplyCount(value))
+        refuse(QStringLiteral("bad value for --%1: %2 (OPCODE[:N], the opcode in hexadecimal)").arg(name, value));
       o.startLines << name + QLatin1Char(' ') + value;
     }
   }
@@ -128,10 +133,11 @@ Options parseOptions(const QCoreApplication& app) {
 }
 
 Replay readReplay(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) refuse(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+  const vt::FileRead file = vt::readFileBounded(path, vt::kMaxFrameLogBytes);
+  if (file.outcome == vt::FileRead::Outcome::Missing) refuse(QStringLiteral("%1 does not exist").arg(path));
+  if (!file.ok()) refuse(file.error);
   QString error;
-  auto replay = Replay::fromLog(QString::fromLatin1(f.readAll()), &error);
+  auto replay = Replay::fromLog(QString::fromLatin1(file.bytes), &error);
   if (!replay) refuse(QStringLiteral("%1: %2").arg(path, error));
   return std::move(*replay);
 }
@@ -143,19 +149,23 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("vantelor-sim"));
   const Options options = parseOptions(app);
 
-  SimUnit unit(static_cast<std::uint8_t>(options.address));
-  unit.faults() = options.faults;
-  for (const QString& line : options.startLines) applyConsoleLine(line, unit);
-  unit.line().setSettings(options.noise);
-  if (!options.replayFile.isEmpty()) unit.setReplay(readReplay(options.replayFile));
+  SimUnit unit(0);
   StateFile stateFile(options.stateFile);
   if (!options.stateFile.isEmpty()) {
     // A file that cannot be read is refused rather than overwritten.
     if (!stateFile.load(unit.state())) refuse(stateFile.errorText());
+    unit.restart();  // switched on: it powers up in the state it stores
     unit.setCommandObserver([&] {
       if (!stateFile.save(unit.state())) std::fprintf(stderr, "vantelor-sim: %s\n", qPrintable(stateFile.errorText()));
     });
   }
+  // What the command line asks comes on top of what the unit stores; an
+  // address given there is set as a set ID command would.
+  if (options.address) unit.setAddress(static_cast<std::uint8_t>(*options.address));
+  unit.faults() = options.faults;
+  for (const QString& line : options.startLines) applyConsoleLine(line, unit);
+  unit.line().setSettings(options.noise);
+  if (!options.replayFile.isEmpty()) unit.setReplay(readReplay(options.replayFile));
   PtyHost host(unit);
   host.setBaud(options.baud);
   if (!host.open()) refuse(host.errorText());

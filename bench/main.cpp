@@ -186,9 +186,9 @@ IdleTimerFigures idleTimerFigures(QCoreApplication& app) {
 
 // The factory password check runs on the user-interface thread: it must stay
 // well inside one poll period.
-void passwordCheckFigure() {
+void passwordCheckFigure(int iterations, const char* which) {
   constexpr int kChecks = 20;
-  const QString entry = FactoryPassword::makeEntry(QStringLiteral("bench"));
+  const QString entry = FactoryPassword::makeEntry(QStringLiteral("bench"), iterations);
   std::vector<double> ms;
   bool allMatched = true;
   for (int i = 0; i < kChecks; ++i) {
@@ -196,9 +196,15 @@ void passwordCheckFigure() {
     allMatched = FactoryPassword::matches(entry, QStringLiteral("BENCH")) && allMatched;
     ms.push_back(steadyMs() - t0);
   }
-  std::printf("factory password check (PBKDF2-SHA-256): median %.1f ms, max %.1f ms over %d checks%s\n",
-              percentile(ms, 0.5), *std::max_element(ms.begin(), ms.end()), kChecks,
-              allMatched ? "" : " (a check failed)");
+  std::printf(
+      "factory password check (PBKDF2-SHA-256, %d iterations, %s): median %.1f ms, max %.1f ms over %d checks%s\n",
+      iterations, which, percentile(ms, 0.5), *std::max_element(ms.begin(), ms.end()), kChecks,
+      allMatched ? "" : " (a check failed)");
+}
+
+void passwordCheckFigures() {
+  passwordCheckFigure(FactoryPassword::kIterations, "as written");
+  passwordCheckFigure(FactoryPassword::kMaxIterations, "the most an entry may ask");
 }
 
 // Quits the event loop after ms unless destroyed first: a bound on one phase that does not end a later one.
@@ -351,7 +357,7 @@ int main(int argc, char** argv) {
 
   if (int rc = startupInVirtualTime(false)) return rc;
   if (int rc = startupInVirtualTime(true)) return rc;
-  passwordCheckFigure();
+  passwordCheckFigures();
   if (int rc = vt::bench::positioningInVirtualTime()) return rc;
   if (int rc = cameraAnswerInVirtualTime()) return rc;
   printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));

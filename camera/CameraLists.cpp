@@ -2,6 +2,8 @@
 
 #include "CameraTransmit.h"
 
+#include <QDir>
+
 namespace vt {
 
 QString cclLoadedLabel(const CclList& list) {
@@ -23,6 +25,7 @@ void CameraLists::listFiles(int cam) {
   for (const CclFile& f : c.files) c.items << f.shown;
   c.enabled = !c.files.empty();
   c.label = c.files.empty() ? QStringLiteral("No CCL Files Found") : QStringLiteral("Select CCL File");
+  c.why.clear();
   emit changed(cam ? 1 : 0);
 }
 
@@ -38,14 +41,18 @@ void CameraLists::choose(int cam, int index) {
 void CameraLists::loadFile(int cam, const CclFile& file) {
   Cam& c = cams_[idx(cam)];
   // A file that cannot be used leaves the file names shown, so another can be chosen.
-  const std::optional<QByteArray> bytes = readCclFile(file);
-  if (!bytes) {
+  const FileRead read = readCclFile(file);
+  if (!read.ok()) {
     c.label = QStringLiteral("%1 Could Not Be Read").arg(file.name);
+    c.why = read.outcome == FileRead::Outcome::Missing
+                ? QStringLiteral("%1 is gone since the files were listed").arg(QDir(file.folder).filePath(file.name))
+                : read.error;
     c.current = -1;
     emit changed(cam ? 1 : 0);
     return;
   }
-  CclList list = parseCcl(*bytes);
+  c.why.clear();
+  CclList list = parseCcl(read.bytes);
   if (list.empty) {
     c.label = QStringLiteral("%1 Is Empty").arg(file.name);
     c.current = -1;
@@ -55,7 +62,9 @@ void CameraLists::loadFile(int cam, const CclFile& file) {
   c.label = cclLoadedLabel(list);
   c.commands = std::move(list.commands);
   c.items.clear();
-  for (const CclCommand& k : c.commands) c.items << k.name;
+  // A command whose text was cut off is offered marked, so the operator checks the box before TX.
+  for (const CclCommand& k : c.commands)
+    c.items << (k.incomplete ? QStringLiteral("%1 (Incomplete)").arg(k.name) : k.name);
   c.current = -1;
   c.enabled = true;
   c.listingFiles = false;

@@ -27,6 +27,7 @@ class CameraLists : public QObject {
 
   // --- what the page shows, per camera 0 or 1 ---
   QString label(int cam) const { return cams_[idx(cam)].label; }      // Label26(i)
+  QString labelTip(int cam) const { return cams_[idx(cam)].why; }     // why a file could not be read; else empty
   QStringList items(int cam) const { return cams_[idx(cam)].items; }  // CamTypeCombo(i) entries
   int currentItem(int cam) const { return cams_[idx(cam)].current; }  // -1: none shown
   bool comboEnabled(int cam) const { return cams_[idx(cam)].enabled; }
@@ -46,6 +47,7 @@ class CameraLists : public QObject {
     bool listingFiles = false;
     bool enabled = false;
     QString label;
+    QString why;
     QStringList items;
     int current = -1;
     std::vector<CclFile> files;

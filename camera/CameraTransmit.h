@@ -41,7 +41,9 @@ class CameraTransmit : public QObject {
 
  private:
   struct Cam {
-    QString text;
+    // The box's text at start, which no format accepts as hex: a TX before
+    // anything was typed or picked says so instead of sending an empty command.
+    QString text = QStringLiteral("Outgoing");
     bool hex = true;
     bool cr = false;
   };

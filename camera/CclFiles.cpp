@@ -1,8 +1,6 @@
 #include "CclFiles.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace vt {
@@ -26,18 +24,15 @@ std::vector<CclFile> listCclFiles(const QStringList& folders, const QStringList&
   return files;
 }
 
-std::optional<QByteArray> readCclFile(const CclFile& file) {
+FileRead readCclFile(const CclFile& file) {
   // The name came from a listing of this folder; it never holds a separator.
-  if (file.name.contains(QLatin1Char('/')) || file.name.contains(QLatin1Char('\\'))) return std::nullopt;
-  const QString path = QDir(file.folder).filePath(file.name);
-  // Only a regular file: a pipe or device behind the name would block or never end.
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxCclFileBytes) return std::nullopt;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = f.read(kMaxCclFileBytes + 1);
-  if (bytes.size() > kMaxCclFileBytes || f.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
+  if (file.name.contains(QLatin1Char('/')) || file.name.contains(QLatin1Char('\\'))) {
+    FileRead r;
+    r.outcome = FileRead::Outcome::Refused;
+    r.error = QStringLiteral("%1 is not a file name").arg(file.name);
+    return r;
+  }
+  return readFileBounded(QDir(file.folder).filePath(file.name), kMaxCclFileBytes);
 }
 
 }  // namespace vt

@@ -3,11 +3,12 @@
 // extension) of a few folders, the program's own first. A file is opened only
 // as an entry of such a listing, so no typed or stored text can name a path.
 
+#include "FileAccess.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 namespace vt {
@@ -25,7 +26,7 @@ struct CclFile {
 // name that an earlier folder also holds is shown with its folder's label.
 std::vector<CclFile> listCclFiles(const QStringList& folders, const QStringList& labels);
 
-// The file's bytes; nothing when it is not a readable regular file or is larger than kMaxCclFileBytes.
-std::optional<QByteArray> readCclFile(const CclFile& file);
+// The file's bytes, when it is a readable regular file of at most kMaxCclFileBytes; else why not.
+FileRead readCclFile(const CclFile& file);
 
 }  // namespace vt

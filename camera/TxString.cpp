@@ -1,5 +1,7 @@
 #include "TxString.h"
 
+#include "CodePage1252.h"
+
 #include <QList>
 
 namespace vt {
@@ -13,15 +15,19 @@ TxString refused(const QString& title, const QString& text) {
   return t;
 }
 
+// Only the sixteen digits count: no other character maps to one, whatever
+// its case mapping (U+FB00 "ff" is not two F's).
 int hexDigit(QChar c) {
-  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
-  if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) return c.unicode() - 'A' + 10;
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
   return -1;
 }
 
 TxString parseHex(const QString& box) {
   // Only the space character is dropped; any other white space fails the parse.
-  const QString digits = box.toUpper().remove(QLatin1Char(' '));
+  const QString digits = QString(box).remove(QLatin1Char(' '));
   const QString title = QStringLiteral("Bad Hex TX String");
   if (digits.size() % 2 != 0)
     return refused(title, QStringLiteral("The Hex Transmit String Must Have An EVEN Number Of Characters And Must "
@@ -41,14 +47,16 @@ TxString parseHex(const QString& box) {
 
 TxString parseAscii(const QString& box) {
   TxString t;
-  for (const uint c : box.toUcs4()) {
-    if (c > 0xFF) {
+  for (const char32_t c : box.toUcs4()) {
+    const std::optional<std::uint8_t> byte = cp1252Byte(c);
+    if (!byte) {
       const QString code = QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
       return refused(QStringLiteral("Bad ASCII TX String"),
-                     QStringLiteral("The Character \"%1\" (U+%2) Has No Single-Byte Code And Cannot Be Sent.")
-                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), code));
+                     QStringLiteral("The Character \"%1\" (U+%2) Has No Code In The Windows-1252 Code Page And "
+                                    "Cannot Be Sent.")
+                         .arg(QString::fromUcs4(&c, 1), code));
     }
-    t.bytes.push_back(static_cast<std::uint8_t>(c));
+    t.bytes.push_back(*byte);
   }
   t.normalised = box;
   t.ok = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The text of a camera transmit box turned into the bytes for the camera:
-// two hex digits a byte (spaces allowed), or text in a single-byte code page
-// (Latin-1). Pure functions; the errors carry the operator's message.
+// two hex digits a byte (spaces allowed), or text in the Western single-byte
+// code page (Windows-1252). Pure functions; the errors carry the operator's message.
 
 #include <QString>
 

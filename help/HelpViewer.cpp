@@ -1,9 +1,9 @@
 #include "HelpViewer.h"
 
+#include "FileAccess.h"
 #include "ProgramFiles.h"
 #include "RtfReader.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <utility>
@@ -14,15 +14,19 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcHelp, "vantelor.help")
 
-// Reads at most one byte more than the reader takes, so that a huge file is refused without being read whole.
+// The document, or why there is none in a sentence naming the file.
 rtf::ReadResult readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    rtf::ReadResult r;
-    r.error = f.errorString();
-    return r;
+  const FileRead file = readFileBounded(path, rtf::kMaxInputBytes);
+  rtf::ReadResult r;
+  if (file.outcome == FileRead::Outcome::Missing) {
+    r.error = QStringLiteral("%1 does not exist.").arg(path);
+  } else if (!file.ok()) {
+    r.error = file.error + QLatin1Char('.');
+  } else {
+    r = rtf::ReadRtf(file.bytes);
+    if (!r.document) r.error = QStringLiteral("%1: %2").arg(path, r.error);
   }
-  return rtf::ReadRtf(f.read(rtf::kMaxInputBytes + 1));
+  return r;
 }
 
 }  // namespace
@@ -47,10 +51,11 @@ void HelpViewer::open(HelpTopic topic) {
   const QString path = findProgramFile(folders_, file.fileName);
   rtf::ReadResult r = readFile(path);
   if (!r.document) {
-    qCInfo(lcHelp) << "cannot show" << path << ":" << r.error;
+    qCInfo(lcHelp) << "cannot show" << r.error;
     emit failed(QStringLiteral("Could Not Open Help File"),
                 QStringLiteral("There was a problem opening the RTF help file. Please be sure it is in the same "
-                               "directory as your application."));
+                               "directory as your application.\n\n%1")
+                    .arg(r.error));
     return;
   }
   // The old text lives until the window has taken the new one.

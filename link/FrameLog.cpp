@@ -1,6 +1,14 @@
 #include "FrameLog.h"
 
+#include "FileAccess.h"
+
+#include <QFileInfo>
 #include <QLatin1StringView>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace vt {
 
@@ -41,7 +49,33 @@ std::optional<char> byteFrom(QStringView t) {
   return char(hi * 16 + lo);
 }
 
+bool allDigits(QStringView t) {
+  return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+}
+
+bool isTime(QStringView t) { return QDateTime::fromString(t.toString(), kTimeFormat).isValid(); }
+
+QStringView unended(QStringView line) {
+  while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  return line;
+}
+
 }  // namespace
+
+QString formatSummaryLine(const QDateTime& when, qint64 frames, qint64 bytes) {
+  return QStringLiteral("%1 RX %2 frames with a bad LRC, %3 bytes")
+      .arg(when.toString(kTimeFormat))
+      .arg(frames)
+      .arg(bytes);
+}
+
+bool isSummaryLine(QStringView line) {
+  const QList<QStringView> t = unended(line).split(QLatin1Char(' '));
+  return t.size() == 10 && isTime(t[0]) && t[1] == QLatin1StringView("RX") && allDigits(t[2]) &&
+         t[3] == QLatin1StringView("frames") && t[4] == QLatin1StringView("with") && t[5] == QLatin1StringView("a") &&
+         t[6] == QLatin1StringView("bad") && t[7] == QLatin1StringView("LRC,") && allDigits(t[8]) &&
+         t[9] == QLatin1StringView("bytes");
+}
 
 QString formatLogLine(const QDateTime& when, const LoggedFrame& frame) {
   QString line = when.toString(kTimeFormat);
@@ -58,10 +92,9 @@ QString formatLogLine(const QDateTime& when, const LoggedFrame& frame) {
 }
 
 std::optional<LoggedFrame> parseLogLine(QStringView line) {
-  while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
-  const QList<QStringView> tokens = line.split(QLatin1Char(' '));
+  const QList<QStringView> tokens = unended(line).split(QLatin1Char(' '));
   if (tokens.size() < 3) return std::nullopt;
-  if (!QDateTime::fromString(tokens[0].toString(), kTimeFormat).isValid()) return std::nullopt;
+  if (!isTime(tokens[0])) return std::nullopt;
   LoggedFrame f;
   if (tokens[1] == QLatin1StringView("TX"))
     f.tx = true;
@@ -87,7 +120,11 @@ std::optional<LoggedFrame> parseLogLine(QStringView line) {
   return f;
 }
 
-FrameLog::FrameLog(QObject* parent) : QObject(parent) {}
+FrameLog::FrameLog(Clock& clock, QObject* parent) : QObject(parent), clock_(clock), second_(clock.createTimer()) {
+  second_->setSingleShot(false);
+  second_->setInterval(1000);
+  second_->onTimeout = [this] { endSecond(); };
+}
 
 FrameLog::~FrameLog() { close(); }
 
@@ -99,13 +136,15 @@ void FrameLog::attach(LinkEngine& link) {
 
 bool FrameLog::open(const QString& path) {
   close();
-  file_.setFileName(path);
-  // Unbuffered: each line reaches the system as it is written.
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered)) {
-    error_ = QStringLiteral("The frame log %1 could not be opened: %2").arg(path, file_.errorString());
+  path_ = path;
+  if (const QString why = openForAppend(file_, path); !why.isEmpty()) {
+    error_ = QStringLiteral("The frame log could not be opened: %1.").arg(why);
     emit openChanged();
     return false;
   }
+  size_ = file_.size();
+  countFromUs_ = clock_.nowUs();
+  badFrames_ = 0;
   error_.clear();
   emit openChanged();
   return true;
@@ -113,16 +152,93 @@ bool FrameLog::open(const QString& path) {
 
 void FrameLog::close() {
   if (!file_.isOpen()) return;
+  if (summing_ && badFrames_ > 0) writeLine(formatSummaryLine(QDateTime::currentDateTime(), badFrames_, badBytes_));
+  if (!file_.isOpen()) return;  // that last line failed, and said so
+  summing_ = false;
+  second_->stop();
   file_.close();
   emit openChanged();
 }
 
 void FrameLog::write(const LoggedFrame& frame) {
+  if (!file_.isOpen() || summed(frame)) return;
+  writeLine(formatLogLine(QDateTime::currentDateTime(), frame));
+}
+
+// True when a bad frame goes into the second's summary instead of a line of its own.
+bool FrameLog::summed(const LoggedFrame& frame) {
+  if (frame.tx || frame.check == LrcCheck::Held) return false;
+  if (!summing_) {
+    const qint64 now = clock_.nowUs();
+    if (now - countFromUs_ >= 1'000'000) {
+      countFromUs_ = now;
+      badFrames_ = 0;
+    }
+    if (++badFrames_ <= kBadFramesPerSecond) return false;
+    summing_ = true;
+    badFrames_ = 0;
+    badBytes_ = 0;
+    second_->start();
+  }
+  ++badFrames_;
+  badBytes_ += frame.bytes.size();
+  return true;
+}
+
+// A second of summing up is over: its line, and one by one again once the flood has eased.
+void FrameLog::endSecond() {
+  const qint64 frames = badFrames_;
+  if (frames > 0) writeLine(formatSummaryLine(QDateTime::currentDateTime(), frames, badBytes_));
+  badFrames_ = 0;
+  badBytes_ = 0;
+  if (frames > kBadFramesPerSecond) return;
+  summing_ = false;
+  second_->stop();
+  countFromUs_ = clock_.nowUs();
+}
+
+void FrameLog::writeLine(const QString& line) {
   if (!file_.isOpen()) return;
-  const QByteArray line = (formatLogLine(QDateTime::currentDateTime(), frame) + QLatin1Char('\n')).toLatin1();
-  if (file_.write(line) == line.size() && file_.flush()) return;
-  // A full disk or a file gone: logging stops, once, with a reason.
-  error_ = QStringLiteral("The frame log %1 could not be written: %2").arg(file_.fileName(), file_.errorString());
+  const QByteArray bytes = (line + QLatin1Char('\n')).toLatin1();
+  if (size_ > 0 && size_ + bytes.size() > maxBytes_ && !startNewFile()) return;
+  // Unbuffered: each line reaches the system as it is written, so a crash loses nothing.
+  if (file_.write(bytes) != bytes.size()) {
+    fail(QStringLiteral("The frame log %1 could not be written: %2.").arg(path_, file_.errorString()));
+    return;
+  }
+  size_ += bytes.size();
+}
+
+// The full file is kept as NAME.1, where a link leads (the link stays), and NAME begins anew.
+bool FrameLog::startNewFile() {
+  const QString canonical = QFileInfo(path_).canonicalFilePath();
+  const QString real = canonical.isEmpty() ? path_ : canonical;
+  const QString kept = real + QStringLiteral(".1");
+  file_.close();
+  const QFileInfo keptInfo(kept);
+  if (keptInfo.exists() && !keptInfo.isFile()) {
+    fail(QStringLiteral("The frame log %1 is full and %2 is in the way of keeping it: it is not a regular file.")
+             .arg(path_, kept));
+    return false;
+  }
+  if (std::rename(QFile::encodeName(real).constData(), QFile::encodeName(kept).constData()) != 0) {
+    fail(QStringLiteral("The frame log %1 is full and could not be kept as %2: %3.")
+             .arg(path_, kept, QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
+  }
+  if (const QString why = openForAppend(file_, real); !why.isEmpty()) {
+    fail(QStringLiteral("The frame log could not begin a new file: %1.").arg(why));
+    return false;
+  }
+  size_ = 0;
+  return true;
+}
+
+// A full disk, a file gone: logging stops, once, with a reason.
+void FrameLog::fail(const QString& why) {
+  error_ = why;
+  summing_ = false;
+  second_->stop();
   file_.close();
   emit openChanged();
   emit failed();

@@ -9,7 +9,18 @@
 // wire in hex, and for what was received whether its LRC held ("held",
 // "failed", or "none" for noise or a frame cut short). The same lines read
 // back (parseLogLine) let the simulated unit replay a log.
+//
+// The log is bounded. A file that reaches kMaxFrameLogBytes is kept as
+// NAME.1 (replacing the one before) and a new NAME begins. A unit that floods
+// the line with bad frames would cost more to log than to receive, so beyond
+// kBadFramesPerSecond received frames whose LRC did not hold, the rest of each
+// second is summed up in one line
+//
+//   2026-12-21T13:50:02.123 RX 112000 frames with a bad LRC, 336000 bytes
+//
+// which a replay reads as silence (isSummaryLine).
 
+#include "Clock.h"
 #include "LinkEngine.h"
 
 #include <QByteArray>
@@ -19,9 +30,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace vt {
+
+inline constexpr qint64 kMaxFrameLogBytes = 64 * 1024 * 1024;
+inline constexpr int kBadFramesPerSecond = 1000;
 
 struct LoggedFrame {
   bool tx = true;
@@ -33,24 +48,32 @@ struct LoggedFrame {
 QString formatLogLine(const QDateTime& when, const LoggedFrame& frame);
 // One line of a log (a line break at its end is allowed); nullopt when it is not one.
 std::optional<LoggedFrame> parseLogLine(QStringView line);
+// The line that sums up bad frames not logged one by one, and how it is known again.
+QString formatSummaryLine(const QDateTime& when, qint64 frames, qint64 bytes);
+bool isSummaryLine(QStringView line);
 
 class FrameLog : public QObject {
   Q_OBJECT
  public:
-  explicit FrameLog(QObject* parent = nullptr);
+  // clock: the seconds over which bad frames are counted.
+  explicit FrameLog(Clock& clock, QObject* parent = nullptr);
   ~FrameLog() override;
 
   // Logs the frames of this link from now on.
   void attach(LinkEngine& link);
 
-  // Appends to the file, creating it when missing. False (with errorText()) when it cannot be opened.
+  // Appends to the file, creating it when missing; only a regular file (or a
+  // link to one) is written. False (with errorText()) when it cannot be opened.
   bool open(const QString& path);
   void close();
   bool isOpen() const { return file_.isOpen(); }
-  QString path() const { return file_.fileName(); }
+  QString path() const { return path_; }
   QString errorText() const { return error_; }
 
   void write(const LoggedFrame& frame);
+
+  // The size at which a new file begins (kMaxFrameLogBytes; smaller in tests).
+  void setMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
 
  signals:
   // Logging stopped because the file could not be written; the reason is errorText().
@@ -58,8 +81,25 @@ class FrameLog : public QObject {
   void openChanged();
 
  private:
+  bool summed(const LoggedFrame& frame);
+  void endSecond();
+  void writeLine(const QString& line);
+  bool startNewFile();
+  void fail(const QString& why);
+
+  Clock& clock_;
+  std::unique_ptr<Timer> second_;  // runs while bad frames are summed up
   QFile file_;
+  QString path_;
   QString error_;
+  qint64 maxBytes_ = kMaxFrameLogBytes;
+  qint64 size_ = 0;
+  // Bad frames in the second that began at countFromUs_ (one by one), or in
+  // the current second of summing up.
+  qint64 countFromUs_ = 0;
+  qint64 badFrames_ = 0;
+  qint64 badBytes_ = 0;
+  bool summing_ = false;
 };
 
 }  // namespace vt

@@ -61,29 +61,44 @@ QString encode(const QString& value) {
 }  // namespace
 
 IniText::IniText(const QString& text) {
-  // Lines end at LF; a CR before it stays with its line (trimmed away when the
-  // line is read), so a file with mixed or CR-only line ends keeps every byte
-  // and a key added to it is found again. New lines take the first line's end.
-  lines_ = text.split(QLatin1Char('\n'));
-  crlf_ = lines_.size() > 1 && lines_.front().endsWith(QLatin1Char('\r'));
-  // A final line ending leaves an empty last element, which text() puts back.
+  qsizetype from = 0;
+  while (from < text.size()) {
+    qsizetype at = from;
+    while (at < text.size() && text[at] != QLatin1Char('\n') && text[at] != QLatin1Char('\r')) ++at;
+    qsizetype endSize = 0;
+    if (at < text.size()) {
+      const bool crlf = text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n');
+      endSize = crlf ? 2 : 1;
+    }
+    lines_.push_back({text.mid(from, at - from), text.mid(at, endSize)});
+    from = at + endSize;
+  }
+  if (!lines_.isEmpty() && !lines_.front().end.isEmpty()) newLine_ = lines_.front().end;
 }
 
-QString IniText::ended(const QString& line) const { return crlf_ ? line + QLatin1Char('\r') : line; }
+void IniText::endLastLine() {
+  if (!lines_.isEmpty() && lines_.back().end.isEmpty()) lines_.back().end = newLine_;
+}
+
+void IniText::insert(qsizetype at, const QString& body) {
+  if (at == lines_.size()) endLastLine();
+  lines_.insert(at, {body, newLine_});
+}
 
 IniText::Place IniText::find(const QString& section, const QString& key) const {
   Place p;
   bool inSection = same(section, QStringLiteral("General"));  // keys before any section header
   if (inSection) p.sectionEnd = 0;
   for (qsizetype i = 0; i < lines_.size(); ++i) {
-    if (const auto s = sectionOf(lines_[i])) {
+    const QString& body = lines_[i].body;
+    if (const auto s = sectionOf(body)) {
       inSection = same(*s, section);
       if (inSection) p.sectionEnd = i + 1;
       continue;
     }
     if (!inSection) continue;
-    if (!lines_[i].trimmed().isEmpty()) p.sectionEnd = i + 1;
-    const auto k = keyOf(lines_[i]);
+    if (!body.trimmed().isEmpty()) p.sectionEnd = i + 1;
+    const auto k = keyOf(body);
     if (k && same(*k, key)) p.line = i;
   }
   return p;
@@ -94,8 +109,8 @@ std::optional<QString> IniText::value(const QString& full) const {
   splitKey(full, section, key);
   const Place p = find(section, key);
   if (p.line < 0) return std::nullopt;
-  const QString& line = lines_[p.line];
-  return decode(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+  const QString& body = lines_[p.line].body;
+  return decode(body.mid(body.indexOf(QLatin1Char('=')) + 1));
 }
 
 bool IniText::setValue(const QString& full, const QString& value) {
@@ -103,31 +118,31 @@ bool IniText::setValue(const QString& full, const QString& value) {
   splitKey(full, section, key);
   const Place p = find(section, key);
   if (p.line >= 0) {
-    const QString& line = lines_[p.line];
-    if (decode(line.mid(line.indexOf(QLatin1Char('=')) + 1)) == value) return false;
-    // The key keeps its spelling, spacing and place; only its value changes.
-    qsizetype start = line.indexOf(QLatin1Char('=')) + 1;
-    while (start < line.size() && line[start].isSpace()) ++start;
-    const bool cr = line.endsWith(QLatin1Char('\r'));
-    lines_[p.line] = line.left(start) + encode(value) + (cr ? QStringLiteral("\r") : QString());
+    QString& body = lines_[p.line].body;
+    if (decode(body.mid(body.indexOf(QLatin1Char('=')) + 1)) == value) return false;
+    // The key keeps its spelling, spacing, place and line end; only its value changes.
+    qsizetype start = body.indexOf(QLatin1Char('=')) + 1;
+    while (start < body.size() && body[start].isSpace()) ++start;
+    body = body.left(start) + encode(value);
     return true;
   }
-  const QString entry = ended(key + QLatin1Char('=') + encode(value));
+  const QString entry = key + QLatin1Char('=') + encode(value);
   if (p.sectionEnd >= 0) {
-    lines_.insert(p.sectionEnd, entry);
+    insert(p.sectionEnd, entry);
     return true;
   }
-  // A new section at the end, after a blank line when the text has any.
-  while (!lines_.isEmpty() && lines_.back().trimmed().isEmpty()) lines_.removeLast();
-  if (!lines_.isEmpty()) {
-    // The last line gets its end back, and an unended last line gets one.
-    if (!lines_.back().endsWith(QLatin1Char('\r')) && crlf_) lines_.back() += QLatin1Char('\r');
-    lines_ << ended(QString());
-  }
-  lines_ << ended(QStringLiteral("[%1]").arg(section)) << entry << QString();
+  // A new section at the very end, after everything the text holds (lines of
+  // white space included), set off by a blank line unless one is there.
+  if (!lines_.isEmpty() && !lines_.back().body.trimmed().isEmpty()) insert(lines_.size(), QString());
+  insert(lines_.size(), QStringLiteral("[%1]").arg(section));
+  insert(lines_.size(), entry);
   return true;
 }
 
-QString IniText::text() const { return lines_.join(QLatin1Char('\n')); }
+QString IniText::text() const {
+  QString out;
+  for (const Line& l : lines_) out += l.body + l.end;
+  return out;
+}
 
 }  // namespace vt

@@ -6,9 +6,13 @@
 // "@ByteArray(...)", any unquoted value starting with '@') counts as not set:
 // the station stores plain text only and never decodes outside data.
 // Sections and keys match without regard to case.
+//
+// Every character of the text is kept: a line ends with LF, CRLF or a CR
+// alone, and each line keeps its own end, so that text() gives back the text
+// read with only the one line a setValue() changed or added.
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -35,10 +39,15 @@ class IniText {
   };
   Place find(const QString& section, const QString& key) const;
 
-  QString ended(const QString& line) const;  // with the CR of a CRLF file
+  struct Line {
+    QString body;
+    QString end;  // "\n", "\r\n", "\r", or empty for a last line without an end
+  };
+  void insert(qsizetype at, const QString& body);  // a new line, ended as the text's lines end
+  void endLastLine();                              // an unended last line gets an end
 
-  QStringList lines_;  // split at LF; a line of a CRLF file keeps its CR
-  bool crlf_ = false;
+  QList<Line> lines_;
+  QString newLine_ = QStringLiteral("\n");  // the end of the text's first line, for lines added
 };
 
 }  // namespace vt

@@ -1,8 +1,8 @@
 #include "PortSettings.h"
 
+#include "FileAccess.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -47,44 +47,46 @@ PortSettings::PortSettings(QString dir) : dir_(dir.isEmpty() ? QDir::currentPath
 
 QString PortSettings::filePath() const { return QDir(dir_).filePath(QStringLiteral("VANTELOR.BIN")); }
 
-bool PortSettings::write() const {
+bool PortSettings::write() {
+  if (!readError_.isEmpty()) {
+    lastError_ = readError_ + QStringLiteral(", so the station leaves it as it is");
+    return false;
+  }
   QByteArray b(6, '\0');
   const auto port = static_cast<quint16>(static_cast<qint16>(comPort_));
   b[0] = char(port & 0xFF);
   b[1] = char(port >> 8);
   const auto baud = static_cast<quint32>(baudRate_);
   for (int i = 0; i < 4; ++i) b[2 + i] = char((baud >> (8 * i)) & 0xFF);
-  // Written to a temporary file and renamed, so a failed write never leaves a torn file.
-  QSaveFile f(filePath());
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(b) != b.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  lastError_ = writeFileWhole(filePath(), b);
+  return lastError_.isEmpty();
+}
+
+// A field cut short or missing takes its default, as does one out of range
+// (0 included, which stands for 9600). A corrected value is not written back.
+void PortSettings::take(const QByteArray& b) {
+  comPort_ = readLe(b, 0, 2).value_or(1);
+  baudRate_ = readLe(b, 2, 4).value_or(9600);
 }
 
 bool PortSettings::load() {
+  readError_.clear();
+  comPort_ = 1;
+  baudRate_ = 9600;
+  const FileRead r = readFileBounded(filePath(), kMaxBinBytes);
   bool ok = true;
-  if (!QFile::exists(filePath())) {
-    comPort_ = 1;
-    baudRate_ = 9600;
+  if (r.ok())
+    take(r.bytes);
+  else if (r.outcome == FileRead::Outcome::Missing)
     ok = write();
-  }
-  QFile f(filePath());
-  if (f.open(QIODevice::ReadOnly)) {
-    // A field cut short or missing takes its default, as does one out of range
-    // (0 included, which stands for 9600). A corrected value is not written back.
-    const QByteArray b = f.read(6);
-    comPort_ = readLe(b, 0, 2).value_or(1);
-    baudRate_ = readLe(b, 2, 4).value_or(9600);
-  }
+  else
+    readError_ = r.error;
   if (comPort_ < 1 || comPort_ > 8) comPort_ = 1;
   if (baudRate_ < kMinBaud || baudRate_ > kMaxBaud) baudRate_ = 9600;
   baudIndex_ = -1;
   for (int i = 0; i < int(kBaudRates.size()); ++i)
     if (kBaudRates[std::size_t(i)] == baudRate_) baudIndex_ = i;
-  return ok;
+  return ok && readError_.isEmpty();
 }
 
 bool PortSettings::chooseComPort(int port) {

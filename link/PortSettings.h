@@ -2,7 +2,9 @@
 // The port number and baud rate chosen in the Port and Baud menus, kept in the
 // six-byte settings file VANTELOR.BIN (ComPort: 2 bytes signed little-endian,
 // BaudRate: 4 bytes signed little-endian, no header), and the window caption
-// built from them.
+// built from them. A file that is there but cannot be read (a named pipe, one
+// larger than 4 KiB, one that may not be read) is never written during the
+// run: the station runs on COM1 at 9600 and says why.
 
 #include <QString>
 
@@ -10,6 +12,8 @@
 
 namespace vt {
 
+// The largest VANTELOR.BIN read; the file holds six bytes.
+inline constexpr qint64 kMaxBinBytes = 4096;
 inline constexpr std::array<qint32, 6> kBaudRates{9600, 14400, 19200, 28800, 38400, 57600};
 inline constexpr std::array<const char*, 8> kBaudText{"Dis", "9.6", "14.4", "19.2", "28.8", "38.4", "57.6", "115.2"};
 // The program's version, the project's major.minor (the build defines it); shown as "0.00".
@@ -29,8 +33,12 @@ class PortSettings {
 
   // Reads the file, creating it with COM1 and 9600 when it does not exist, then
   // corrects the port number in memory and marks the menus. Returns false when
-  // the file could not be created.
+  // the file could not be created or read (lastError() or readError() says why).
   bool load();
+  // Why the file that is there could not be read at load; empty when it could.
+  QString readError() const { return readError_; }
+  // Why the last write failed, naming the file.
+  QString lastError() const { return lastError_; }
 
   // Menu choices: mark the item, store the value and write both fields.
   // Return false when the file could not be written (the choice stays in memory).
@@ -46,8 +54,11 @@ class PortSettings {
   QString caption(LinkState state, bool simulated = false) const;
 
  private:
-  bool write() const;
+  bool write();
+  void take(const QByteArray& bytes);
   QString dir_;
+  QString readError_;
+  QString lastError_;
   int comPort_ = 1;
   qint32 baudRate_ = 9600;
   int baudIndex_ = 0;

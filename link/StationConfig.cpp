@@ -1,11 +1,10 @@
 #include "StationConfig.h"
 
+#include "FileAccess.h"
 #include "IniText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -62,10 +61,14 @@ struct FileText {
   }
 };
 
-FileText readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return FileText::from(f.readAll());
+// The file's text; a missing file reads as empty, one that cannot be read as nothing (error says why).
+std::optional<FileText> readFile(const QString& path, QString& error) {
+  const FileRead r = readFileBounded(path, kMaxIniBytes);
+  if (r.outcome == FileRead::Outcome::Refused) {
+    error = r.error;
+    return std::nullopt;
+  }
+  return FileText::from(r.bytes);
 }
 
 }  // namespace
@@ -84,10 +87,16 @@ QString StationConfig::defaultDeviceFor(int comPort) {
 #endif
 }
 
-IniText StationConfig::read() const { return IniText(readFile(filePath()).text); }
+IniText StationConfig::read() const {
+  QString ignored;  // a file that cannot be read now holds no settings
+  const auto file = readFile(filePath(), ignored);
+  return IniText(file ? file->text : QString());
+}
 
 void StationConfig::load() {
-  const IniText ini = read();
+  readError_.clear();
+  const auto file = readFile(filePath(), readError_);
+  const IniText ini(file ? file->text : QString());
   bool anyDevice = false;
   for (int n = 1; n <= 8; ++n) {
     devices_[n - 1] = ini.value(comKey(n)).value_or(QString()).trimmed();
@@ -132,20 +141,36 @@ QString StationConfig::value(const QString& key, const QString& fallback) const 
 }
 
 bool StationConfig::setValue(const QString& key, const QString& v) {
-  if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) return false;
-  // Read again just before writing: another station may have changed the file meanwhile.
-  const FileText file = readFile(filePath());
-  IniText ini(file.text);
-  if (!ini.setValue(key, v)) return true;  // already stored: nothing to write
-  const std::optional<QByteArray> bytes = file.bytes(ini.text());
-  if (!bytes) return false;
-  QSaveFile f(filePath());
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(*bytes) != bytes->size()) {
-    f.cancelWriting();
+  const bool stored = store(key, v);
+  if (stored) lastError_.clear();
+  return stored;
+}
+
+bool StationConfig::store(const QString& key, const QString& v) {
+  if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'))) {
+    lastError_ = QStringLiteral("a setting of %1 holds one line, and this value holds a line break").arg(filePath());
     return false;
   }
-  return f.commit();
+  // What could not be read at the start is the operator's to mend; writing it would lose what it holds.
+  if (!readError_.isEmpty()) {
+    lastError_ = readError_ + QStringLiteral(", so the station leaves it as it is");
+    return false;
+  }
+  // Read again just before writing: another station may have changed the file meanwhile.
+  const std::optional<FileText> file = readFile(filePath(), lastError_);
+  if (!file) {
+    lastError_ += QStringLiteral(", so the station leaves it as it is");
+    return false;
+  }
+  IniText ini(file->text);
+  if (!ini.setValue(key, v)) return true;  // already stored: nothing to write
+  const std::optional<QByteArray> bytes = file->bytes(ini.text());
+  if (!bytes) {
+    lastError_ = QStringLiteral("%1 is kept in a one-byte code page, which cannot hold the new value").arg(filePath());
+    return false;
+  }
+  lastError_ = writeFileWhole(filePath(), *bytes);
+  return lastError_.isEmpty();
 }
 
 }  // namespace vt

@@ -6,13 +6,18 @@
 // The file is the operator's: it is read as plain text (IniText) and written
 // only when a setting changes, one line at a time, so that a station started
 // from a read-only folder, or two stations sharing a folder, never rewrite it
-// behind the operator's back.
+// behind the operator's back. A file that is there but cannot be read (one
+// the operator may only write, a named pipe, a file larger than 1 MiB) is
+// never written during the run: the station runs on the defaults and says so.
 
 #include <QString>
 
 namespace vt {
 
 class IniText;
+
+// The largest VANTELOR.INI read; the station's own settings take a few hundred bytes.
+inline constexpr qint64 kMaxIniBytes = 1024 * 1024;
 
 class StationConfig {
  public:
@@ -21,7 +26,12 @@ class StationConfig {
   QString filePath() const;
 
   // Reads the file; a missing file or key takes its default. Writes nothing.
+  // A file that is there but cannot be read leaves every setting at its
+  // default, and readError() says why; no setting is stored during the run.
   void load();
+  QString readError() const { return readError_; }
+  // Why the last setting could not be stored, naming the file.
+  QString lastError() const { return lastError_; }
 
   // The device of COM1-COM8 (port outside 1-8: the device of COM1).
   QString deviceFor(int comPort) const;
@@ -45,7 +55,10 @@ class StationConfig {
 
  private:
   IniText read() const;
+  bool store(const QString& key, const QString& value);
   QString dir_;
+  QString readError_;
+  QString lastError_;
   QString devices_[8];
   bool simulate_ = false;
   bool replug_ = true;

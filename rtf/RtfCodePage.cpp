@@ -1,26 +1,17 @@
 #include "RtfCodePage.h"
 
-#include <QStringDecoder>
+#include "CodePage1252.h"
 
-#include <array>
+#include <QStringDecoder>
 
 namespace vt::rtf {
 
 namespace {
 
-// Code page 1252 differs from Latin-1 only in 0x80-0x9F; the unassigned bytes keep their Latin-1 value.
-constexpr std::array<char16_t, 32> k1252High{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 QString decode1252(QByteArrayView bytes) {
   QString out;
   out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out.append(b >= 0x80 && b < 0xA0 ? QChar(k1252High[b - 0x80]) : QChar(b));
-  }
+  for (char c : bytes) out.append(cp1252Char(static_cast<std::uint8_t>(c)));
   return out;
 }
 

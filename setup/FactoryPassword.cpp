@@ -12,10 +12,6 @@ namespace {
 // The entry: scheme, iterations, salt and key, the last two in base64.
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 const QChar kSeparator = QLatin1Char('$');
-// About 40 ms on the user-interface thread: less than one poll period.
-constexpr int kIterations = 10000;
-constexpr int kMinIterations = 1000;
-constexpr int kMaxIterations = 10'000'000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
@@ -35,7 +31,10 @@ std::optional<Parsed> parse(const QString& entry) {
   Parsed p;
   bool ok = false;
   p.iterations = f[1].toInt(&ok);
-  if (!ok || p.iterations < kMinIterations || p.iterations > kMaxIterations) return std::nullopt;
+  // Only the counts the station writes: a larger one would hold the window
+  // and the poll for as long as it asks, a smaller one weakens the key.
+  if (!ok || p.iterations < FactoryPassword::kMinIterations || p.iterations > FactoryPassword::kMaxIterations)
+    return std::nullopt;
   const auto salt = QByteArray::fromBase64Encoding(f[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   const auto key = QByteArray::fromBase64Encoding(f[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!salt || !key || salt.decoded.isEmpty() || key.decoded.size() != kKeyBytes) return std::nullopt;
@@ -64,11 +63,11 @@ const QString FactoryPassword::kKey = QStringLiteral("Factory/Password");
 FactoryPassword::FactoryPassword(StationConfig& config, QObject* parent)
     : QObject(parent), config_(config), entry_(kDefaultEntry) {}
 
-QString FactoryPassword::makeEntry(const QString& password) {
+QString FactoryPassword::makeEntry(const QString& password, int iterations) {
   QByteArray salt(kSaltBytes, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
-  const QByteArray key = derive(password, salt, kIterations);
-  return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+  const QByteArray key = derive(password, salt, iterations);
+  return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
                      QString::fromLatin1(key.toBase64())}
       .join(kSeparator);
 }
@@ -80,20 +79,23 @@ bool FactoryPassword::matches(const QString& entry, const QString& typed) {
   return p && sameBytes(derive(typed, p->salt, p->iterations), p->key);
 }
 
-std::optional<QString> FactoryPassword::load(bool freshFile) {
+std::optional<QString> FactoryPassword::load() {
   const QString stored = config_.value(kKey, QString());
+  notice_.clear();
   if (wellFormed(stored)) {
     entry_ = stored;
     return std::nullopt;
   }
   // The default stands in memory only: the file is the operator's and gets
-  // an entry when the operator sets a password.
+  // an entry when the operator sets a password. No entry is the usual case
+  // (the station writes none until then) and goes without a word.
   entry_ = kDefaultEntry;
-  if (freshFile && stored.isEmpty()) return std::nullopt;
-  QString text = stored.isEmpty() ? QStringLiteral("The settings file %1 holds no factory password.")
-                                  : QStringLiteral("The factory password in the settings file %1 is damaged.");
-  return text.arg(config_.filePath()) +
-         QStringLiteral(" The Factory tab opens with the default password until a new one is set there.");
+  if (stored.isEmpty()) return std::nullopt;
+  notice_ = QStringLiteral(
+                "The factory password in %1 is damaged; the Factory tab opens with the default password "
+                "until a new one is set there.")
+                .arg(config_.filePath());
+  return notice_;
 }
 
 bool FactoryPassword::unlock(const QString& typed) {
@@ -122,6 +124,7 @@ bool FactoryPassword::change(const QString& typed, const QString& repeated) {
     return false;
   }
   entry_ = entry;
+  notice_.clear();
   emit message(QStringLiteral("Factory Password Changed"),
                QStringLiteral("The new factory password is stored and opens the Factory tab from now on."));
   return true;

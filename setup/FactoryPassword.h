@@ -18,14 +18,22 @@ class FactoryPassword : public QObject {
   Q_OBJECT
  public:
   static const QString kKey;  // its key in VANTELOR.INI
+  // The iterations of the key the station writes, and the few either side an
+  // entry may ask for: one check stays well inside one poll period (the
+  // benchmark prints its time). An entry asking for any other count is damaged.
+  static constexpr int kIterations = 10000;
+  static constexpr int kMinIterations = 8000;
+  static constexpr int kMaxIterations = 12500;
 
   explicit FactoryPassword(StationConfig& config, QObject* parent = nullptr);
 
   // Reads the setting. A missing or damaged entry falls back to the shipped
   // default, in memory only (the file is written when the operator changes
-  // the password); the message returned says so, once for each start. A
-  // settings file made fresh by this run takes the default without a word.
-  std::optional<QString> load(bool freshFile);
+  // the password). A missing one goes without a word; for a damaged one the
+  // notice returned says so, and notice() holds it for the status bar until a
+  // password is set.
+  std::optional<QString> load();
+  QString notice() const { return notice_; }
 
   bool unlocked() const { return unlocked_; }
   // PassEntBut: the typed text against the password, letter case aside,
@@ -37,7 +45,7 @@ class FactoryPassword : public QObject {
   bool change(const QString& typed, const QString& repeated);
 
   // The stored form of a password with a fresh salt, and the check against one.
-  static QString makeEntry(const QString& password);
+  static QString makeEntry(const QString& password, int iterations = kIterations);
   static bool matches(const QString& entry, const QString& typed);
   static bool wellFormed(const QString& entry);
 
@@ -48,6 +56,7 @@ class FactoryPassword : public QObject {
  private:
   StationConfig& config_;
   QString entry_;
+  QString notice_;
   bool unlocked_ = false;
 };
 

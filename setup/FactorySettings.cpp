@@ -3,6 +3,8 @@
 #include "ReplyBytes.h"
 #include "SetupReads.h"
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -48,32 +50,53 @@ FactorySettings::FactorySettings(LinkEngine& link, QObject* parent) : QObject(pa
     if (!replyHas(n, 3)) return;
     bars_[PanMax].receive(rx[1]);
     bars_[TiltMax].receive(rx[2]);
+    markOrder(0);
+    markOrder(1);
     emit barsChanged();
   });
 }
 
-void FactorySettings::keepMinBelowMax(int axis) {
+void FactorySettings::keepInOrder(int axis, bool minMoved) {
   ScrollSetting& min = bars_[minBar(axis)];
-  const int max = bars_[maxBar(axis)].value;
-  if (min.value >= max) min.set(max - 1);
+  ScrollSetting& max = bars_[maxBar(axis)];
+  // The bar that moved stops one short of the other; a maximum that cannot
+  // go past the minimum (it is at its end) pushes the minimum down instead.
+  if (min.value >= max.value) {
+    if (minMoved)
+      min.set(max.value - 1);
+    else
+      max.set(min.value + 1);
+    if (min.value >= max.value) min.set(max.value - 1);
+  }
+  min.releaseOrder();
+}
+
+void FactorySettings::markOrder(int axis) {
+  ScrollSetting& min = bars_[minBar(axis)];
+  if (min.value >= bars_[maxBar(axis)].value)
+    min.holdOutOfOrder();
+  else
+    min.releaseOrder();
 }
 
 void FactorySettings::setBar(int b, int value) {
   if (b < 0 || b >= BarCount) return;
   bars_[std::size_t(b)].set(value);
-  // Only the minimum is checked against its maximum, not the other way round.
-  if (b == PanMin || b == TiltMin) keepMinBelowMax(b == PanMin ? 0 : 1);
+  if (b == PanMin || b == PanMax) keepInOrder(0, b == PanMin);
+  if (b == TiltMin || b == TiltMax) keepInOrder(1, b == TiltMin);
   emit barsChanged();
 }
 
 void FactorySettings::onStepRatesReply(int axis, const RxBuffer& rx) {
+  // Shown as the unit reports them; an inverted pair is marked and held, never put in order here.
   bars_[maxBar(axis)].receive(unsignedField(rx, 3));
-  ScrollSetting& min = bars_[minBar(axis)];
-  const int received = unsignedField(rx, 1);
-  const int max = bars_[maxBar(axis)].value;
-  // The minimum rule against the maximum just received, then the nearest end.
-  min.receive(received >= max ? max - 1 : received);
+  bars_[minBar(axis)].receive(unsignedField(rx, 1));
+  markOrder(axis);
   emit barsChanged();
+}
+
+bool FactorySettings::anyHeld(std::initializer_list<Bar> bars) const {
+  return std::any_of(bars.begin(), bars.end(), [this](Bar b) { return bars_[b].held(); });
 }
 
 void FactorySettings::onEncoderReply(const RxBuffer& rx) {
@@ -101,6 +124,7 @@ void FactorySettings::getStepRates(int axis) {
 }
 
 void FactorySettings::setStepRates(int axis) {
+  if (anyHeld({minBar(axis), maxBar(axis)})) return;
   Payload p{kStepRateOpcode[axis & 1], 0x00};
   putWord(p, bars_[minBar(axis)].value);
   putWord(p, bars_[maxBar(axis)].value);
@@ -110,6 +134,7 @@ void FactorySettings::setStepRates(int axis) {
 void FactorySettings::getEncoderSetup() { link_.command(GetEncoderSetupCommand()); }
 
 void FactorySettings::setEncoderSetup() {
+  if (anyHeld({PanUp, PanDown, PanRollover, TiltUp, TiltDown})) return;
   Payload p{0xA3, encoderFlags_};
   for (Bar b : kEncoderOrder) putWord(p, bars_[b].value);
   link_.command(std::move(p));

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <array>
+#include <initializer_list>
 
 namespace vt {
 
@@ -24,7 +25,9 @@ class FactorySettings : public QObject {
   explicit FactorySettings(LinkEngine& link, QObject* parent = nullptr);
 
   const ScrollSetting& bar(int b) const { return bars_[std::size_t(b)]; }
-  // A scroll bar change. A minimum that reaches its maximum is put one below it.
+  // A scroll bar change. The step rates stay in order both ways: a minimum
+  // moved up to its maximum stops one below it, a maximum moved down to its
+  // minimum one above it.
   void setBar(int b, int value);
 
   bool flag(int f) const { return BitIsSet(encoderFlags_, f); }
@@ -34,6 +37,8 @@ class FactorySettings : public QObject {
   std::uint8_t MotorRevCfg() const { return motorRevCfg_; }
   void setDirection(int bit, bool on);  // RevCheck(bit) click: nothing is sent
 
+  // A Set sends nothing while one of its bars holds a value the unit
+  // reported that the bar cannot take, or an inverted pair of step rates.
   void getStepRates(int axis);  // GetPStepBut, GetTStepBut
   void setStepRates(int axis);  // SetPStepBut, SetTStepBut
   void getEncoderSetup();       // GetResBut
@@ -49,7 +54,9 @@ class FactorySettings : public QObject {
  private:
   void onStepRatesReply(int axis, const RxBuffer& rx);
   void onEncoderReply(const RxBuffer& rx);
-  void keepMinBelowMax(int axis);
+  void keepInOrder(int axis, bool minMoved);
+  void markOrder(int axis);  // an inverted pair from the unit holds its minimum
+  bool anyHeld(std::initializer_list<Bar> bars) const;
 
   LinkEngine& link_;
   std::array<ScrollSetting, BarCount> bars_;

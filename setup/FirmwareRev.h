@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace vt {
 
@@ -15,16 +14,13 @@ struct FirmwareRev {
   std::uint8_t major = 0, minor = 0, day = 0, month = 0, yearSince2000 = 0;
 };
 
-// The date of the fields. A month or a day one step outside its range rolls
-// over into the neighbouring month (month 13 is January of the next year,
-// month 0 December of the year before, day 0 the last day of the month
-// before, the day after the last the first of the next month). Anything
-// further out, or both fields out at once, forms no date: which neighbour
-// was meant cannot be told.
-std::optional<QDate> firmwareDate(int day, int month, int year);
+// The date of the fields, rolled over as a calendar does: month 13 is
+// January of the next year, month 0 December of the year before, day 0 the
+// last day of the month before, and day 31 of February 2024 is 2 March.
+// Every pair of byte values forms a date.
+QDate firmwareDate(int day, int month, int year);
 
-// "Rev 2.15  3/14/23" in the given locale's short format; when the fields
-// form no date, their raw numbers: "Rev 2.15  day 0 month 0 year 2006".
+// "Rev 2.15  3/14/23" in the given locale's short format.
 QString firmwareRevText(const FirmwareRev& rev, const QLocale& locale = QLocale::system());
 
 }  // namespace vt

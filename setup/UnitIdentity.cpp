@@ -7,7 +7,8 @@ namespace vt {
 UnitIdentity::UnitIdentity(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {
   link_.dispatch().add(0x9F, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 2)) return;
-    // An ID above 99 leaves the bar at its end; the label shows what the unit said.
+    // An ID above 99 leaves the bar at its end and holds it: the label shows
+    // what the unit said, marked, and no Set ID goes out until the bar is moved.
     newId_.receive(rx[1]);
     emit newIdChanged();
   });
@@ -31,7 +32,12 @@ void UnitIdentity::send(std::uint8_t byte1, int address) {
 }
 
 void UnitIdentity::getId() { send(0x80, kBroadcastId); }
-void UnitIdentity::setIdBroadcast() { send(static_cast<std::uint8_t>(newId_.value), kBroadcastId); }
-void UnitIdentity::setIdAddressed() { send(static_cast<std::uint8_t>(newId_.value), kNoNextTxId); }
+void UnitIdentity::setId(int address) {
+  if (newId_.held()) return;
+  send(static_cast<std::uint8_t>(newId_.value), address);
+}
+
+void UnitIdentity::setIdBroadcast() { setId(kBroadcastId); }
+void UnitIdentity::setIdAddressed() { setId(kNoNextTxId); }
 
 }  // namespace vt

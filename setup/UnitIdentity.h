@@ -26,7 +26,8 @@ class UnitIdentity : public QObject {
   const ScrollSetting& newId() const { return newId_; }
   void setNewId(int id);
 
-  void getId();           // GetIDBut: 9F 80 to the broadcast address
+  void getId();  // GetIDBut: 9F 80 to the broadcast address
+  // Neither sends while IDScroll holds an ID the unit reported above 99.
   void setIdBroadcast();  // BSetIDBut: 9F id to the broadcast address
   void setIdAddressed();  // SetIDBut: 9F id to UnitID
 
@@ -36,6 +37,7 @@ class UnitIdentity : public QObject {
 
  private:
   void send(std::uint8_t byte1, int address);
+  void setId(int address);
   LinkEngine& link_;
   ScrollSetting newId_ = ScrollSetting::make(0, kMaxUnitId, 0);
 };

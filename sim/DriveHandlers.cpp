@@ -33,7 +33,8 @@ std::vector<std::uint8_t> statusReport(const SimState& s, std::uint8_t opcode, c
   out.push_back(static_cast<std::uint8_t>(p.faultBits[Pan] | limitBits(s, Pan)));
   out.push_back(static_cast<std::uint8_t>(p.faultBits[Tilt] | limitBits(s, Tilt)));
   out.push_back(unitStatus(s, destinationReport));
-  out.insert(out.end(), p.lens.begin(), p.lens.end());
+  const LensPositions lens = s.cameras.reportedLens(p.lens);
+  out.insert(out.end(), lens.begin(), lens.end());
   return out;
 }
 
@@ -96,7 +97,9 @@ Reply moveAbsolute(SimState& s, const Command& c) {
 Reply moveDelta(SimState& s, const Command& c) {
   if (!c.has(5)) return std::nullopt;
   std::array<int, 2> target{};
-  for (Axis a : {Pan, Tilt}) target[a] = s.platform.position[a] + c.angle(1 + 2 * std::size_t(a));
+  // The step is taken as the resolver reads: an inverted one turns it round.
+  for (Axis a : {Pan, Tilt})
+    target[a] = s.platform.position[a] + s.platform.resolverSign(a) * c.angle(1 + 2 * std::size_t(a));
   return moveTo(s, 0x34, target);
 }
 

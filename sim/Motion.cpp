@@ -52,15 +52,22 @@ double travelVelocity(const SimState& s, Axis a) {
 
 // The next step's velocity under the motion profile: a drive at rest starts
 // at the start speed at once (or at the speed asked, if lower), accelerates
-// and decelerates at the profile's rate, and halts once below the stop speed.
-double profiled(const SimState& s, Axis a, double v, double target) {
-  double next = approach(v, target, acceleration(s, a) * kStepS);
+// and decelerates at the profile's rate, ramps down at the ramp-down rate
+// when it is stopped, and halts once below the stop speed.
+double profiled(const SimState& s, Axis a, double v, double target, bool stopping) {
+  const double rate = stopping ? rampDownDeceleration(s, a) : acceleration(s, a);
+  double next = approach(v, target, rate * kStepS);
   if (v == 0.0 && target != 0.0) {
     const double start = std::min(startSpeed(s, a), std::fabs(target));
     if (std::fabs(next) < start) next = target > 0 ? start : -start;
   }
   if (target == 0.0 && std::fabs(next) < stopSpeed(s, a)) next = 0.0;
   return next;
+}
+
+void halt(Motion& m, Axis a) {
+  m.velocity[a] = 0;
+  m.travelling[a] = false;
 }
 
 // Stops the step at a bound the axis must not pass in the direction it moves.
@@ -72,22 +79,41 @@ void stopAt(Motion& m, Axis a, double& next, int low, int high) {
     next = std::min(here, double(low));
   else
     return;
-  m.velocity[a] = 0;
-  m.travelling[a] = false;
+  halt(m, a);
+}
+
+// A hard-limit switch that is made stops the axis moving towards it; the
+// axis may still move away from it.
+void stopAtSwitch(const Platform& p, Motion& m, Axis a, double& next) {
+  const std::uint8_t bits = p.faultBits[a];
+  const bool towardsHigh = (bits & kHardLimitHigh) && next > m.exact[a];
+  const bool towardsLow = (bits & kHardLimitLow) && next < m.exact[a];
+  if (!towardsHigh && !towardsLow) return;
+  next = m.exact[a];
+  halt(m, a);
+}
+
+// Pan turns round: the angle stays within -180 ... +180, and a destination
+// under way turns round with it, so that the move still ends there.
+void turnRound(Platform& p, Axis a, double& next) {
+  int turn = 0;
+  if (next >= kTurn / 2) turn = -kTurn;
+  if (next < -kTurn / 2) turn = kTurn;
+  next += turn;
+  p.destination[a] += turn;
 }
 
 void stepAxis(SimState& s, Axis a, bool inForce) {
   Platform& p = s.platform;
   Motion& m = p.motion;
   if (faulted(p, a)) {
-    m.velocity[a] = 0;
-    m.travelling[a] = false;
+    halt(m, a);
     return;
   }
   const double jog = jogVelocity(s, a, inForce);
   if (jog != 0.0) m.travelling[a] = false;  // the operator takes over
   const double target = m.travelling[a] ? travelVelocity(s, a) : jog;
-  m.velocity[a] = profiled(s, a, m.velocity[a], target);
+  m.velocity[a] = profiled(s, a, m.velocity[a], target, !m.travelling[a] && target == 0.0);
   double next = m.exact[a] + m.velocity[a] * kStepS;
   if (m.travelling[a]) {
     const double remaining = p.destination[a] - m.exact[a];
@@ -98,24 +124,24 @@ void stepAxis(SimState& s, Axis a, bool inForce) {
     }
   }
   if (softLimited(s, a)) stopAt(m, a, next, lowerLimit(p, a), upperLimit(p, a));
-  if (hasEnds(s, a)) {
+  stopAtSwitch(p, m, a, next);
+  if (hasEnds(s, a))
     stopAt(m, a, next, kHardLow[a], kHardHigh[a]);
-  } else {
-    // Pan turns round: the angle stays within -180 ... +180.
-    if (next >= kTurn / 2) next -= kTurn;
-    if (next < -kTurn / 2) next += kTurn;
-  }
+  else
+    turnRound(p, a, next);
   m.exact[a] = next;
   p.position[a] = int(std::lround(next));
 }
 
-void stepLens(Platform& p, std::size_t i, bool inForce) {
+void stepLens(SimState& s, std::size_t i, bool inForce) {
+  Platform& p = s.platform;
   const std::uint8_t b = p.jog[2 + i];
-  if (!inForce || jogSpeed(b) == 0) return;
+  const LensSetup drive = s.cameras.lensSetup(i);
+  if (!inForce || jogSpeed(b) == 0 || !drive.enabled) return;
   // Zoom drives (0, 2) run towards OUT, down the scale, with bit 0 set; focus
-  // drives (1, 3) run up the scale with bit 0 set.
-  const bool up = (i % 2 == 0) ? !jogBit(b) : jogBit(b);
-  const double v = kLensTopSpeed * jogSpeed(b) / 127.0;
+  // drives (1, 3) run up the scale with bit 0 set. A reversed drive runs the other way.
+  const bool up = ((i % 2 == 0) ? !jogBit(b) : jogBit(b)) != drive.reversed;
+  const double v = std::max(kLensTopSpeed * jogSpeed(b) / 127.0, kLensTopSpeed * drive.minSpeed / 255.0);
   double& x = p.motion.lensExact[i];
   x = std::clamp(x + (up ? v : -v) * kStepS, 0.0, 255.0);
   p.lens[i] = static_cast<std::uint8_t>(std::lround(x));
@@ -151,6 +177,18 @@ double stopSpeed(const SimState& s, Axis a) {
   return kTopSpeed[a] * std::min<int>(s.setup.motionProfile[std::size_t(4 * a + 3)], 127) / 127.0;
 }
 
+double rampDownDeceleration(const SimState& s, Axis a) {
+  const int rampDown = std::clamp<int>(s.setup.motionProfile[std::size_t(4 * a + 2)], 1, kMaxRampDown);
+  return kTopSpeed[a] / (rampDown * kRampDownStepS);
+}
+
+int withinATurn(int tenths) {
+  int t = tenths % kTurn;
+  if (t >= kTurn / 2) t -= kTurn;
+  if (t < -kTurn / 2) t += kTurn;
+  return t;
+}
+
 int lowerLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCcw : LimitDown]; }
 int upperLimit(const Platform& p, Axis a) { return p.softLimits[a == Pan ? LimitCw : LimitUp]; }
 
@@ -170,13 +208,22 @@ int withinSoftLimits(const SimState& s, Axis a, int target) {
 std::array<int, 2> travelTo(SimState& s, const std::array<int, 2>& target) {
   Platform& p = s.platform;
   takeSetPositions(p);
+  std::array<int, 2> reportedDestination{};
   for (Axis a : {Pan, Tilt}) {
     int t = withinSoftLimits(s, a, target[a]);
-    if (hasEnds(s, a)) t = std::clamp(t, kHardLow[a], kHardHigh[a]);
+    if (hasEnds(s, a)) {
+      t = std::clamp(t, kHardLow[a], kHardHigh[a]);
+      reportedDestination[a] = t;
+    } else {
+      // Without ends the platform goes the way the target lies, less whole turns.
+      const int here = p.position[a];
+      t = here + (t - here) % kTurn;
+      reportedDestination[a] = withinATurn(t);
+    }
     p.destination[a] = t;
     p.motion.travelling[a] = !faulted(p, a);
   }
-  return p.destination;
+  return reportedDestination;
 }
 
 void stopTravel(SimState& s) { s.platform.motion.travelling = {false, false}; }
@@ -199,7 +246,7 @@ void advanceMotion(SimState& s, qint64 nowUs) {
     m.atUs += kStepUs;
     const bool inForce = jogInForce(s, m.atUs);
     for (Axis a : {Pan, Tilt}) stepAxis(s, a, inForce);
-    for (std::size_t i = 0; i < p.lens.size(); ++i) stepLens(p, i, inForce);
+    for (std::size_t i = 0; i < p.lens.size(); ++i) stepLens(s, i, inForce);
     stepTour(s, m.atUs);
   }
 }

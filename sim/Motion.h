@@ -3,8 +3,10 @@
 // tilt and the four lens drives at speeds proportional to their speed bits;
 // automated moves travel to their destination with acceleration and
 // deceleration. Soft limits stop an axis unless overridden (pan has none
-// under continuous rotation), the mechanical ends stop it always, and an axis
-// with a latched fault does not move. Time comes from the host: the state is
+// under continuous rotation), the mechanical ends stop it always, a
+// hard-limit switch stops motion towards it, and an axis with a latched
+// fault does not move. The lens configuration enables, reverses and inverts
+// each lens drive and sets its minimum speed. Time comes from the host: the state is
 // brought up to a given moment before each frame is answered.
 
 #include <QtGlobal>
@@ -32,6 +34,14 @@ inline constexpr std::array<double, 2> kAccelerationPerRate{24.0, 22.5};
 double acceleration(const SimState& s, Axis a);
 double startSpeed(const SimState& s, Axis a);
 double stopSpeed(const SimState& s, Axis a);
+// The ramp down (1-63) is the length of a stop's ramp from top speed, in
+// steps of 50 ms: a drive that is stopped (a jog let go, the stop flag, the
+// polls gone quiet) loses speed at this rate (tenths per second squared).
+inline constexpr double kRampDownStepS = 0.05;
+inline constexpr int kMaxRampDown = 63;
+double rampDownDeceleration(const SimState& s, Axis a);
+// An angle turned round into -180 ... +180 (tenths), as pan reads under continuous rotation.
+int withinATurn(int tenths);
 // Low-speed jog runs the axes at this fraction of the speed the jog byte asks.
 inline constexpr double kLowSpeedFactor = 0.15;
 // Lens drives at full jog speed, positions per second.
@@ -47,7 +57,10 @@ bool hasEnds(const SimState& s, Axis a);  // pan under continuous rotation has n
 int withinSoftLimits(const SimState& s, Axis a, int target);
 
 // Starts an automated move of both axes to a mechanical target (tenths); the
-// destination is the target within the soft limits in force. Returns the destination.
+// destination is the target within the soft limits in force. Pan under
+// continuous rotation goes the way the target lies, less whole turns, and
+// its destination reads within -180 ... +180. Returns the destination as the
+// unit reports it (mechanical, tenths).
 std::array<int, 2> travelTo(SimState& s, const std::array<int, 2>& target);
 // Ends any automated move; the axes brake to a stop.
 void stopTravel(SimState& s);

@@ -24,15 +24,19 @@ Reply setOffsets(SimState& s, const Command& c) {
   return offsets(s, c.opcode());
 }
 
-Reply alignToCentre(SimState& s, const Command& c) {
-  for (Axis a : {Pan, Tilt}) s.platform.offset[a] = -s.platform.position[a];
-  return offsets(s, c.opcode());
+// The offsets that make the present position read as the given angles, as
+// the resolvers read it (an inverted one the other way round).
+Reply alignTo(SimState& s, std::uint8_t opcode, const std::array<int, 2>& angles) {
+  Platform& p = s.platform;
+  for (Axis a : {Pan, Tilt}) p.offset[a] = angles[a] - p.resolverSign(a) * p.position[a];
+  return offsets(s, opcode);
 }
+
+Reply alignToCentre(SimState& s, const Command& c) { return alignTo(s, c.opcode(), {0, 0}); }
 
 Reply alignToCoordinates(SimState& s, const Command& c) {
   if (!c.has(5)) return std::nullopt;
-  for (Axis a : {Pan, Tilt}) s.platform.offset[a] = c.angle(1 + 2 * std::size_t(a)) - s.platform.position[a];
-  return offsets(s, c.opcode());
+  return alignTo(s, c.opcode(), {c.angle(1), c.angle(3)});
 }
 
 Reply zeroOffsets(SimState& s, const Command& c) {
@@ -60,7 +64,8 @@ Reply presetRecord(const SimState& s, std::uint8_t opcode, int n) {
   Answer a{{opcode, static_cast<std::uint8_t>(n)}};
   putAngle(a.payload, reported(s.platform, Pan, pr.angle[Pan]));
   putAngle(a.payload, reported(s.platform, Tilt, pr.angle[Tilt]));
-  a.payload.insert(a.payload.end(), pr.lens.begin(), pr.lens.end());
+  const LensPositions lens = s.cameras.reportedLens(pr.lens);
+  a.payload.insert(a.payload.end(), lens.begin(), lens.end());
   return a;
 }
 

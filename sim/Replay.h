@@ -15,8 +15,9 @@ namespace vt::sim {
 
 class Replay {
  public:
-  // Reads the text of a frame log. Blank lines are skipped; any other line
-  // that is not a frame is refused with its number in error.
+  // Reads the text of a frame log. Blank lines and the lines that sum up
+  // bad frames are skipped (silence); any other line that is not a frame is
+  // refused with its number in error.
   static std::optional<Replay> fromLog(const QString& text, QString* error = nullptr);
 
   // The answer to the next command heard, in wire bytes (empty: no answer);

@@ -79,7 +79,7 @@ struct Platform {
   Motion motion;
   // The direction bits in force (0x95): motor reverse pan 0, tilt 1 (the
   // drive turns the other way), resolver invert pan 2, tilt 3 (the angles
-  // read the other way). Not stored: a restart clears them.
+  // read the other way). Kept through a restart, as the unit's setup registers are.
   std::uint8_t directions = 0;
 
   bool softLimitOverride() const { return (ctrlFlags & kOverrideFlag) != 0; }
@@ -117,6 +117,14 @@ struct Tours {
   TourProgress progress;
 };
 
+// What the lens configuration makes of one lens drive.
+struct LensSetup {
+  bool enabled = false;
+  bool reversed = false;      // the drive runs the other way for the same jog
+  bool inverted = false;      // its position reads the other way round (255 - position)
+  std::uint8_t minSpeed = 0;  // a jog runs it no slower than this share (of 255) of full speed
+};
+
 struct Cameras {
   // Camera bytes a poll reply can hold back for later polls, per camera.
   static constexpr std::size_t kMaxBacklog = 1024;
@@ -128,6 +136,24 @@ struct Cameras {
   std::uint8_t aux = 0;                        // bits 0-3
   // Lens configuration in command order: config 1, zoom min 1, focus min 1, config 2, zoom min 2, focus min 2.
   std::array<std::uint8_t, 6> lensConfig{};
+  // Lens drive i in reply order (zoom 1, focus 1, zoom 2, focus 2): a
+  // configuration byte holds zoom enable, reverse, invert in bits 6, 5, 4 and
+  // focus enable, reverse, invert in bits 3, 2, 1.
+  LensSetup lensSetup(std::size_t i) const {
+    const std::size_t camera = i / 2;
+    const bool zoom = i % 2 == 0;
+    const std::uint8_t cfg = lensConfig[3 * camera];
+    const int bits = zoom ? cfg >> 4 : cfg >> 1;
+    return LensSetup{(bits & 0x04) != 0, (bits & 0x02) != 0, (bits & 0x01) != 0,
+                     lensConfig[3 * camera + (zoom ? 1 : 2)]};
+  }
+  // Lens positions as the unit reports them: an inverted drive reads the other way round.
+  LensPositions reportedLens(const LensPositions& positions) const {
+    LensPositions out = positions;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      if (lensSetup(i).inverted) out[i] = static_cast<std::uint8_t>(255 - out[i]);
+    return out;
+  }
   // Per camera: the port's line and the camera on it.
   std::array<CameraLine, 2> lines;
   // Per camera: complete answers, not yet reported by a poll.

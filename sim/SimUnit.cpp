@@ -111,9 +111,8 @@ std::vector<Emission> SimUnit::onFrame() {
     for (std::uint8_t b : frame) line_.pass(b, at += byteTimeUs_, e.bytes);
   }
   if (replySent)
-    replySent(reply->payload,
-              line_.harmed() == harmedBefore && !faults_.noise && !faults_.corruptLrc && !faults_.wrongAddress &&
-                  !spoiled);
+    replySent(reply->payload, line_.harmed() == harmedBefore && !faults_.noise && !faults_.corruptLrc &&
+                                  !faults_.wrongAddress && !spoiled);
   return {std::move(e)};
 }
 
@@ -135,7 +134,6 @@ void SimUnit::setContinuousRotation(bool on) {
 
 void SimUnit::restart() {
   Platform& p = state_.platform;
-  p.directions = 0;
   p.jog = {};
   p.ctrlFlags = 0;
   p.motion.velocity = {};
@@ -143,6 +141,7 @@ void SimUnit::restart() {
   p.destination = p.position;
   state_.tours.running = -1;
   for (auto& answer : state_.cameras.answers) answer.clear();
+  state_.cameras.videoPower = state_.cameras.powerUpVideoPower;  // it powers up in the stored state
   busyUntilUs_ = 0;
   frame_.clear();
   inFrame_ = false;

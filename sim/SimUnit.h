@@ -69,9 +69,10 @@ class SimUnit {
   // Brings the platform's motion up to the given time without a frame.
   void advanceTo(qint64 nowUs);
   // Switched off and on: it keeps what it stores (address, presets, tours,
-  // setup registers, where the platform stands) and loses the rest: the
-  // direction bits, the jog and any move or tour under way, camera answers
-  // not yet sent, and a slow command it was working on.
+  // setup registers and direction bits, where the platform stands), powers
+  // up in the stored video/power state, and loses the rest: the jog and any
+  // move or tour under way, camera answers not yet sent, and a slow command
+  // it was working on.
   void restart();
 
   Faults& faults() { return faults_; }

@@ -2,10 +2,14 @@
 // The unit's nonvolatile memory kept in a file, so that what an operator
 // stored outlives a run of vantelor-sim: the 32 presets with their lens
 // positions, the angle offsets and the soft limits, all in the mechanical
-// frame in tenths of a degree; and the camera side: the stored power-up
+// frame in tenths of a degree; the camera side: the stored power-up
 // video/power state (the unit powers up in it), the camera ports' settings,
-// their response timeouts and the lens configuration. JSON, written whole
-// through a temporary file.
+// their response timeouts and the lens configuration; the unit's registers:
+// its ID, the motion profile, the communication timeout, the heater mode, the
+// step rates, the encoder setup, the resolvers' centre readings and the
+// direction bits; and the three tours. JSON, written whole through a
+// temporary file. A file from before a part was kept still loads: what it
+// lacks keeps the unit's own.
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +17,9 @@
 #include "SimState.h"
 
 namespace vt::sim {
+
+// The largest state file read; the unit's kept state takes some ten kilobytes.
+inline constexpr qint64 kMaxStateFileBytes = 1024 * 1024;
 
 // The kept parts of the state as the file holds them.
 QByteArray encodeKeptState(const SimState& s);

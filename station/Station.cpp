@@ -106,7 +106,7 @@ Station::Station(StationOptions options, QObject* parent)
       moveTo_(std::make_unique<MoveTo>(*link_)),
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
-      frameLog_(std::make_unique<FrameLog>()),
+      frameLog_(std::make_unique<FrameLog>(clock_)),
       busScan_(std::make_unique<BusScan>(*link_)) {
   frameLog_->attach(*link_);
   connect(frameLog_.get(), &FrameLog::openChanged, this, &Station::changed);
@@ -171,8 +171,7 @@ void Station::storeKeyJogSpeed() {
   const QString now = QString::number(jog_->keyJogSpeed());
   const QString key = QString::fromLatin1(kKeyJogSpeedKey);
   if (config_.value(key, QString::number(kDefaultKeyJogPercent)) != now && !config_.setValue(key, now))
-    emit messageRequested(QStringLiteral("Could Not Save Settings"),
-                          QStringLiteral("The key jog speed could not be written to %1.").arg(config_.filePath()));
+    notStored(QStringLiteral("The key jog speed"), config_.lastError());
 }
 
 void Station::connectGamepad() {
@@ -222,10 +221,8 @@ void Station::load() {
   currentTab_ = TabMoveTo;
   unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
-  const bool freshConfig = !QFileInfo::exists(config_.filePath());
   config_.load();
-  if (const auto notice = factoryPassword_->load(freshConfig))
-    emit messageRequested(QStringLiteral("Factory Password"), *notice);
+  factoryPassword_->load();  // a damaged entry is told in the status bar, never in a box
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
   simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
@@ -234,7 +231,9 @@ void Station::load() {
   if (!options_.logFile.isEmpty() && !frameLog_->isOpen() && !frameLog_->open(options_.logFile))
     emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
   loadKeyJogSpeed();
-  settingsWritten(portsOk);
+  reportUnreadSettings();
+  if (!portsOk && portSettings_.readError().isEmpty())
+    notStored(QStringLiteral("The first COM port and baud rate"), portSettings_.lastError());
   connection_->setState(LinkState::Offline);
   emit changed();
 }
@@ -366,12 +365,24 @@ void Station::homingClicked() { tasks_.spawn(indexReadings_->run(kHomingCycle));
 void Station::encoderAlignClicked() { tasks_.spawn(indexReadings_->run(kEncoderAlign)); }
 void Station::resetClicked() { link_->FaultReset(); }
 
-void Station::settingsWritten(bool ok) {
-  if (!ok)
-    emit messageRequested(
-        QStringLiteral("Could Not Save Settings"),
-        QStringLiteral("The port settings could not be written to the settings file in %1.")
-            .arg(options_.settingsDir.isEmpty() ? QStringLiteral("the working directory") : options_.settingsDir));
+// Said once, at load: each settings file that is there but cannot be read.
+void Station::reportUnreadSettings() {
+  QStringList unread;
+  for (const QString& error : {portSettings_.readError(), config_.readError()})
+    if (!error.isEmpty()) unread << error + QLatin1Char('.');
+  if (unread.isEmpty()) return;
+  unread << (unread.size() == 1 ? QStringLiteral("The station runs on its default settings and leaves the file as it "
+                                                 "is; a setting changed now cannot be stored.")
+                                : QStringLiteral("The station runs on its default settings and leaves the files as "
+                                                 "they are; a setting changed now cannot be stored."));
+  emit messageRequested(QStringLiteral("Settings Not Read"), unread.join(QLatin1Char('\n')));
+}
+
+// what: the setting ("The baud rate"); why: the settings file's error, naming the file.
+void Station::notStored(const QString& what, const QString& why) {
+  emit messageRequested(
+      QStringLiteral("Could Not Save Settings"),
+      QStringLiteral("%1 could not be stored: %2. It is used until the station ends.").arg(what, why));
 }
 
 // A port choice of the operator's: the device now chosen is the one to talk to.
@@ -382,19 +393,19 @@ void Station::forgetReplug() {
 
 void Station::chooseComPort(int port) {
   forgetReplug();
-  settingsWritten(portSettings_.chooseComPort(port));
+  if (!portSettings_.chooseComPort(port)) notStored(QStringLiteral("The COM port choice"), portSettings_.lastError());
   connection_->setState(LinkState::None);
 }
 
 void Station::chooseBaudIndex(int index) {
-  settingsWritten(portSettings_.chooseBaudIndex(index));
+  if (!portSettings_.chooseBaudIndex(index)) notStored(QStringLiteral("The baud rate"), portSettings_.lastError());
   connection_->setState(LinkState::None);
 }
 
 void Station::chooseSimulated(bool on) {
   forgetReplug();
   simulate_ = on;
-  settingsWritten(config_.setSimulate(on));
+  if (!config_.setSimulate(on)) notStored(QStringLiteral("The Simulated Unit choice"), config_.lastError());
   // A Port menu choice like the COM items: the caption ends with the baud rate.
   connection_->setState(LinkState::None);
 }
@@ -428,7 +439,8 @@ void Station::chooseDevice(int index) {
   const QList<DeviceItem> items = deviceItems();
   if (index < 0 || index >= items.size()) return;
   forgetReplug();
-  settingsWritten(config_.setDevice(portSettings_.ComPort(), items[index].mapping));
+  if (!config_.setDevice(portSettings_.ComPort(), items[index].mapping))
+    notStored(QStringLiteral("The device of COM%1").arg(portSettings_.ComPort()), config_.lastError());
   connection_->setState(LinkState::None);
 }
 
@@ -480,7 +492,7 @@ void Station::useScannedUnit(int index) {
 
 void Station::chooseFastLink(bool on) {
   link_->setFastLink(on);
-  settingsWritten(config_.setFastLink(on));
+  if (!config_.setFastLink(on)) notStored(QStringLiteral("The fast link choice"), config_.lastError());
   emit changed();
 }
 

@@ -197,7 +197,8 @@ class Station : public QObject {
   void forgetReplug();
   Task replugStart(QString path);
   CaptureModel& ensureCapture();
-  void settingsWritten(bool ok);
+  void reportUnreadSettings();
+  void notStored(const QString& what, const QString& why);
   void connectTours();
   void connectGamepad();
   void loadKeyJogSpeed();

@@ -1,6 +1,7 @@
 #include "StatusReply.h"
 
 #include "Bytes.h"
+#include "CodePage1252.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ StatusReply decodeStatusReply(std::span<const std::uint8_t> r) {
 
 QString cameraReplyText(std::span<const std::uint8_t> bytes, bool hex) {
   QString text;
-  for (std::uint8_t b : bytes) text += hex ? QString::number(b, 16).toUpper() : QString(QChar(b));
+  for (std::uint8_t b : bytes) text += hex ? QString::number(b, 16).toUpper() : QString(cp1252Char(b));
   return text;
 }
 

@@ -43,7 +43,8 @@ struct StatusReply {
 StatusReply decodeStatusReply(std::span<const std::uint8_t> reply);
 
 // A camera's bytes as the reply display shows them: upper-case hexadecimal
-// digits without leading zero or separator ("A" for 0x0A), or the characters of those codes.
+// digits without leading zero or separator ("A" for 0x0A), or the characters of those
+// codes in the Western single-byte code page the transmit boxes send in.
 QString cameraReplyText(std::span<const std::uint8_t> bytes, bool hex);
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include "CameraPage.h"
 #include "DataWatch.h"
 #include "FactoryPage.h"
+#include "FactoryPassword.h"
 #include "HelpBox.h"
 #include "Hotkeys.h"
 #include "Icons.h"
@@ -296,6 +297,7 @@ void MainWindow::render() {
   linkTarget_->setText(station_.linkTarget());
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
+  showPasswordNotice();
   tabs_->setEnabled(station_.tabsEnabled());
   for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
   showTab(station_.currentTab());
@@ -384,6 +386,16 @@ void MainWindow::showTab(int tab) {
   syncingTab_ = true;
   tabs_->setCurrentIndex(tab);
   syncingTab_ = false;
+}
+
+// A damaged factory password entry is told once, in the status bar: the
+// station goes on with the default, and nothing waits for the operator.
+void MainWindow::showPasswordNotice() {
+  if (passwordNoticeShown_) return;
+  const QString notice = station_.factoryPassword().notice();
+  if (notice.isEmpty()) return;
+  statusBar()->showMessage(notice);
+  passwordNoticeShown_ = true;
 }
 
 void MainWindow::showMessage(const QString& title, const QString& text) {

@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow {
   void renderBusy();
   void showTab(int tab);
   void showMessage(const QString& title, const QString& text);
+  void showPasswordNotice();
   void openDataWatch();
   void showHelp();
   void showKeyboard();
@@ -99,6 +100,7 @@ class MainWindow : public QMainWindow {
   KeyboardBox* keyboardBox_ = nullptr;  // no parent either
   std::vector<QAction*> hotkeys_;
   bool cursorBusy_ = false;
+  bool passwordNoticeShown_ = false;
   bool syncingTab_ = false;
   bool exitDone_ = false;
 };

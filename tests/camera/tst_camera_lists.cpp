@@ -23,7 +23,9 @@ namespace {
 QString summary(const CclList& l) {
   if (l.empty) return QStringLiteral("(empty)");
   QStringList parts{l.title};
-  for (const CclCommand& c : l.commands) parts << QStringList{c.name, c.format, c.text}.join(QLatin1Char(','));
+  for (const CclCommand& c : l.commands)
+    parts << QStringList{c.name, c.format, c.text}.join(QLatin1Char(',')) +
+                 (c.incomplete ? QStringLiteral(" [incomplete]") : QString());
   QString s = parts.join(QStringLiteral(" | "));
   if (l.incomplete) s += QStringLiteral(" (incomplete)");
   return s;
@@ -56,6 +58,9 @@ class CameraListsTest : public QObject {
     QTest::newRow("one record a line") << QByteArray("T\nZoom Tele,H,81 01 04 07 02 FF\nHello,A,hi\n")
                                        << "T | Zoom Tele,H,81 01 04 07 02 FF | Hello,A,hi";
     QTest::newRow("CRLF") << QByteArray("T\r\nA,H,00\r\nB,A,x\r\n") << "T | A,H,00 | B,A,x";
+    QTest::newRow("CR") << QByteArray("T\rA,H,00\rB,A,x\r") << "T | A,H,00 | B,A,x";
+    QTest::newRow("CR, LF and CRLF mixed")
+        << QByteArray("T\rA,H,00\r\n\rB,A,x\nC,H,01") << "T | A,H,00 | B,A,x | C,H,01";
     QTest::newRow("records across lines") << QByteArray("T,A,H\n00,B\nA,x") << "T | A,H,00 | B,A,x";
     QTest::newRow("quoted commas") << QByteArray("\"Title, long\"\n\"Say, hi\",A,\"a,b,c\"\n")
                                    << "Title, long | Say, hi,A,a,b,c";
@@ -65,7 +70,16 @@ class CameraListsTest : public QObject {
     QTest::newRow("format compared exactly") << QByteArray("T\nA,h,00\n") << "T | A,h,00";
     QTest::newRow("empty fields") << QByteArray("T\n,,\nB,H,\n") << "T | ,, | B,H,";
     QTest::newRow("blank lines skipped") << QByteArray("T\n\n  \nA,H,00\n\n") << "T | A,H,00";
-    QTest::newRow("unclosed quote ends with its line") << QByteArray("T\nA,H,\"00\nB,A,x\n") << "T | A,H,00 | B,A,x";
+    QTest::newRow("unclosed quote ends with its line")
+        << QByteArray("T\nA,H,\"00\nB,A,x\n") << "T | A,H,00 [incomplete] | B,A,x";
+    QTest::newRow("quoted text across a line end")
+        << QByteArray("T\nA,H,\"81 01\n04 FF\"\nB,A,x\n") << "T | A,H,81 01 [incomplete] | B,A,x";
+    QTest::newRow("quoted name across a line end")
+        << QByteArray("T\n\"Zoom\nIn\" , H,00\nB,A,x\n") << "T | Zoom,H,00 [incomplete] | B,A,x";
+    QTest::newRow("quoted text across a lone CR")
+        << QByteArray("T\rA,H,\"81\r01\"\rB,A,x") << "T | A,H,81 [incomplete] | B,A,x";
+    QTest::newRow("a quote opening the next line is no continuation")
+        << QByteArray("T\nA,H,\"00\n\"B\",A,x\n") << "T | A,H,00 [incomplete] | B,A,x";
     QTest::newRow("truncated record") << QByteArray("T\nA,H,00\nB,H\n") << "T | A,H,00 (incomplete)";
     QTest::newRow("empty") << QByteArray() << "(empty)";
     QTest::newRow("blank lines only") << QByteArray("\r\n \n") << "(empty)";
@@ -191,7 +205,18 @@ class CameraListsTest : public QObject {
     // Choosing an index that is not shown does nothing.
     lists.choose(1, 5);
     lists.choose(1, -1);
-    QCOMPARE(tx.txText(1), QString());
+    QCOMPARE(tx.txText(1), QStringLiteral("Outgoing"));
+  }
+
+  void aCommandCutOffAtItsLineEndIsOfferedMarked() {
+    CameraRig r;
+    writeFile(r.dir.path(), QStringLiteral("cut.ccl"), "Cut\rZoom,H,\"81 01\r04 FF\"\rStop,H,00\r");
+    CameraLists& lists = r.station->cameraLists();
+    lists.listFiles(0);
+    lists.choose(0, 0);
+    QCOMPARE(lists.items(0), (QStringList{"Zoom (Incomplete)", "Stop"}));
+    lists.choose(0, 0);
+    QCOMPARE(r.station->cameraTransmit().txText(0), QStringLiteral("81 01"));
   }
 
   void aFileThatCannotBeUsedIsShownAndTheFileNamesStay_data() {

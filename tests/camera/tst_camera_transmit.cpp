@@ -72,17 +72,31 @@ class CameraTransmitTest : public QObject {
         << QStringLiteral("x").repeated(79) << false << true << hexText(std::vector<std::uint8_t>(79, 'x')) + " 0D"
         << QStringLiteral("x").repeated(79);
     QTest::newRow("ascii 81 characters") << QStringLiteral("x").repeated(81) << false << false << kTooLong << "";
-    QTest::newRow("ascii without a single-byte code")
-        << QStringLiteral("5 \u20ac") << false << false
+    QTest::newRow("hex, a compatibility ligature is no digit")
+        << QStringLiteral("\uFB00") << true << false << kOdd << "";
+    QTest::newRow("hex, ligature beside a digit") << QStringLiteral("0\uFB00") << true << false << kBadDigit << "";
+    QTest::newRow("ascii Windows-1252 punctuation")
+        << QStringLiteral("\u20ac \u2019\u201c\u201d\u2013\u2014\u2026") << false << false << "80 20 92 93 94 96 97 85"
+        << QStringLiteral("\u20ac \u2019\u201c\u201d\u2013\u2014\u2026");
+    QTest::newRow("ascii, the code page's unassigned bytes as control characters")
+        << QStringLiteral("\u0081\u008d\u009d") << false << false << "81 8D 9D" << QStringLiteral("\u0081\u008d\u009d");
+    QTest::newRow("ascii, a control character whose byte holds another character")
+        << QStringLiteral("\u0080") << false << false
         << QStringLiteral(
-               "Bad ASCII TX String: The Character \"\u20ac\" (U+20AC) Has No Single-Byte Code And Cannot "
-               "Be Sent.")
+               "Bad ASCII TX String: The Character \"\u0080\" (U+0080) Has No Code In The Windows-1252 Code Page "
+               "And Cannot Be Sent.")
+        << "";
+    QTest::newRow("ascii without a code")
+        << QStringLiteral("5 \u0101") << false << false
+        << QStringLiteral(
+               "Bad ASCII TX String: The Character \"\u0101\" (U+0101) Has No Code In The Windows-1252 Code Page "
+               "And Cannot Be Sent.")
         << "";
     QTest::newRow("ascii outside the basic plane")
         << QStringLiteral("\U0001F600") << false << false
         << QStringLiteral(
-               "Bad ASCII TX String: The Character \"\U0001F600\" (U+1F600) Has No Single-Byte Code And "
-               "Cannot Be Sent.")
+               "Bad ASCII TX String: The Character \"\U0001F600\" (U+1F600) Has No Code In The Windows-1252 Code "
+               "Page And Cannot Be Sent.")
         << "";
   }
   void parsing() {

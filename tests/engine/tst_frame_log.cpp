@@ -4,10 +4,12 @@
 
 #include "FrameLog.h"
 #include "LinkRig.h"
+#include "ManualClock.h"
 #include "Replay.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +93,7 @@ class FrameLogTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("frames.log"));
     LinkRig r;
-    FrameLog log;
+    FrameLog log(r.clock);
     log.attach(r.link);
     QVERIFY(log.open(path));
     QVERIFY(r.open());
@@ -125,7 +127,8 @@ class FrameLogTest : public QObject {
 
   void unwritableFileIsRefused() {
     QTemporaryDir dir;
-    FrameLog log;
+    ManualClock clock;
+    FrameLog log(clock);
     QVERIFY(!log.open(dir.filePath(QStringLiteral("missing/frames.log"))));
     QVERIFY(!log.isOpen());
     QVERIFY(log.errorText().contains(QStringLiteral("missing/frames.log")));
@@ -141,7 +144,7 @@ class FrameLogTest : public QObject {
       r.unit.setAddress(4);
       r.link.UnitID = 4;
       r.unit.faults().noise = true;
-      FrameLog log;
+      FrameLog log(r.clock);
       log.attach(r.link);
       QVERIFY(log.open(path));
       QVERIFY(r.open());
@@ -160,7 +163,7 @@ class FrameLogTest : public QObject {
     desk.link.UnitID = 4;
     desk.unit.setReplay(std::move(*replay));
     const QString deskPath = dir.filePath(QStringLiteral("desk.log"));
-    FrameLog log;
+    FrameLog log(desk.clock);
     log.attach(desk.link);
     QVERIFY(log.open(deskPath));
     QVERIFY(desk.open());
@@ -172,6 +175,90 @@ class FrameLogTest : public QObject {
     QCOMPARE(desk.unit.replay()->remaining(), std::size_t(0));
     desk.clock.advanceMs(300);
     QCOMPARE(desk.link.icon(), LinkIcon::BrokenCable);
+  }
+
+  // A full file is kept as NAME.1 (the one before it goes) and NAME begins
+  // anew; no line is lost or cut across the two.
+  void fullFileStartsANewOne() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frames.log"));
+    ManualClock clock;
+    FrameLog log(clock);
+    constexpr qint64 kMax = 400;
+    log.setMaxBytes(kMax);
+    QVERIFY(log.open(path));
+    QStringList written;
+    for (int n = 0; n < 30; ++n) {
+      const LoggedFrame f{true, QByteArray::fromHex("0200") + char(n) + QByteArray::fromHex("03"), LrcCheck::None};
+      log.write(f);
+      written << formatLogLine(QDateTime::currentDateTime(), f).mid(24);  // without the time
+      QVERIFY(QFileInfo(path).size() <= kMax);
+    }
+    log.close();
+    const QStringList kept = fileLines(path + QStringLiteral(".1")), now = fileLines(path);
+    QVERIFY(!kept.isEmpty() && !now.isEmpty());
+    QVERIFY(QFileInfo(path + QStringLiteral(".1")).size() <= kMax);
+    QStringList both;
+    for (const QString& l : kept + now) both << l.mid(24);
+    QCOMPARE(both, written.mid(written.size() - both.size()));
+    QVERIFY2(both.size() < written.size(), "the file before NAME.1 is gone");
+    QVERIFY(!QFile::exists(path + QStringLiteral(".2")));
+  }
+
+  // Past the rate, bad frames are summed up once a second; frames sent and
+  // good replies still have their lines; one by one again when the flood ends.
+  void floodOfBadFramesIsSummedUp() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frames.log"));
+    ManualClock clock;
+    FrameLog log(clock);
+    QVERIFY(log.open(path));
+    const LoggedFrame bad{false, QByteArray::fromHex("060003"), LrcCheck::Failed};
+    const LoggedFrame noise{false, QByteArray::fromHex("42"), LrcCheck::None};
+    const LoggedFrame tx{true, QByteArray::fromHex("0200310003"), LrcCheck::None};
+    for (int n = 0; n < kBadFramesPerSecond; ++n) log.write(bad);
+    QCOMPARE(fileLines(path).size(), kBadFramesPerSecond);
+    for (int n = 0; n < 3000; ++n) log.write(bad);
+    log.write(noise);
+    log.write(tx);
+    clock.advanceMs(999);
+    QStringList lines = fileLines(path);
+    QCOMPARE(lines.size(), kBadFramesPerSecond + 1);
+    QVERIFY(parseLogLine(lines.back())->tx);
+    clock.advanceMs(1);
+    lines = fileLines(path);
+    QCOMPARE(lines.size(), kBadFramesPerSecond + 2);
+    QVERIFY2(lines.back().endsWith(QStringLiteral(" RX 3001 frames with a bad LRC, 9001 bytes")),
+             qPrintable(lines.back()));
+    QVERIFY(isSummaryLine(lines.back()) && !parseLogLine(lines.back()));
+    // Still a flood in the next second: summed up again; a quiet second after it ends the summing.
+    for (int n = 0; n < 2 * kBadFramesPerSecond; ++n) log.write(bad);
+    clock.advanceMs(1000);
+    log.write(bad);
+    clock.advanceMs(1000);
+    lines = fileLines(path);
+    QCOMPARE(lines.size(), kBadFramesPerSecond + 4);
+    QVERIFY(lines[lines.size() - 2].endsWith(QStringLiteral(" 2000 frames with a bad LRC, 6000 bytes")));
+    QVERIFY(lines.back().endsWith(QStringLiteral(" 1 frames with a bad LRC, 3 bytes")));
+    log.write(bad);
+    QCOMPARE(parseLogLine(fileLines(path).back()), bad);
+    // Closing writes what is summed so far (the second holds 1000 lines, counting the one above).
+    for (int n = 0; n < 2 * kBadFramesPerSecond; ++n) log.write(bad);
+    log.close();
+    QVERIFY(fileLines(path).back().endsWith(QStringLiteral(" 1001 frames with a bad LRC, 3003 bytes")));
+  }
+
+  // A replay reads a summary line as silence: the unit said nothing it will say again.
+  void replayReadsSummaryLinesAsSilence() {
+    const QString t = QStringLiteral("2026-12-21T13:50:01.123 ");
+    const QString log = t + "TX 02 00 31 03\n" + t + "RX 4000 frames with a bad LRC, 12000 bytes\n" + t +
+                        "TX 02 00 32 03\n" + t + "RX 06 00 32 03 LRC held\n";
+    QString error;
+    auto replay = sim::Replay::fromLog(log, &error);
+    QVERIFY2(replay, qPrintable(error));
+    QCOMPARE(replay->next(), std::vector<std::uint8_t>{});
+    QCOMPARE(replay->next(), (std::vector<std::uint8_t>{0x06, 0x00, 0x32, 0x03}));
+    QVERIFY(!replay->next());
   }
 
   void replayRefusesWhatIsNoLog_data() {

@@ -1,6 +1,7 @@
 // The shipped help texts read completely, and a help file that is missing or
 // not RTF gives the operator's message and leaves the shown text alone.
 
+#include "FileKinds.h"
 #include "HelpViewer.h"
 #include "RtfReader.h"
 #include "TestSupport.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 using namespace vt;
+
+Q_DECLARE_METATYPE(vt::test::FileKind)
 
 namespace {
 
@@ -98,16 +101,20 @@ class HelpFilesTest : public QObject {
     QVERIFY(viewer.document()->toPlainText().startsWith(caption));
   }
 
-  // Missing, unreadable or not RTF: the message, and the text shown before stays.
+  // Missing, unreadable or not RTF: the message with the file and the
+  // reason, and the text shown before stays.
   void badFileKeepsTheShownText_data() {
     QTest::addColumn<QByteArray>("contents");  // of "Tour Help.RTF"; null: no file
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("not RTF") << QByteArray("Tour help as plain text");
-    QTest::newRow("nested too deep") << QByteArray("{\\rtf1 ") + QByteArray(rtf::kMaxGroupDepth + 1, '{');
-    QTest::newRow("a folder by that name") << QByteArray("folder");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << QByteArray() << "Tour Help.RTF does not exist.";
+    QTest::newRow("not RTF") << QByteArray("Tour help as plain text") << "Tour Help.RTF: The document is not in RTF";
+    QTest::newRow("nested too deep") << QByteArray("{\\rtf1 ") + QByteArray(rtf::kMaxGroupDepth + 1, '{')
+                                     << "nests its groups more than";
+    QTest::newRow("a folder by that name") << QByteArray("folder") << "Tour Help.RTF is a folder.";
   }
   void badFileKeepsTheShownText() {
     QFETCH(QByteArray, contents);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     QVERIFY(QFile::copy(QDir(QStringLiteral(VANTELOR_HELP_DIR)).filePath(helpFileOf(HelpTopic::Camera).fileName),
                         dir.filePath(helpFileOf(HelpTopic::Camera).fileName)));
@@ -128,13 +135,45 @@ class HelpFilesTest : public QObject {
     QCOMPARE(opened.count(), 0);
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("Could Not Open Help File"));
-    QCOMPARE(failed.at(0).at(1).toString(),
-             QStringLiteral("There was a problem opening the RTF help file. Please be sure it is in the same "
-                            "directory as your application."));
+    const QString text = failed.at(0).at(1).toString();
+    QVERIFY2(text.startsWith(QStringLiteral("There was a problem opening the RTF help file. Please be sure it is in "
+                                            "the same directory as your application.\n\n")) &&
+                 text.contains(why),
+             qPrintable(text));
     QCOMPARE(viewer.document(), shown);
     QCOMPARE(viewer.caption(), QStringLiteral("Camera Control And Configuration"));
     viewer.open(HelpTopic::Camera);
     QCOMPARE(opened.count(), 1);
+  }
+
+  // Whatever stands under the help file's name, opening it never waits: what
+  // is not a readable regular file within the reader's bound gives the message.
+  void fileKinds_data() {
+    QTest::addColumn<vt::test::FileKind>("kind");
+    QTest::addColumn<QString>("why");
+    for (const auto& r : vt::test::fileKindRows()) QTest::newRow(r.name) << r.kind << QString::fromLatin1(r.why);
+  }
+  void fileKinds() {
+    QFETCH(vt::test::FileKind, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(helpFileOf(HelpTopic::Tour).fileName);
+    QVERIFY(vt::test::makeFileKind(path, kind, "{\\rtf1 Tours}", rtf::kMaxInputBytes));
+    HelpViewer viewer({dir.path()});
+    QSignalSpy failed(&viewer, &HelpViewer::failed);
+    {
+      vt::test::AsOrdinaryUser user(vt::test::needsOrdinaryUser(kind));
+      VT_REQUIRE_ORDINARY_USER(user);
+      viewer.open(HelpTopic::Tour);
+    }
+    if (why.isEmpty()) {
+      QCOMPARE(failed.count(), 0);
+      QCOMPARE(viewer.document()->toPlainText(), QStringLiteral("Tours"));
+      return;
+    }
+    QCOMPARE(failed.count(), 1);
+    const QString text = failed.at(0).at(1).toString();
+    QVERIFY2(text.contains(path + QLatin1Char(' ')) && text.contains(why), qPrintable(text));
   }
 };
 

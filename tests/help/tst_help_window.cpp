@@ -3,7 +3,6 @@
 // for a missing file; against a station in virtual time.
 
 #include "HelpBox.h"
-#include "HelpButton.h"
 #include "MainWindow.h"
 #include "ManualClock.h"
 #include "Station.h"
@@ -97,32 +96,33 @@ class HelpWindowTest : public QObject {
   }
 
   void helpButtonsOpenTheirText_data() {
-    QTest::addColumn<HelpTopic>("topic");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("title");
-    QTest::newRow("camera") << HelpTopic::Camera << "SerHelpBut"
+    QTest::addColumn<int>("tab");
+    QTest::newRow("camera") << "SerHelpBut"
                             << "Camera Help"
                             << "Display The Camera Control \"Help\" Window"
-                            << "Camera Control And Configuration";
-    QTest::newRow("tour") << HelpTopic::Tour << "TourHelpBut"
+                            << "Camera Control And Configuration" << int(TabCamera);
+    QTest::newRow("tour") << "TourHelpBut"
                           << "Tour Help"
                           << "Display The Tour \"Help\" Window"
-                          << "Tour Setup";
+                          << "Tour Setup" << int(TabTours);
   }
   void helpButtonsOpenTheirText() {
-    QFETCH(HelpTopic, topic);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, tip);
     QFETCH(QString, title);
+    QFETCH(int, tab);
     HelpRig r({HelpTopic::Camera, HelpTopic::Tour});
-    std::unique_ptr<QPushButton> b(helpButton(*r.station, topic));
-    QCOMPARE(b->objectName(), name);
+    // The button stands on its tab.
+    auto* b = r.window->tabPage(tab)->findChild<QPushButton*>(name);
+    QVERIFY(b);
     QCOMPARE(b->text(), caption);
     QCOMPARE(b->toolTip(), tip);
-    b->click();
+    emit b->clicked();  // the tabs take clicks only once the station is online
     QVERIFY(r.box() && r.box()->isVisible());
     QCOMPARE(r.box()->windowTitle(), title);
   }
@@ -137,7 +137,8 @@ class HelpWindowTest : public QObject {
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Could Not Open Help File"));
     QCOMPARE(box->text(), QStringLiteral("There was a problem opening the RTF help file. Please be sure it is in the "
-                                         "same directory as your application."));
+                                         "same directory as your application.\n\n%1 does not exist.")
+                              .arg(QDir(r.program.path()).filePath(helpFileOf(HelpTopic::Tour).fileName)));
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QVERIFY(!r.box());
     box->accept();

@@ -151,7 +151,7 @@ class InstallTest : public QObject {
 
     QStringList shown;
     for (const CclFile& file : listCclFiles(folders, {QString(), QStringLiteral("share")})) {
-      QVERIFY(readCclFile(file).has_value());
+      QVERIFY(readCclFile(file).ok());
       shown << file.shown;
     }
     QCOMPARE(shown, QDir(QStringLiteral(VANTELOR_CCL_DIR))

@@ -253,8 +253,25 @@ class SettingsTest : public QObject {
     QTest::newRow("CRLF kept") << QByteArray("[Ports]\r\nCOM1=x\r\n") << "Factory/Password"
                                << "4711" << QByteArray("[Ports]\r\nCOM1=x\r\n\r\n[Factory]\r\nPassword=4711\r\n");
     // Found by the settings fuzzer: the added section must be found again.
+    // A file whose lines end in a CR alone keeps them, and the lines added end so too.
     QTest::newRow("CR-only line ends") << QByteArray("a=1\r\r") << "Link/Simulate"
-                                       << "true" << QByteArray("a=1\r\r\n\n[Link]\nSimulate=true\n");
+                                       << "true" << QByteArray("a=1\r\r[Link]\rSimulate=true\r");
+    QTest::newRow("CR-only, changed in place")
+        << QByteArray("[Ports]\rCOM1=x\r[Link]\rSimulate=false\r; end\r") << "Link/Simulate"
+        << "true" << QByteArray("[Ports]\rCOM1=x\r[Link]\rSimulate=true\r; end\r");
+    QTest::newRow("CR-only, added to its section")
+        << QByteArray("[Link]\rOther=1\r\r[Ports]\rCOM1=x") << "Link/Simulate"
+        << "true" << QByteArray("[Link]\rOther=1\rSimulate=true\r\r[Ports]\rCOM1=x");
+    // Lines of white space at the end stay where they are, whatever the
+    // white space (\240 and \205 are Latin-1 no-break space and next line).
+    QTest::newRow("trailing blank lines kept")
+        << QByteArray("[Ports]\nCOM1=x\n\n \t\n\n") << "Link/Simulate"
+        << "true" << QByteArray("[Ports]\nCOM1=x\n\n \t\n\n[Link]\nSimulate=true\n");
+    QTest::newRow("trailing Latin-1 white space kept")
+        << QByteArray("[Ports]\r\nCOM1=x\r\n\240\r\n\205\r\n") << "Link/Simulate"
+        << "true" << QByteArray("[Ports]\r\nCOM1=x\r\n\240\r\n\205\r\n[Link]\r\nSimulate=true\r\n");
+    QTest::newRow("last line without an end") << QByteArray("[Ports]\r\nCOM1=x") << "Ports/COM2"
+                                              << "y" << QByteArray("[Ports]\r\nCOM1=x\r\nCOM2=y\r\n");
     QTest::newRow("mixed line ends") << QByteArray("[Ports]\nCOM1=x\r\n") << "Link/Simulate"
                                      << "true" << QByteArray("[Ports]\nCOM1=x\r\n\n[Link]\nSimulate=true\n");
     QTest::newRow("CRLF, changed in place") << QByteArray("[Link]\r\nSimulate=false\r\n") << "Link/Simulate"

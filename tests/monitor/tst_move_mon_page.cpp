@@ -2,12 +2,16 @@
 // the newest row selected, the count and the deviations.
 
 #include "Bytes.h"
+#include "ColumnFont.h"
+#include "Columns.h"
 #include "MoveMonitor.h"
 #include "MoveRow.h"
 #include "StatusModel.h"
 #include "TestSupport.h"
 #include "WindowRig.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +46,21 @@ class MoveMonPageTest : public QObject {
  private slots:
   void init() { vt::test::failOnAnyWarning(); }
 
+  // The lists' font is one that draws every character at one width, found by
+  // measuring, never a stand-in that only carries a monospaced name.
+  void theColumnFontIsMeasuredNotNamed() {
+    QFont proportional(QStringLiteral("sans-serif"));
+    proportional.setStyleHint(QFont::SansSerif);
+    QVERIFY(!pages::keepsColumns(proportional));
+    const QFont f = pages::columnFont();
+    QVERIFY(pages::keepsColumns(f));
+    QCOMPARE(f.pointSizeF(), 8.25);
+    const QString family = QFontInfo(f).family();
+    QVERIFY2(pages::columnFontCandidates().contains(family) ||
+                 family == QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(),
+             qPrintable(family));
+  }
+
   void showsTheMonitor() {
     WindowRig r;
     MoveMonitor& m = r.station->moveMonitor();
@@ -52,7 +71,6 @@ class MoveMonPageTest : public QObject {
              QStringLiteral("Clears The Movement Monitor List"));
     QCOMPARE(label(r, "MoveCountLabel"), QStringLiteral("Moves"));
     QCOMPARE(label(r, "Label6"), QStringLiteral("Max Pan"));
-    QVERIFY(QFontInfo(list->font()).fixedPitch());
 
     QVERIFY(r.goOnline());
     // Reports come in below without virtual time passing, so no poll reply mixes in.
@@ -62,6 +80,8 @@ class MoveMonPageTest : public QObject {
     m.positionReported(9.8f, 5.1f);
     m.destinationReported(20, 6);
     QCOMPARE(rows(list), QStringList(m.rows().begin(), m.rows().end()));
+    QVERIFY(vt::test::keepsColumns(list));
+    QVERIFY(vt::test::keepsColumns(r.find<QLabel>(QStringLiteral("MoveListHeadings"))));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(label(r, "MoveCountLabel"), QStringLiteral("2 Moves"));

@@ -3,6 +3,7 @@
 // `vantelor-sim --replay` answers the station from a frame log (and refuses
 // a file that is none).
 
+#include "FileKinds.h"
 #include "FrameLog.h"
 #include "LinkEngine.h"
 #include "SerialPortCtl.h"
@@ -13,6 +14,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(vt::test::FileKind)
 
 using namespace vt;
 
@@ -91,6 +94,28 @@ class PtyLinkToolsTest : public QObject {
     QVERIFY(sim.waitForFinished(10000));
     QCOMPARE(sim.exitCode(), 2);
     QVERIFY(QString::fromLocal8Bit(sim.readAllStandardError()).contains(QStringLiteral("line 1 is not a line")));
+  }
+
+  // A replay log that is no regular file is refused at once, never waited on or read without end.
+  void replayRefusesWhatIsNoFile_data() {
+    QTest::addColumn<vt::test::FileKind>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("pipe") << vt::test::FileKind::Pipe << "is a named pipe";
+    QTest::newRow("device") << vt::test::FileKind::Device << "which is a character device";
+    QTest::newRow("folder") << vt::test::FileKind::Folder << "is a folder";
+  }
+  void replayRefusesWhatIsNoFile() {
+    QFETCH(vt::test::FileKind, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("field.log"));
+    QVERIFY(vt::test::makeFileKind(log, kind, QByteArray(), 0));
+    QProcess sim;
+    sim.start(qEnvironmentVariable("VANTELOR_SIM_BIN"), {QStringLiteral("--replay"), log});
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitCode(), 2);
+    const QString said = QString::fromLocal8Bit(sim.readAllStandardError());
+    QVERIFY2(said.contains(log + QLatin1Char(' ')) && said.contains(why), qPrintable(said));
   }
 };
 

@@ -19,6 +19,14 @@ struct Online : SetupRig {
     link.startPolling();
     clock.advanceMs(250);
   }
+  // The payloads of the one-shot commands with this opcode, without address, LRC and ETX.
+  QStringList payloads(std::uint8_t opcode) {
+    clock.advanceMs(300);
+    QStringList out;
+    for (const auto& f : sent)
+      if (!f.poll && f.opcode == opcode) out << f.dump.mid(6, f.dump.size() - 12);
+    return out;
+  }
   // The frames written from now on (polls as "poll ADDRESS").
   QStringList framesFrom(std::size_t first) const {
     QStringList out;
@@ -74,6 +82,68 @@ class SetupLinkTest : public QObject {
     }
     r.clock.advanceMs(200);
     QCOMPARE(r.commandDumps().back(), frame);
+  }
+
+  // A reply the bar cannot take is shown marked, and Set sends nothing until the operator moves the bar.
+  void aValueTheBarCannotTakeHoldsItsSetUntilTheBarIsMoved() {
+    Online r;
+    r.reply(QStringLiteral("9F 64"));  // ID 100
+    QCOMPARE(r.identity.newId().value, 99);
+    QCOMPARE(r.identity.newId().label, QStringLiteral("100 !"));
+    r.identity.setIdAddressed();
+    r.identity.setIdBroadcast();
+    QCOMPARE(r.payloads(0x9F), QStringList());
+    r.identity.setNewId(42);
+    QCOMPARE(r.identity.newId().label, QStringLiteral("42"));
+    r.identity.setIdAddressed();
+    QCOMPARE(r.payloads(0x9F), QStringList{"9F 2A"});
+
+    r.reply(QStringLiteral("A1 32 00 64 00"));  // pan rates 50 and 100, both below their bars
+    r.factory.setStepRates(0);
+    r.factory.setBar(FactorySettings::PanMax, 1000);
+    r.factory.setStepRates(0);  // the minimum still holds what it cannot take
+    QCOMPARE(r.payloads(0xA1), QStringList());
+    r.factory.setBar(FactorySettings::PanMin, 200);
+    r.factory.setStepRates(0);
+    QCOMPARE(r.payloads(0xA1), QStringList{"A1 00 C8 00 E8 1B 03"});
+
+    r.reply(QStringLiteral("A3 00 00 00 D0 07 10 0E DC 05 DC 05"));  // pan UP 0
+    r.factory.setEncoderSetup();
+    QCOMPARE(r.payloads(0xA3), QStringList());
+    r.factory.setBar(FactorySettings::PanUp, 1);
+    r.factory.setEncoderSetup();
+    QCOMPARE(r.payloads(0xA3), QStringList{"A3 00 01 00 D0 07 10 0E DC 05 DC 05"});
+  }
+
+  // An inverted pair from the unit is shown as it came and never sent back;
+  // the operator's moves keep the pair in order both ways.
+  void stepRatesStayInOrderBothWays() {
+    Online r;
+    r.reply(QStringLiteral("A2 B0 0A F4 01"));  // tilt minimum 2736 above its maximum 500
+    QCOMPARE(r.factory.bar(FactorySettings::TiltMin).label, QStringLiteral("2736 !"));
+    QCOMPARE(r.factory.bar(FactorySettings::TiltMax).label, QStringLiteral("500"));
+    r.factory.setStepRates(1);
+    QCOMPARE(r.payloads(0xA2), QStringList());
+    r.factory.setBar(FactorySettings::TiltMax, 300);  // stops just above the minimum
+    QCOMPARE(r.factory.bar(FactorySettings::TiltMax).value, 2737);
+    QCOMPARE(r.factory.bar(FactorySettings::TiltMin).label, QStringLiteral("2736"));
+    r.factory.setStepRates(1);
+    QCOMPARE(r.payloads(0xA2), QStringList{"A2 00 B0 0A B1 0A"});
+
+    r.factory.setBar(FactorySettings::PanMax, 500);
+    r.factory.setBar(FactorySettings::PanMin, 500);  // the minimum stops one below
+    QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 499);
+    r.factory.setBar(FactorySettings::PanMax, 300);  // the maximum stops one above
+    QCOMPARE(r.factory.bar(FactorySettings::PanMax).value, 500);
+    QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 499);
+    r.factory.setBar(FactorySettings::PanMin, 30000);
+    QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 499);
+    r.reply(QStringLiteral("A1 30 75 30 75"));         // both 30000
+    r.factory.setBar(FactorySettings::PanMax, 20000);  // a maximum at its end pushes the minimum down
+    QCOMPARE(r.factory.bar(FactorySettings::PanMax).value, 30000);
+    QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 29999);
+    r.factory.setStepRates(0);
+    QCOMPARE(r.payloads(0xA1), QStringList{"A1 00 2F 75 30 75"});
   }
 
   void profileSetAfterAReadSendsStartSpeedWithoutItsHighBit() {

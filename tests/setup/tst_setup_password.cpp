@@ -1,6 +1,7 @@
 // The factory password: kept as a salted key in VANTELOR.INI, compared
 // without regard to letter case, changed once unlocked, and a missing or
-// damaged entry falling back to the default without a write to the file.
+// damaged entry falling back to the default without a write to the file:
+// silently when there is none, with one notice when it is damaged.
 
 #include "FactoryPassword.h"
 #include "StationConfig.h"
@@ -25,12 +26,11 @@ struct Rig {
 
   // A fresh station on the same folder, as after a restart.
   std::optional<QString> restart() {
-    const bool fresh = !QFile::exists(dir.filePath(QStringLiteral("VANTELOR.INI")));
     password.reset();
     config = std::make_unique<StationConfig>(dir.path());
     config->load();
     password = std::make_unique<FactoryPassword>(*config);
-    return password->load(fresh);
+    return password->load();
   }
 
   void writeIni(const QByteArray& text) {
@@ -105,44 +105,67 @@ class FactoryPasswordTest : public QObject {
     QVERIFY(!r.ini().contains(kShipped.toLatin1()));
   }
 
-  void missingOrDamagedEntryFallsBackToTheDefaultAndSaysSoOnce_data() {
-    QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<QString>("says");
-    const QByteArray ports = "[Ports]\nCOM1=/dev/ttyS0\n";
-    QTest::newRow("missing") << ports << "holds no factory password";
-    QTest::newRow("empty") << ports + "[Factory]\nPassword=\n"
-                           << "holds no factory password";
-    QTest::newRow("in the clear") << ports + "[Factory]\nPassword=letmein\n"
-                                  << "damaged";
-    QTest::newRow("cut short") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$HITu9w8ju5xT5n3V3DQgyQ==\n"
-                               << "damaged";
-    QTest::newRow("bad base64") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$****$****\n"
-                                << "damaged";
-    QTest::newRow("key too short") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$AAAA$AAAA\n"
-                                   << "damaged";
-    QTest::newRow("no iterations") << ports + "[Factory]\nPassword=pbkdf2-sha256$0$AAAAAAAA$" +
-                                          QByteArray(32, 'A').toBase64() + "\n"
-                                   << "damaged";
+  // An entry of the right shape that asks for this many iterations.
+  static QByteArray entryWithIterations(int iterations) {
+    return "pbkdf2-sha256$" + QByteArray::number(iterations) + "$AAAAAAAAAAAAAAAAAAAAAA==$" +
+           QByteArray(32, 'A').toBase64();
   }
-  void missingOrDamagedEntryFallsBackToTheDefaultAndSaysSoOnce() {
+
+  void missingOrDamagedEntryFallsBackToTheDefault_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray ports = "[Ports]\nCOM1=/dev/ttyS0\n";
+    QTest::newRow("missing, beside other settings") << ports << false;
+    QTest::newRow("empty") << ports + "[Factory]\nPassword=\n" << false;
+    QTest::newRow("in the clear") << ports + "[Factory]\nPassword=letmein\n" << true;
+    QTest::newRow("cut short") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$HITu9w8ju5xT5n3V3DQgyQ==\n" << true;
+    QTest::newRow("bad base64") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$****$****\n" << true;
+    QTest::newRow("key too short") << ports + "[Factory]\nPassword=pbkdf2-sha256$10000$AAAA$AAAA\n" << true;
+    QTest::newRow("no iterations") << ports + "[Factory]\nPassword=" + entryWithIterations(0) + "\n" << true;
+    QTest::newRow("ten million iterations") << ports + "[Factory]\nPassword=" + entryWithIterations(10'000'000) + "\n"
+                                            << true;
+    QTest::newRow("just above the station's counts")
+        << ports + "[Factory]\nPassword=" + entryWithIterations(FactoryPassword::kMaxIterations + 1) + "\n"
+        << true;
+    QTest::newRow("just below the station's counts")
+        << ports + "[Factory]\nPassword=" + entryWithIterations(FactoryPassword::kMinIterations - 1) + "\n"
+        << true;
+  }
+  void missingOrDamagedEntryFallsBackToTheDefault() {
     QFETCH(QByteArray, ini);
-    QFETCH(QString, says);
+    QFETCH(bool, damaged);
     Rig r;
     r.writeIni(ini);
     const auto first = r.restart();
-    QVERIFY(first);
-    QVERIFY2(first->contains(says), qPrintable(*first));
+    QCOMPARE(bool(first), damaged);
+    QCOMPARE(r.password->notice(), first.value_or(QString()));
+    if (damaged) QVERIFY2(first->contains(QStringLiteral("damaged")), qPrintable(*first));
     QVERIFY(r.password->unlock(kShipped));
     QCOMPARE(r.ini(), ini);  // the default stands in memory; the file stays as the operator left it
-    // Said at each start while the file lacks a good entry; once the
-    // operator sets a password, the file holds it and a start is silent.
-    QVERIFY(r.restart());
-    QVERIFY(r.password->unlock(kShipped));
+    // Once the operator sets a password, the file holds it and a start is silent.
     QVERIFY(r.password->change(QStringLiteral("Neu"), QStringLiteral("Neu")));
+    QCOMPARE(r.password->notice(), QString());
     QVERIFY(r.ini().startsWith(ini.left(ini.indexOf("[Factory]"))));
     QVERIFY(!r.restart());
     QVERIFY(!r.password->unlock(kShipped));
     QVERIFY(r.password->unlock(QStringLiteral("neu")));
+  }
+
+  // Entries the station wrote with any count it accepts open with their password.
+  void entriesWithinTheStationsCountsAreKept_data() {
+    QTest::addColumn<int>("iterations");
+    QTest::newRow("fewest") << FactoryPassword::kMinIterations;
+    QTest::newRow("as written") << FactoryPassword::kIterations;
+    QTest::newRow("most") << FactoryPassword::kMaxIterations;
+  }
+  void entriesWithinTheStationsCountsAreKept() {
+    QFETCH(int, iterations);
+    Rig r;
+    r.writeIni("[Factory]\nPassword=" + FactoryPassword::makeEntry(QStringLiteral("Mine"), iterations).toLatin1() +
+               "\n");
+    QVERIFY(!r.restart());
+    QVERIFY(!r.password->unlock(kShipped));
+    QVERIFY(r.password->unlock(QStringLiteral("mine")));
   }
 };
 

@@ -170,8 +170,8 @@ class SetupRepliesTest : public QObject {
     QTest::addColumn<QString>("label");
     QTest::newRow("7") << 7 << 7 << "7";
     QTest::newRow("99") << 99 << 99 << "99";
-    QTest::newRow("100 leaves the bar at 99") << 100 << 99 << "100";
-    QTest::newRow("255") << 255 << 99 << "255";
+    QTest::newRow("100 leaves the bar at 99, marked") << 100 << 99 << "100 !";
+    QTest::newRow("255") << 255 << 99 << "255 !";
   }
   void unitIdReply() {
     QFETCH(int, byte);
@@ -193,10 +193,10 @@ class SetupRepliesTest : public QObject {
     QTest::addColumn<int>("maxBar");
     QTest::addColumn<QString>("maxLabel");
     QTest::newRow("in order, right after start-up") << 500 << 1000 << 500 << "500" << 1000 << "1000";
-    QTest::newRow("min above max") << 1000 << 500 << 499 << "499" << 500 << "500";
-    QTest::newRow("min equal to max") << 700 << 700 << 699 << "699" << 700 << "700";
-    QTest::newRow("below the bars") << 50 << 100 << 115 << "50" << 116 << "100";
-    QTest::newRow("above the bars") << 40000 << 40000 << 29999 << "29999" << 30000 << "40000";
+    QTest::newRow("min above max, as reported") << 1000 << 500 << 1000 << "1000 !" << 500 << "500";
+    QTest::newRow("min equal to max") << 700 << 700 << 700 << "700 !" << 700 << "700";
+    QTest::newRow("below the bars") << 50 << 100 << 115 << "50 !" << 116 << "100 !";
+    QTest::newRow("above the bars") << 40000 << 40000 << 30000 << "40000 !" << 30000 << "40000 !";
     QTest::newRow("both at the top") << 29999 << 30000 << 29999 << "29999" << 30000 << "30000";
   }
   void stepRatesReply() {
@@ -224,18 +224,6 @@ class SetupRepliesTest : public QObject {
     }
   }
 
-  void minimumIsKeptBelowMaximumOnlyWhenTheMinimumMoves() {
-    SetupRig r;
-    r.factory.setBar(FactorySettings::PanMax, 500);
-    r.factory.setBar(FactorySettings::PanMin, 500);
-    QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 499);
-    QCOMPARE(r.factory.bar(FactorySettings::PanMin).label, QStringLiteral("499"));
-    r.factory.setBar(FactorySettings::PanMax, 300);  // the maximum may go below without touching the minimum
-    QCOMPARE(r.factory.bar(FactorySettings::PanMax).value, 300);
-    QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 499);
-    QCOMPARE(r.factory.bar(FactorySettings::TiltMin).value, 115);
-  }
-
   void maximumRateReplies_data() {
     QTest::addColumn<QString>("reply");
     QTest::newRow("98") << "98 64 C8";
@@ -247,10 +235,11 @@ class SetupRepliesTest : public QObject {
     r.reply(reply);
     // 100 is below the bars' 116: the bar stands at its end, the label tells what came.
     QCOMPARE(r.factory.bar(FactorySettings::PanMax).value, 116);
-    QCOMPARE(r.factory.bar(FactorySettings::PanMax).label, QStringLiteral("100"));
+    QCOMPARE(r.factory.bar(FactorySettings::PanMax).label, QStringLiteral("100 !"));
     QCOMPARE(r.factory.bar(FactorySettings::TiltMax).value, 200);
     QCOMPARE(r.factory.bar(FactorySettings::TiltMax).label, QStringLiteral("200"));
     QCOMPARE(r.factory.bar(FactorySettings::PanMin).value, 115);
+    QCOMPARE(r.factory.bar(FactorySettings::TiltMin).label, QStringLiteral("0"));
   }
 
   void encoderSetupReply_data() {
@@ -261,15 +250,15 @@ class SetupRepliesTest : public QObject {
     QTest::newRow("flags 05") << "A3 05 D0 07 D0 07 10 0E DC 05 DC 05"
                               << "101"
                               << "2000 2000 3600 1500 1500"
-                              << "2000 2000 3600 1500 1500";
+                              << "2000|2000|3600|1500|1500";
     QTest::newRow("other flag bits ignored") << "A3 FA 01 00 01 00 00 00 01 00 01 00"
                                              << "010"
                                              << "1 1 0 1 1"
-                                             << "1 1 0 1 1";
+                                             << "1|1|0|1|1";
     QTest::newRow("0 and above 32767") << "A3 00 00 00 FF FF FF FF 00 80 FF 7F"
                                        << "000"
                                        << "1 32767 32767 32767 32767"
-                                       << "0 65535 65535 32768 32767";
+                                       << "0 !|65535 !|65535 !|32768 !|32767";
   }
   void encoderSetupReply() {
     QFETCH(QString, reply);
@@ -288,7 +277,7 @@ class SetupRepliesTest : public QObject {
       l << r.factory.bar(bar).label;
     }
     QCOMPARE(b.join(QLatin1Char(' ')), bars);
-    QCOMPARE(l.join(QLatin1Char(' ')), labels);
+    QCOMPARE(l.join(QLatin1Char('|')), labels);
   }
 
   void directionBitsReply_data() {
@@ -319,18 +308,20 @@ class SetupRepliesTest : public QObject {
     QTest::newRow("day after the last") << 29 << 2 << 2023 << QDate(2023, 3, 1);
     QTest::newRow("31 December") << 31 << 12 << 2006 << QDate(2006, 12, 31);
     QTest::newRow("month 13 day 31") << 31 << 13 << 2006 << QDate(2007, 1, 31);
-    QTest::newRow("month 0 and day 0") << 0 << 0 << 2006 << QDate();
-    QTest::newRow("month 13 and day 0") << 0 << 13 << 2006 << QDate();
-    QTest::newRow("month 14") << 1 << 14 << 2006 << QDate();
-    QTest::newRow("day 33 of January") << 33 << 1 << 2006 << QDate();
-    QTest::newRow("day 31 of February") << 31 << 2 << 2024 << QDate();
+    QTest::newRow("month 0 and day 0") << 0 << 0 << 2006 << QDate(2005, 11, 30);
+    QTest::newRow("month 13 and day 0") << 0 << 13 << 2006 << QDate(2006, 12, 31);
+    QTest::newRow("month 14") << 1 << 14 << 2006 << QDate(2007, 2, 1);
+    QTest::newRow("day 33 of January") << 33 << 1 << 2006 << QDate(2006, 2, 2);
+    QTest::newRow("day 31 of February, leap year") << 31 << 2 << 2024 << QDate(2024, 3, 2);
+    QTest::newRow("day 31 of February") << 31 << 2 << 2023 << QDate(2023, 3, 3);
+    QTest::newRow("day 255 of month 255") << 255 << 255 << 2255 << QDate(2276, 11, 10);
   }
   void firmwareDate() {
     QFETCH(int, day);
     QFETCH(int, month);
     QFETCH(int, year);
     QFETCH(QDate, date);
-    QCOMPARE(vt::firmwareDate(day, month, year).value_or(QDate()), date);
+    QCOMPARE(vt::firmwareDate(day, month, year), date);
   }
 
   void firmwareText_data() {
@@ -342,8 +333,10 @@ class SetupRepliesTest : public QObject {
                                       << "Rev 2.5  1/1/23";
     QTest::newRow("month 13") << "9A 01 00 0A 0D 06"
                               << "Rev 1.0  1/10/07";
-    QTest::newRow("raw numbers") << "9A 03 01 00 00 06"
-                                 << "Rev 3.1  day 0 month 0 year 2006";
+    QTest::newRow("day and month both out of range") << "9A 03 01 00 00 06"
+                                                     << "Rev 3.1  11/30/05";
+    QTest::newRow("day 31 of February") << "9A 03 01 1F 02 18"
+                                        << "Rev 3.1  3/2/24";
   }
   void firmwareText() {
     QFETCH(QString, reply);

@@ -146,6 +146,10 @@ class SimPtyTest : public QObject {
       QVERIFY(openPort(port, sim.device()));
       QCOMPARE(ask(port, hex("41 05 85 FF 20 00")), RxOutcome::Good);  // preset 5 at -12.3 / 3.2
       QCOMPARE(ask(port, hex("80 64 00 00 00")), RxOutcome::Good);     // pan offset 10.0
+      QCOMPARE(ask(port, hex("96 07")), RxOutcome::Good);              // comm timeout 7 s
+      QCOMPARE(ask(port, hex("52 01 05 0A")), RxOutcome::Good);        // tour 2: preset 5 for 10 s
+      QCOMPARE(ask(port, hex("63 4C")), RxOutcome::Good);              // power-up: camera 2 powered only
+      QCOMPARE(ask(port, hex("63 0D")), RxOutcome::Good);
       sim.command("quit");
       QVERIFY(sim.process().waitForFinished(3000));
     }
@@ -158,6 +162,12 @@ class SimPtyTest : public QObject {
       QCOMPARE(hexText(std::span(rx).first(10)), QStringLiteral("40 05 E9 FF 20 00 00 00 00 00"));
       QCOMPARE(ask(port, hex("85")), RxOutcome::Good);
       QCOMPARE(hexText(std::span(rx).first(5)), QStringLiteral("85 64 00 00 00"));
+      QCOMPARE(ask(port, hex("96 80")), RxOutcome::Good);
+      QCOMPARE(hexText(std::span(rx).first(2)), QStringLiteral("96 07"));
+      QCOMPARE(ask(port, hex("51 01 00")), RxOutcome::Good);
+      QCOMPARE(hexText(std::span(rx).first(5)), QStringLiteral("51 01 00 05 0A"));
+      QCOMPARE(ask(port, hex("63 80")), RxOutcome::Good);  // powered up in the stored state
+      QCOMPARE(hexText(std::span(rx).first(2)), QStringLiteral("63 0C"));
     }
     // A file it cannot read is refused, not overwritten.
     QFile f(path);

@@ -1,6 +1,6 @@
 // The simulated unit's setup registers at work: the motion profile shapes
 // how an axis starts, accelerates and stops; the direction bits reverse the
-// axes until the unit restarts; homing and alignment take a few seconds.
+// axes, also after a restart; homing and alignment take a few seconds.
 
 #include <QTest>
 
@@ -81,31 +81,35 @@ class SimSetupTest : public QObject {
     QVERIFY2(coasted >= low && coasted <= high, qPrintable(QString::number(coasted)));
   }
 
-  void directionBitsReverseTheAxesUntilTheUnitRestarts() {
+  void directionBitsReverseTheAxesAndOutliveARestart() {
     SimUnit unit;
     QCOMPARE(hexText(answer(unit, hex("95 01"))), QStringLiteral("95 01"));  // pan motor reversed
     QVERIFY(panAfterJog(unit, 500) < 123);
     const int mechanicalPan = unit.state().platform.position[Pan];
-    QCOMPARE(hexText(answer(unit, hex("95 04"))), QStringLiteral("95 04"));  // pan resolver inverted
+    QCOMPARE(hexText(answer(unit, hex("95 05"))), QStringLiteral("95 05"));  // and the pan resolver inverted
     QCOMPARE(panOf(answer(unit, kNoJog)), -mechanicalPan);
     // A move to a reported angle goes where the inverted resolver reads it.
     answer(unit, hex("33 E8 03 00 00"));  // 100.0 / 0.0
     QCOMPARE(unit.state().platform.destination[Pan], -1000);
 
     unit.restart();
-    QCOMPARE(hexText(answer(unit, hex("95 80"))), QStringLiteral("95 00"));
-    QCOMPARE(panOf(answer(unit, kNoJog)), unit.state().platform.position[Pan]);
+    QCOMPARE(hexText(answer(unit, hex("95 80"))), QStringLiteral("95 05"));
+    QCOMPARE(panOf(answer(unit, kNoJog)), -unit.state().platform.position[Pan]);
     const int before = unit.state().platform.position[Pan];
     answer(unit, kPanCwFull);
     unit.setNowUs(unit.state().platform.motion.atUs + 500'000);
-    QVERIFY(panOf(answer(unit, kPanCwFull)) > before);
+    answer(unit, kPanCwFull);
+    QVERIFY(unit.state().platform.position[Pan] < before);  // still reversed
   }
 
   void restartKeepsWhatTheUnitStores() {
     SimUnit unit(4);
     answer(unit, hex("92 01 02 03 04 05 06 07 08"));
     answer(unit, hex("96 05"));
+    answer(unit, hex("63 4C"));  // camera 2 powered, no video: stored as the power-up state
+    answer(unit, hex("63 0D"));  // then camera 1's video, both powered
     unit.restart();
+    QCOMPARE(hexText(answer(unit, hex("63 80"))), QStringLiteral("63 0C"));  // powered up as stored
     QCOMPARE(int(unit.address()), 4);
     QCOMPARE(hexText(answer(unit, hex("92 80 00 00 00 00 00 00 00"))), QStringLiteral("92 01 02 03 04 05 06 07 08"));
     QCOMPARE(hexText(answer(unit, hex("96 80"))), QStringLiteral("96 05"));

@@ -489,7 +489,7 @@ class SimUnitTest : public QObject {
     QVERIFY(h);
     QCOMPARE(h->payload, std::vector<std::uint8_t>{0x94});
     QVERIFY(h->delayUs >= 2'500'000);  // about 3 s
-    QVERIFY(h->delayUs < 3'000'000);  // the station waits 3 s for it
+    QVERIFY(h->delayUs < 3'000'000);   // the station waits 3 s for it
     unit.setNowUs(1'000'000 + h->delayUs - 1);
     QVERIFY(!ask(unit, {0x85}));
     unit.setNowUs(1'000'000 + h->delayUs);
@@ -623,8 +623,8 @@ class SimUnitTest : public QObject {
   // The next N replies to one opcode are lost or spoiled; the commands are
   // obeyed all the same and the replies to other opcodes are untouched.
   void repliesLostAndSpoiledByOpcode_data() {
-    QTest::addColumn<int>("drop");   // replies to 0x96 dropped
-    QTest::addColumn<int>("spoil");  // replies to 0x96 spoiled
+    QTest::addColumn<int>("drop");       // replies to 0x96 dropped
+    QTest::addColumn<int>("spoil");      // replies to 0x96 spoiled
     QTest::addColumn<QString>("heard");  // per 0x96 sent: - nothing, L bad LRC, G good
     QTest::newRow("drop one") << 1 << 0 << "- G G";
     QTest::newRow("drop two") << 2 << 0 << "- - G";

@@ -129,6 +129,8 @@ class StatusDecodingTest : public QObject {
     QCOMPARE(cameraReplyText(b, true), QStringLiteral("A410FF"));
     QCOMPARE(cameraReplyText(bytes({0x48, 0x69}), false), QStringLiteral("Hi"));
     QCOMPARE(cameraReplyText(bytes({0xE9}), false), QString(QChar(0xE9)));
+    // In the code page the transmit box sends in: 0x80 is the euro sign, 0x93 and 0x94 the curly quotes.
+    QCOMPARE(cameraReplyText(bytes({0x80, 0x93, 0x94}), false), QStringLiteral("\u20ac\u201c\u201d"));
   }
 
   // Every status bit to the lamp it lights and its colour; the other lamps stay off.

@@ -2,6 +2,7 @@
 // start-up replies shown in its controls, a command picked from the shipped
 // list and sent, and the controls that send at once.
 
+#include "CameraLists.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
 #include "TestSupport.h"
@@ -12,7 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QWheelEvent>
 
 using namespace vt;
 using vt::test::WindowRig;
@@ -100,6 +104,7 @@ class CameraPageTest : public QObject {
     r.find<QRadioButton>(QStringLiteral("AscOp1(1)"))->click();
     r.find<QCheckBox>(QStringLiteral("CRCheck(1)"))->click();
     QWidget* box = r.find(QStringLiteral("TXBox(1)"));
+    QTest::mouseDClick(box, Qt::LeftButton);
     QTest::keyClicks(box, QStringLiteral("Zoom "));
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00e9"));  // no key of its own
     QApplication::sendEvent(box, &typed);
@@ -109,20 +114,31 @@ class CameraPageTest : public QObject {
     QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("Incoming"));  // camera 1 said nothing
   }
 
-  void aTypedTextThatCannotBeSentShowsItsMessage() {
+  void aTextThatCannotBeSentShowsItsMessage() {
     WindowRig r;
     QVERIFY(r.goOnline());
     QStringList titles;
     QObject::connect(r.station.get(), &Station::messageRequested,
                      [&](const QString& title, const QString&) { titles << title; });
+    int passthroughs = 0;
+    QObject::connect(&r.station->link(), &LinkEngine::frameWritten,
+                     [&](std::uint8_t op, bool) { passthroughs += op == 0x62; });
     auto* box = r.find<QLineEdit>(QStringLiteral("TXBox(1)"));
-    QTest::keyClicks(box, QStringLiteral("0G"));
+    // The box's text at start is no hex string: TX says so and sends nothing.
+    QCOMPARE(box->text(), QStringLiteral("Outgoing"));
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // the message box
     r.click(QStringLiteral("SendBut(1)"));
     QCOMPARE(titles, QStringList{"Bad Hex TX String"});
-    QCOMPARE(box->text(), QStringLiteral("0G"));
+    QCOMPARE(box->text(), QStringLiteral("Outgoing"));
     QTest::mouseDClick(box, Qt::LeftButton);
     QCOMPARE(box->text(), QString());
+    QTest::keyClicks(box, QStringLiteral("0G"));
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+    r.click(QStringLiteral("SendBut(1)"));
+    QCOMPARE(titles, (QStringList{"Bad Hex TX String", "Bad Hex TX String"}));
+    QCOMPARE(box->text(), QStringLiteral("0G"));
+    r.clock.advanceMs(500);
+    QCOMPARE(passthroughs, 0);
   }
 
   void controlsThatSendAtOnceReachTheUnit() {
@@ -147,6 +163,56 @@ class CameraPageTest : public QObject {
     r.clock.advanceMs(500);
     QCOMPARE(r.station->simUnit().state().cameras.portSettings[0], std::uint8_t(0x02));
     QCOMPARE(r.station->simUnit().state().cameras.timeouts[0], std::uint8_t(11));
+  }
+
+  // Passing over the closed list with the wheel, or an arrow key on it, loads no file and puts no
+  // command into the box; a pick in the open list does.
+  void onlyADeliberatePickActs() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.station->selectTab(TabCamera);
+    auto* combo = r.find<QComboBox>(QStringLiteral("CamTypeCombo(0)"));
+    const auto notch = [combo] {
+      const QPointF at = combo->rect().center();
+      QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(combo, &wheel);
+    };
+    r.click(QStringLiteral("CamTypeBut(0)"));
+    notch();
+    notch();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_A);
+    QCOMPARE(labelText(r, QStringLiteral("Label26(0)")), QStringLiteral("Select CCL File"));
+    QVERIFY(r.station->cameraLists().listingFiles(0));
+    pick(r, 0, QStringLiteral("BlockCamera.CCL"));
+    notch();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(r.find<QLineEdit>(QStringLiteral("TXBox(0)"))->text(), QStringLiteral("Outgoing"));
+    // Enter on an entry of the open list picks it.
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+    QTest::keyClick(combo, Qt::Key_F4);
+    QTRY_VERIFY(combo->view()->isVisible());
+    const int zoomTele = combo->findText(QStringLiteral("Zoom Tele"));
+    combo->view()->setCurrentIndex(combo->model()->index(zoomTele, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCOMPARE(r.find<QLineEdit>(QStringLiteral("TXBox(0)"))->text(), QStringLiteral("81 01 04 07 02 FF"));
+  }
+
+  void theLensButtonsStandGetAboveSetAtTheBottomOfTheFrame() {
+    WindowRig r;
+    r.station->selectTab(TabCamera);
+    QWidget* frame = r.find(QStringLiteral("LensFrame"));
+    const auto rectOf = [frame](const QWidget* w) { return QRect(w->mapTo(frame, QPoint(0, 0)), w->size()); };
+    QWidget* getBut = r.find(QStringLiteral("GetLensBut"));
+    QWidget* setBut = r.find(QStringLiteral("SetLensBut"));
+    const QRect get = rectOf(getBut), set = rectOf(setBut);
+    QVERIFY(get.bottom() < set.top());
+    QVERIFY(get.left() < set.right() && set.left() < get.right());  // one above the other
+    // Both below everything else of the frame.
+    for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w != getBut && w != setBut) QVERIFY2(rectOf(w).bottom() < get.top(), qPrintable(w->objectName()));
   }
 };
 

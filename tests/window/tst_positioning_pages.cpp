@@ -2,6 +2,7 @@
 // and its buttons, the offset change lock, against the simulated unit in
 // virtual time.
 
+#include "Columns.h"
 #include "LedDisplay.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
@@ -50,6 +51,7 @@ class PositioningPagesTest : public QObject {
     QVERIFY(r.goOnline());
     QCOMPARE(list->count(), 32);
     QCOMPARE(list->item(2)->text(), QStringLiteral("   2   -90.00   -15.50   255    17    30     3"));
+    QVERIFY(vt::test::keepsColumns(list));
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(text(r, QStringLiteral("Label2(8)")), QStringLiteral("Pan"));
     for (const char* name : {"SavePreBut", "SaveCurPreBut", "AddAuxBut"})

@@ -12,9 +12,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 
 using namespace vt;
 using vt::test::WindowRig;
@@ -101,6 +103,49 @@ class SetupPagesTest : public QObject {
     QCOMPARE(label(r, QStringLiteral("Label9")), QStringLiteral("-45"));
     QCOMPARE(label(r, QStringLiteral("Label39")), QStringLiteral("312"));
     QCOMPARE(label(r, QStringLiteral("Label40")), QStringLiteral("-45"));
+  }
+
+  // Settings of its own but no password is the usual case and says nothing; a
+  // damaged entry is told once in the status bar; no start waits on a message box.
+  void startUpTellsOnlyOfADamagedPasswordAndInTheStatusBar_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("other settings, no password") << QByteArray("[Link]\nReplug=false\n") << QString();
+    QTest::newRow("damaged") << QByteArray("[Link]\nReplug=false\n[Factory]\nPassword=letmein\n")
+                             << QStringLiteral("damaged");
+  }
+  void startUpTellsOnlyOfADamagedPasswordAndInTheStatusBar() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("VANTELOR.INI")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    f.close();
+    ManualClock clock;
+    StationOptions o;
+    o.simulate = true;
+    o.settingsDir = dir.path();
+    o.clock = &clock;
+    Station station(o);
+    QStringList titles;
+    QObject::connect(&station, &Station::messageRequested,
+                     [&](const QString& title, const QString&) { titles << title; });
+    MainWindow window(station);  // as the program does it: the window first, then the load
+    window.show();
+    station.load();
+    QCOMPARE(titles, QStringList());
+    QVERIFY(!window.findChild<QMessageBox*>());
+    const QString shown = window.statusBar()->currentMessage();
+    if (notice.isEmpty())
+      QCOMPARE(shown, QString());
+    else
+      QVERIFY2(shown.contains(notice), qPrintable(shown));
+    // Once: the next renders leave the status bar to the operator.
+    window.statusBar()->clearMessage();
+    station.load();
+    clock.advanceMs(500);
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
   }
 
   void passwordCoverOpensOnlyForThePassword() {

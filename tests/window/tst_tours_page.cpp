@@ -2,6 +2,7 @@
 // of the loaded tour, the running lock and Stop, a tour selected and an
 // entry deleted by the mouse, and the insert message shown without blocking.
 
+#include "Columns.h"
 #include "SimUnit.h"
 #include "TestSupport.h"
 #include "TourEditor.h"
@@ -58,7 +59,7 @@ class ToursPageTest : public QObject {
     QCOMPARE(items(list), r.station->tours().rows());
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(0)->text(), QStringLiteral(" 0   Pre  1    5 Secs   0     N "));
-    QCOMPARE(list->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(vt::test::keepsColumns(list));
     QVERIFY(r.find<QAbstractButton>(QStringLiteral("TourSel(0)"))->isChecked());
     QVERIFY(r.find<QAbstractButton>(QStringLiteral("Option1(0)"))->isChecked());
     QVERIFY(r.find<QAbstractButton>(QStringLiteral("CamSel(0)"))->isChecked());

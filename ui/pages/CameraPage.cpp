@@ -4,7 +4,9 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "ClickLabel.h"
+#include "HelpButton.h"
 #include "LensConfig.h"
+#include "PickCombo.h"
 #include "SpinButton.h"
 #include "Station.h"
 #include "StatusModel.h"
@@ -59,14 +61,11 @@ void showChecked(QAbstractButton* b, bool on) {
 
 CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(6);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(4);
+  layout->setContentsMargins(6, 4, 6, 4);
   layout->addWidget(buildCamera(0));
   layout->addWidget(buildCamera(1));
-  auto* frames = new QHBoxLayout;
-  frames->addWidget(buildCamConfig(), 3);
-  frames->addWidget(buildLens(), 2);
-  layout->addLayout(frames, 1);
+  layout->addLayout(buildFrames(), 1);
 
   connect(&station_.cameraLists(), &CameraLists::changed, this, &CameraPage::renderList);
   connect(&station_.cameraTransmit(), &CameraTransmit::changed, this, &CameraPage::renderTx);
@@ -98,11 +97,10 @@ QWidget* CameraPage::buildCamera(int cam) {
   r.label26->setAlignment(Qt::AlignCenter);
   r.label26->setTextFormat(Qt::PlainText);  // a list's title is shown as written, never as markup
   r.label26->setMinimumWidth(300);
-  r.combo = named(new QComboBox, indexed("CamTypeCombo", cam),
+  r.combo = named(new PickCombo, indexed("CamTypeCombo", cam),
                   QStringLiteral("Select A Camera Control List File Or A Camera Command"));
   r.combo->setMinimumWidth(260);
   r.txBox = named(new QLineEdit, indexed("TXBox", cam), QStringLiteral("Enter TX Data Here, Double-click to Clear"));
-  r.txBox->setPlaceholderText(QStringLiteral("Outgoing"));
   r.txBox->setFont(fixed);
   r.txBox->installEventFilter(this);
   r.sendBut = named(new QPushButton(QStringLiteral("TX %1").arg(cam + 1)), indexed("SendBut", cam),
@@ -138,7 +136,7 @@ QWidget* CameraPage::buildCamera(int cam) {
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setVerticalSpacing(3);
+  grid->setVerticalSpacing(2);
   auto* top = new QHBoxLayout;
   top->addWidget(r.camTypeBut);
   top->addWidget(r.label26, 1);
@@ -152,6 +150,18 @@ QWidget* CameraPage::buildCamera(int cam) {
   grid->addLayout(send, 1, 0);
   grid->addWidget(r.rxLabel, 2, 0);
   return box;
+}
+
+// The configuration frames side by side, the help button at the bottom right.
+QLayout* CameraPage::buildFrames() {
+  auto* help = new QVBoxLayout;
+  help->addStretch(1);
+  help->addWidget(helpButton(station_, HelpTopic::Camera));
+  auto* frames = new QHBoxLayout;
+  frames->addWidget(buildCamConfig(), 3);
+  frames->addWidget(buildLens(), 2);
+  frames->addLayout(help);
+  return frames;
 }
 
 QGroupBox* CameraPage::buildCamConfig() {
@@ -248,6 +258,7 @@ QGroupBox* CameraPage::buildLens() {
   LensConfig& lens = station_.lensConfig();
   auto* frame = named(new QGroupBox(QStringLiteral("Lens Configuration")), QStringLiteral("LensFrame"));
   auto* grid = new QGridLayout(frame);
+  grid->setContentsMargins(6, 2, 6, 4);
   grid->setVerticalSpacing(1);
   grid->addWidget(heading(QStringLiteral("Label2(47)"), QStringLiteral("1")), 0, 0);
   grid->addWidget(heading(QStringLiteral("Label2(48)"), QStringLiteral("2")), 0, 1);
@@ -295,8 +306,9 @@ QGroupBox* CameraPage::buildLens() {
                     QStringLiteral("Set The CUrrent Lens Configuration"));
   connect(get, &QPushButton::clicked, this, [&lens] { lens.getLensConfig(); });
   connect(set, &QPushButton::clicked, this, [&lens] { lens.setLensConfig(); });
-  grid->addWidget(get, 7, 0, 1, 2);
-  grid->addWidget(set, 7, 2, 1, 2);
+  // At the bottom of the frame, Get above Set.
+  grid->addWidget(get, 7, 0, 1, 4);
+  grid->addWidget(set, 8, 0, 1, 4);
   return frame;
 }
 
@@ -320,6 +332,7 @@ void CameraPage::renderList(int cam) {
   const CameraLists& lists = station_.cameraLists();
   CamRow& r = cams_[std::size_t(cam)];
   r.label26->setText(lists.label(cam));
+  r.label26->setToolTip(lists.labelTip(cam));
   const QSignalBlocker quiet(r.combo);
   const QStringList items = lists.items(cam);
   QStringList shown;

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +44,7 @@ class CameraPage : public QWidget {
   };
 
   QWidget* buildCamera(int cam);
+  QLayout* buildFrames();
   QGroupBox* buildCamConfig();
   QWidget* buildVideoGrid();
   QWidget* buildPortGrid();

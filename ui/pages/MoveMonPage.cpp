@@ -1,10 +1,10 @@
 #include "MoveMonPage.h"
 
+#include "ColumnFont.h"
 #include "MoveMonitor.h"
 
 #include <algorithm>
 
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,15 +16,6 @@
 namespace vt {
 
 namespace {
-
-// The list's fixed-pitch font; where "Courier New" is missing the system's fixed font stands in.
-QFont listFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setFamilies({QStringLiteral("Courier New"), f.family()});
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPointSizeF(8.25);
-  return f;
-}
 
 // The six headings over the columns of the rows: each ends where its field
 // ends (fields of 8, one space between, two between the pan and tilt groups).
@@ -68,10 +59,10 @@ QWidget* MoveMonPage::buildList() {
   v->setContentsMargins(0, 0, 0, 0);
   auto* headings = new QLabel(headingLine());
   headings->setObjectName(QStringLiteral("MoveListHeadings"));
-  headings->setFont(listFont());
+  headings->setFont(pages::columnFont());
   moveList_ = new QListWidget;
   moveList_->setObjectName(QStringLiteral("MoveList"));
-  moveList_->setFont(listFont());
+  moveList_->setFont(pages::columnFont());
   moveList_->setUniformItemSizes(true);
   // The headings line up with the rows' text, which starts after the list's frame and margin.
   headings->setContentsMargins(moveList_->frameWidth() + 3, 0, 0, 0);

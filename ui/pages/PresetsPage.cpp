@@ -1,10 +1,10 @@
 #include "PresetsPage.h"
 
+#include "ColumnFont.h"
 #include "PageParts.h"
 #include "PresetTable.h"
 #include "SpinnerEntry.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,20 +29,6 @@ constexpr std::array<Column, 7> kColumns{
     {{"Preset", 4}, {"Pan", 8}, {"Tilt", 8}, {"Z1", 5}, {"F1", 5}, {"Z2", 5}, {"F2", 5}}};
 constexpr int kRowChars = 46;
 
-QFont listFont() {
-  QFont f(QStringLiteral("Courier New"));
-  f.setPointSizeF(8.25);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setFixedPitch(true);
-  // Where no such face is installed, the system's fixed font keeps the columns aligned.
-  if (!QFontInfo(f).fixedPitch()) {
-    const qreal size = f.pointSizeF();
-    f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSizeF(size);
-  }
-  return f;
-}
-
 }  // namespace
 
 PresetsPage::PresetsPage(PresetTable& table, QWidget* parent) : QWidget(parent), table_(table) {
@@ -60,7 +46,7 @@ PresetsPage::PresetsPage(PresetTable& table, QWidget* parent) : QWidget(parent),
 }
 
 QWidget* PresetsPage::buildList() {
-  const QFont font = listFont();
+  const QFont font = pages::columnFont();
   const int charWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
 
   list_ = new QListWidget;

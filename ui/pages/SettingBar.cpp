@@ -24,7 +24,10 @@ SettingBar::SettingBar(const QString& barName, const QString& labelName)
 
 void SettingBar::onMoved(std::function<void(int)> f) { QObject::connect(bar_, &QScrollBar::valueChanged, bar_, f); }
 
-void SettingBar::render(const ScrollSetting& s) { render(s.min, s.max, s.value, s.label); }
+void SettingBar::render(const ScrollSetting& s) {
+  render(s.min, s.max, s.value, s.label);
+  label_->setToolTip(s.note());
+}
 
 void SettingBar::render(int min, int max, int value, const QString& label) {
   {

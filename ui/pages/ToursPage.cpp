@@ -1,5 +1,6 @@
 #include "ToursPage.h"
 
+#include "ColumnFont.h"
 #include "HelpButton.h"
 #include "PageParts.h"
 #include "Station.h"
@@ -43,14 +44,6 @@ constexpr Choice kCameras[3] = {
     {"Camera 1", "Switches To Camera 1 At The End Of The Tour Move"},
     {"Camera 2", "Switches To Camera 2 At The End Of The Tour Move"}};
 
-// The list font: rows are laid out in fixed columns.
-QFont listFont() {
-  QFont f(QStringLiteral("Courier New"));
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPointSizeF(8.25);
-  return f;
-}
-
 QRadioButton* option(const QString& name, const QString& text, const QString& tip) {
   auto* b = new QRadioButton(text);
   b->setObjectName(name);
@@ -62,7 +55,7 @@ QListWidget* list(const QString& name, const QString& tip, int characters) {
   auto* l = new QListWidget;
   l->setObjectName(name);
   l->setToolTip(tip);
-  l->setFont(listFont());
+  l->setFont(pages::columnFont());
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   const int width = QFontMetrics(l->font()).horizontalAdvance(QString(characters + 2, QLatin1Char('0')));
   l->setMinimumWidth(width + l->verticalScrollBar()->sizeHint().width() + 2 * l->frameWidth());
