@@ -3,6 +3,7 @@
 
 #include "LinkRig.h"
 #include "TestSupport.h"
+#include "UnitRead.h"
 
 #include <QTest>
 
@@ -150,6 +151,46 @@ class LinkEngineTest : public QObject {
     QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x85, 0x31, 0x90}));
     QCOMPARE(r.sent[1].dump.mid(0, 14), QStringLiteral("02 00 31 1B 82"));  // the stop bit, stuffed
     QCOMPARE(int(r.link.CtrlFlags()), 0);
+  }
+
+  // The one retrying read: an answer that comes after its wait ended but
+  // before the next attempt goes out still counts, and nothing is asked a
+  // third time; a unit that answers nothing is told apart from one that only
+  // leaves this read unanswered.
+  void retryingRead_data() {
+    QTest::addColumn<int>("slowMs");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("sends");
+    QTest::newRow("answered in time") << 0 << false << int(ReadResult::Read) << 1;
+    QTest::newRow("answered just after the reply timeout") << 245 << false << int(ReadResult::Read) << 2;
+    QTest::newRow("never answered, polls answered") << 0 << true << int(ReadResult::Missing) << 3;
+  }
+  void retryingRead() {
+    QFETCH(int, slowMs);
+    QFETCH(bool, silent);
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.unit.faults().slowMs = slowMs;
+    if (silent) r.unit.dropReplies(0x85, 3);
+    ReadOutcome outcome;
+    bool done = false;
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true);
+      UnitRead read{Payload{0x85}, replyNaming(0x85, {}, 5)};
+      co_await readFromUnit(lease, std::move(read), outcome);
+      done = true;
+    };
+    r.tasks.spawn(sequence());
+    QVERIFY(r.clock.runUntil([&] { return done; }, 3000));
+    QTEST(int(outcome.result), "result");
+    const std::vector<std::uint8_t> sent = r.opcodes(true);
+    QTEST(int(std::count(sent.begin(), sent.end(), 0x85)), "sends");
+    if (outcome.result == ReadResult::Read) QCOMPARE(outcome.reply.size(), std::size_t(5));
+    // While the slot was held, a poll went out only between attempts.
+    QCOMPARE(int(std::count(sent.begin(), sent.end(), 0x31)), silent ? 2 : slowMs ? 1 : 0);
   }
 
   void commandsFromDifferentHandlersQueueInOrder() {
