@@ -14,6 +14,7 @@
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
+#include "RemoteDialog.h"
 #include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
@@ -118,6 +119,11 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   readGaps_->setToolTip(QStringLiteral("Read Again What The Unit Did Not Report"));
   connect(readGaps_, &QLabel::linkActivated, &station_, &Station::readAgain);
   statusBar()->addWidget(readGaps_, 1);
+  // The last command a remote client gave.
+  remoteNote_ = new QLabel;
+  remoteNote_->setObjectName(QStringLiteral("RemoteNote"));
+  remoteNote_->setContentsMargins(0, 0, 10, 0);
+  statusBar()->addPermanentWidget(remoteNote_);
   // Which gamepad is read, if any.
   gamepadStatus_ = new QLabel;
   gamepadStatus_->setObjectName(QStringLiteral("GamepadStatus"));
@@ -145,9 +151,24 @@ MainWindow::~MainWindow() {
 
 // --- building -----------------------------------------------------------------
 
+QMenu* MainWindow::buildLinkMenu() {
+  auto* menu = new QMenu(QStringLiteral("Link"), this);
+  menu->setObjectName(QStringLiteral("MenuLink"));
+  QAction* remote = menu->addAction(QStringLiteral("Remote Control..."));
+  remote->setObjectName(QStringLiteral("MenuRemote"));
+  connect(remote, &QAction::triggered, this, &MainWindow::openRemote);
+  return menu;
+}
+
+void MainWindow::openRemote() {
+  if (!remoteDialog_) remoteDialog_ = new RemoteDialog(station_, this);
+  bringUp(remoteDialog_);
+}
+
 void MainWindow::buildMenus() {
   menuBar()->addMenu(buildPortMenu());
   menuBar()->addMenu(buildBaudMenu());
+  menuBar()->addMenu(buildLinkMenu());
   menuBar()->addMenu(buildHelpMenu());
 }
 
@@ -310,6 +331,7 @@ void MainWindow::render() {
     readGaps_->setText(gaps.isEmpty() ? QString()
                                       : gaps.toHtmlEscaped() + QStringLiteral(" &mdash; <a href=\"read\">Read again</a>"));
   }
+  if (remoteNote_->text() != station_.remoteNote()) remoteNote_->setText(station_.remoteNote());
   showPasswordNotice();
   tabs_->setEnabled(station_.tabsEnabled());
   for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
@@ -354,6 +376,7 @@ void MainWindow::renderDevices() {
 }
 
 ScanDialog* MainWindow::scanDialog() const { return scanDialog_; }
+RemoteDialog* MainWindow::remoteDialog() const { return remoteDialog_; }
 
 void MainWindow::openScan() {
   if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);
