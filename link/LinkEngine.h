@@ -255,7 +255,7 @@ class LinkEngine : public QObject {
   void releaseOwner(quint64 id);
   void onPollTick();
   bool urgentPoll() const { return stopPending() || faultResetPending(); }
-  bool pollOverdue() const;  // the slot's owner asked for a poll now and then, and one is due
+  bool pollOverdue() const;     // the slot's owner asked for a poll now and then, and one is due
   void sendDue();               // what a poll tick sends: the slot's owner, or a poll
   bool frameDue() const;        // the owner of the slot has a frame to write now
   void afterAnswer(bool good);  // fast link: the wait for an answer has ended

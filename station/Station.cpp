@@ -48,23 +48,16 @@ const QString kCameraGroup = QStringLiteral("Camera");
 
 // What a get command of the start-up reads, as the status bar names it when missing.
 QString settingName(std::uint8_t opcode) {
-  switch (opcode) {
-    case 0x90: return QStringLiteral("centre position");
-    case 0x92: return QStringLiteral("motion profile");
-    case 0xA3: return QStringLiteral("encoder setup");
-    case 0xA1: return QStringLiteral("pan step rates");
-    case 0xA2: return QStringLiteral("tilt step rates");
-    case 0x96: return QStringLiteral("communication timeout");
-    case 0x95: return QStringLiteral("directions");
-    case 0x97: return QStringLiteral("heater mode");
-    case 0x9A: return QStringLiteral("firmware revision");
-    case 0x63: return QStringLiteral("video and power");
-    case 0x66: return QStringLiteral("auxiliary outputs");
-    case 0x60: return QStringLiteral("camera ports");
-    case 0x65: return QStringLiteral("camera timeouts");
-    case 0x61: return QStringLiteral("lens configuration");
-    default: return QString::number(opcode, 16).toUpper();
-  }
+  static const std::pair<std::uint8_t, const char*> names[] = {
+      {0x90, "centre position"}, {0x92, "motion profile"},     {0xA3, "encoder setup"},
+      {0xA1, "pan step rates"},  {0xA2, "tilt step rates"},    {0x96, "communication timeout"},
+      {0x95, "directions"},      {0x97, "heater mode"},        {0x9A, "firmware revision"},
+      {0x63, "video and power"}, {0x66, "auxiliary outputs"},  {0x60, "camera ports"},
+      {0x65, "camera timeouts"}, {0x61, "lens configuration"},
+  };
+  for (const auto& [op, name] : names)
+    if (op == opcode) return QString::fromLatin1(name);
+  return QString::number(opcode, 16).toUpper();
 }
 
 // Get commands answered by a reply of their own opcode, read one by one and
@@ -331,7 +324,8 @@ void Station::buildReadingSteps() {
   link_->readGaps().define(kCameraGroup, camera);
   std::vector<ReadingStep> steps;
   steps.push_back({QStringLiteral("Offsets"), std::nullopt, [this](SlotLease& l) { return offsets_->readOffsets(l); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return softLimits_->readLimits(l); }});
+  steps.push_back(
+      {QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return softLimits_->readLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [this](SlotLease& l) { return presets_->LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
   steps.push_back({QStringLiteral("Setup"), std::nullopt, setup});

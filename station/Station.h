@@ -125,7 +125,8 @@ class Station : public QObject {
   QString replugStatus() const;
   // The preset rows the tour editor's picker shows, row index = preset number.
   QStringList presetRows() const;
-  // What the unit did not report when read, for the status bar ("Presets 5 not read from the unit"); empty when nothing.
+  // What the unit did not report when read, for the status bar ("Presets 5 not read from the unit"); empty when
+  // nothing.
   QString readGapsText() const;
   CaptureModel* capture() const { return capture_.get(); }
   bool fastLink() const;

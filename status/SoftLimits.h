@@ -69,7 +69,7 @@ class SoftLimits : public QObject {
 
  private:
   void showOnGauge();
-  void update();                  // the limits in force and their displays, from what the unit reported
+  void update();  // the limits in force and their displays, from what the unit reported
   void contRotationChanged(bool on);
 
   LinkEngine& link_;

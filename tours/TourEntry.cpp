@@ -25,9 +25,7 @@ QString formatTourRow(int step, EntryBytes bytes) {
          (blank ? QStringLiteral("Y ") : QStringLiteral("N "));
 }
 
-QString formatUnreadTourRow(int step) {
-  return right(step, 2) + QStringLiteral("   Pre --   -- Secs  --     --");
-}
+QString formatUnreadTourRow(int step) { return right(step, 2) + QStringLiteral("   Pre --   -- Secs  --     --"); }
 
 QString dwellText(int seconds) {
   return QStringLiteral("Dwell %1 %2").arg(seconds).arg(seconds == 1 ? QStringLiteral("Sec") : QStringLiteral("Secs"));
@@ -35,7 +33,8 @@ QString dwellText(int seconds) {
 
 Placement placeEntry(int rows, int step, std::uint8_t opcode) {
   if (step == kNoStep) return Placement::Ignore;
-  if (opcode == kReadOpcode) return step < rows ? Placement::InPlace : step == rows ? Placement::Append : Placement::Ignore;
+  if (opcode == kReadOpcode)
+    return step < rows ? Placement::InPlace : step == rows ? Placement::Append : Placement::Ignore;
   if (step < rows - 1) return Placement::InPlace;
   if (step < rows && opcode == kReplaceOpcode) return Placement::ReplaceLast;
   return Placement::Append;

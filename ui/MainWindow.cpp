@@ -328,8 +328,8 @@ void MainWindow::render() {
   if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
   if (const QString gaps = station_.readGapsText(); gaps != readGapsShown_) {
     readGapsShown_ = gaps;
-    readGaps_->setText(gaps.isEmpty() ? QString()
-                                      : gaps.toHtmlEscaped() + QStringLiteral(" &mdash; <a href=\"read\">Read again</a>"));
+    readGaps_->setText(
+        gaps.isEmpty() ? QString() : gaps.toHtmlEscaped() + QStringLiteral(" &mdash; <a href=\"read\">Read again</a>"));
   }
   if (remoteNote_->text() != station_.remoteNote()) remoteNote_->setText(station_.remoteNote());
   showPasswordNotice();

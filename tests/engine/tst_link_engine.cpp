@@ -126,9 +126,8 @@ class LinkEngineTest : public QObject {
     QCOMPARE(int(r.link.TxBuf()[1]), 1 << flag);
     QCOMPARE(int(r.link.CtrlFlags()), 0);
     r.clock.advanceMs(600);
-    const std::vector<std::uint8_t> expected = sequence
-                                                   ? std::vector<std::uint8_t>{0x40, 0x31, 0x40, 0x40, 0x85, 0x90}
-                                                   : std::vector<std::uint8_t>{0x85, 0x31, 0x90};
+    const std::vector<std::uint8_t> expected = sequence ? std::vector<std::uint8_t>{0x40, 0x31, 0x40, 0x40, 0x85, 0x90}
+                                                        : std::vector<std::uint8_t>{0x85, 0x31, 0x90};
     const std::vector<std::uint8_t> sent = r.opcodes(true);
     QVERIFY(sent.size() >= expected.size());
     QCOMPARE(std::vector<std::uint8_t>(sent.begin(), sent.begin() + std::ptrdiff_t(expected.size())), expected);

@@ -3,12 +3,12 @@
 #include "CommandLog.h"
 #include "ManualClock.h"
 #include "Offsets.h"
-#include "PresetTable.h"
 #include "PresetRow.h"
+#include "PresetTable.h"
 #include "ReplyFaults.h"
-#include "SoftLimits.h"
 #include "SimPort.h"
 #include "SimUnit.h"
+#include "SoftLimits.h"
 #include "Station.h"
 #include "TestSupport.h"
 #include "TourEditor.h"
@@ -190,7 +190,8 @@ class StartupTest : public QObject {
     // The read left unanswered was asked three times; then each later step
     // asked its first read three times, found the unit silent and went on.
     QStringList expected = r.expectedStartupPayloads(9).mid(0, 5 + 9);
-    for (const char* p : {"40 09", "56 00", "90", "63 80"}) expected << QString::fromLatin1(p) << QString::fromLatin1(p) << QString::fromLatin1(p);
+    for (const char* p : {"40 09", "56 00", "90", "63 80"})
+      expected << QString::fromLatin1(p) << QString::fromLatin1(p) << QString::fromLatin1(p);
     QCOMPARE(r.payloads, expected);
     QVERIFY2(r.station->readGapsText().startsWith(
                  QStringLiteral("Presets 9-31; Tour 1 count; Setup centre position, motion profile, ")),
@@ -365,8 +366,8 @@ class StartupTest : public QObject {
     else
       r.station->homingClicked();
     QVERIFY(r.runUntil([&] { return clickedAt >= 0; }, 5000));
-    QVERIFY(r.runUntil([&] { return r.pollFlags.size() > pollsBefore && BitIsSet(r.pollFlags.back(), kFlagStop); },
-                       100));
+    QVERIFY(
+        r.runUntil([&] { return r.pollFlags.size() > pollsBefore && BitIsSet(r.pollFlags.back(), kFlagStop); }, 100));
     QCOMPARE(int(r.station->link().CtrlFlags() & 0x03), 0);
     QVERIFY(r.runUntil([&] { return r.commands.back() == 0x85 && r.commands.size() > commandsBefore + 1; }, 10000));
     if (which == 0) {

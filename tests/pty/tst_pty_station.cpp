@@ -6,9 +6,9 @@
 #include "PresetTable.h"
 #include "PtyStation.h"
 #include "SimProcess.h"
+#include "SoftLimits.h"
 #include "Station.h"
 #include "StationConfig.h"
-#include "SoftLimits.h"
 #include "TestSupport.h"
 #include "TourEditor.h"
 
