@@ -5,6 +5,7 @@
 #include "BusScan.h"
 #include "Endpoint.h"
 #include "Icons.h"
+#include "LogDecoder.h"
 #include "MainWindow.h"
 #include "PortSettings.h"
 #include "SerialPortCtl.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,7 +25,8 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_,
+                        remote_, decodeLog_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -35,6 +38,19 @@ class CommandLine {
   }
 
   bool scan() const { return parser_.isSet(scan_); }
+  bool decodeLog() const { return parser_.isSet(decodeLog_); }
+
+  // vantelor --decode-log FILE: the log decoded to standard output; 1 when it cannot be read.
+  int runDecodeLog() const {
+    QFile file(parser_.value(decodeLog_));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      std::fprintf(stderr, "vantelor: %s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+      return 1;
+    }
+    for (const QString& line : vt::decodeLog(QString::fromLatin1(file.readAll())))
+      std::printf("%s\n", line.toUtf8().constData());
+    return 0;
+  }
 
   // vantelor --scan: the exit code of the scan (2 also when the command line does not say what to scan).
   int runScan(QCoreApplication& app) {
@@ -113,6 +129,10 @@ class CommandLine {
       QStringLiteral("Switch remote control on for this run: HTTP and WebSocket on PORT, at ADDRESS (default "
                      "127.0.0.1, this computer only). Every request needs the token shown under Link > Remote Control."),
       QStringLiteral("[ADDRESS:]PORT")};
+  const QCommandLineOption decodeLog_{
+      QStringLiteral("decode-log"),
+      QStringLiteral("Print the frame log FILE decoded, one line a frame, and exit. Opens no window."),
+      QStringLiteral("FILE")};
   const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
                                       QStringLiteral("Do not read a gamepad or joystick.")};
 };
@@ -132,6 +152,7 @@ int main(int argc, char** argv) {
     commandLine.early(probe);
     // The scan needs no display: it runs here, before the window system is opened.
     if (commandLine.scan()) return commandLine.runScan(probe);
+    if (commandLine.decodeLog()) return commandLine.runDecodeLog();
   }
   QApplication app(argc, argv);
   nameTheProgram();

@@ -1,6 +1,7 @@
 #include "LinkEngine.h"
 
 #include "Bytes.h"
+#include "WireDecode.h"
 
 #include <algorithm>
 
@@ -31,6 +32,11 @@ class RecordingSource final : public ByteSource {
   ByteSource& src_;
   QByteArray& out_;
 };
+
+bool completeFrame(FrameOutcome o) {
+  return o == FrameOutcome::Good || o == FrameOutcome::Late || o == FrameOutcome::BadLrc ||
+         o == FrameOutcome::WrongAddress || o == FrameOutcome::Overrun;
+}
 
 LrcCheck checkOf(RxOutcome o) {
   if (o == RxOutcome::Good) return LrcCheck::Held;
@@ -486,8 +492,19 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
     ctrlFlags_ = std::uint8_t(ctrlFlags_ & ~(payload[1] & once));
   }
   awaitingReply_ = true;
-  emit wireFrame(true, QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size())),
-                 LrcCheck::None);
+  answerDue_ = true;
+  lastWritePoll_ = poll;
+  lastWriteUs_ = clock_.nowUs();
+  FrameEvent event;
+  event.tx = true;
+  event.timeUs = lastWriteUs_;
+  event.address = address;
+  event.wire = QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size()));
+  event.payload = payload;
+  event.opcode = payload[0];
+  event.poll = poll;
+  emit wireFrame(true, event.wire, LrcCheck::None);
+  emit frameEvent(event);
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
   emit frameWritten(payload[0], poll);
@@ -503,6 +520,7 @@ void LinkEngine::onReplyTimeout() {
   noReply_ = true;
   replyTimer_->stop();
   awaitingReply_ = false;
+  answerDue_ = false;
   emit replyTimedOut();
   frameWaiters_.resumeAll(0);
   afterAnswer(false);
@@ -526,7 +544,10 @@ void LinkEngine::onDataArrived() {
     replyTimer_->stop();
     awaitingReply_ = false;
   }
-  if (!wire.isEmpty()) emit wireFrame(false, wire, checkOf(r.outcome));
+  if (!wire.isEmpty()) {
+    emit wireFrame(false, wire, checkOf(r.outcome));
+    emit frameEvent(receivedEvent(r, std::move(wire)));
+  }
   if (r.address >= 0 && r.address < 100) {
     QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
     // Announced only when it changes: every reply carries it, the window need not redraw for each.
@@ -559,6 +580,24 @@ void LinkEngine::onDataArrived() {
   if (r.bytesSeen()) afterAnswer(r.outcome == RxOutcome::Good);
 }
 
+FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
+  FrameEvent event;
+  event.tx = false;
+  event.timeUs = clock_.nowUs();
+  event.address = r.address;
+  event.wire = std::move(wire);
+  event.outcome = replyOutcome(r, rxBuf_, UnitID);
+  if (event.outcome == FrameOutcome::Good && !answerDue_) event.outcome = FrameOutcome::Late;
+  const bool complete = completeFrame(event.outcome);
+  event.payload = replyPayload(r, rxBuf_);
+  if (!event.payload.empty()) event.opcode = event.payload[0];
+  event.poll = lastWritePoll_;
+  if (lastWriteUs_ >= 0) event.latencyUs = event.timeUs - lastWriteUs_;
+  // A complete reply answers the command that waited; a second one is late.
+  if (complete) answerDue_ = false;
+  return event;
+}
+
 void LinkEngine::onPortLost(const QString& reason) {
   noReply_ = true;
   pollTimer_->stop();
@@ -588,6 +627,7 @@ void LinkEngine::linkDown() {
   pollTimer_->stop();
   replyTimer_->stop();
   awaitingReply_ = false;
+  answerDue_ = false;
   tickHeld_ = false;
   if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);
   // Queued single frames are dropped; sequences waiting to send are refused

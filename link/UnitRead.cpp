@@ -22,7 +22,10 @@ Task readFromUnit(SlotLease& lease, UnitRead read, ReadOutcome& outcome) {
   const quint64 heardBefore = link->receivedFrames();
   qint64 firstSentUs = 0;
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    if (attempt > 0) co_await letOnePollThrough(lease);
+    if (attempt > 0) {
+      link->noteReadAskedAgain();
+      co_await letOnePollThrough(lease);
+    }
     Payload command = read.command;
     const bool sent = co_await lease.send(std::move(command));
     if (!sent) {

@@ -1,6 +1,7 @@
 #include "PresetTable.h"
 
 #include "MoveCommands.h"
+#include "Opcodes.h"
 #include "PresetCommands.h"
 #include "UnitRead.h"
 
@@ -17,7 +18,8 @@ QString item(int n) { return QString::number(n); }
 PresetTable::PresetTable(LinkEngine& link, TaskScope& tasks, QObject* parent)
     : QObject(parent), link_(link), tasks_(tasks) {
   for (int n = 0; n < kPresetCount; ++n) table_[std::size_t(n)].number = n;
-  link_.dispatch().add(0x40, 0x43, [this](const RxBuffer& rx, int length) { onPresetReply(rx, length); });
+  link_.dispatch().add(op::kReadPreset, op::kStoreLensPreset,
+                       [this](const RxBuffer& rx, int length) { onPresetReply(rx, length); });
   link_.readGaps().define(kGroup, [this](SlotLease& lease) { return LoadPresets(lease); });
 }
 

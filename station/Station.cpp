@@ -8,6 +8,7 @@
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
+#include "FrameAnalyzer.h"
 #include "FrameLog.h"
 #include "GamepadReader.h"
 #include "Housekeeping.h"
@@ -141,6 +142,7 @@ Station::Station(StationOptions options, QObject* parent)
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
       frameLog_(std::make_unique<FrameLog>(clock_)),
+      analyzer_(std::make_unique<FrameAnalyzer>(*link_, clock_)),
       busScan_(std::make_unique<BusScan>(*link_)),
       remoteBridge_(std::make_unique<RemoteBridge>(*this)),
       remote_(std::make_unique<remote::RemoteService>(config_, clock_, *remoteBridge_, webFolderOf(options_))) {

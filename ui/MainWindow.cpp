@@ -446,7 +446,7 @@ void MainWindow::showMessage(const QString& title, const QString& text) {
 void MainWindow::openDataWatch() {
   CaptureModel& model = station_.openCapture();
   if (!dataWatch_) {
-    dataWatch_ = new DataWatch(&model);
+    dataWatch_ = new DataWatch(&model, &station_.analyzer());
     connect(dataWatch_, &DataWatch::closed, this, &MainWindow::dataWatchClosed);
     connect(dataWatch_, &DataWatch::logToggled, &station_, &Station::setFrameLogging);
     dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());

@@ -237,7 +237,11 @@ class MainWindowTest : public QObject {
     QPointer<DataWatch> dw = analyzer(r);
     QVERIFY(dw);
     QCOMPARE(dw->windowTitle(), QStringLiteral("Protocol Analyzer"));
-    QCOMPARE(dw->minimumSize(), dw->maximumSize());
+    // The dump boxes keep their size; the frames pane below takes what the window grows by.
+    for (const char* box : {"TXData", "RXData", "CapTXData", "CapRXData"}) {
+      const auto* w = dw->findChild<QWidget*>(QLatin1String(box));
+      QCOMPARE(w->minimumHeight(), w->maximumHeight());
+    }
     QVERIFY(!(dw->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(r.window->isEnabled());  // not modal
 
