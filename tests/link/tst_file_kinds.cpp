@@ -161,6 +161,29 @@ class FileKindsTest : public QObject {
     }
   }
 
+  // Saving the simulated unit's state replaces only a regular file: a pipe or
+  // a link to a device in its place is refused and stays what it was.
+  void simulatedUnitStateSaveLeavesOtherKindsAlone_data() {
+    QTest::addColumn<FileKind>("kind");
+    QTest::newRow("device") << FileKind::Device;
+    QTest::newRow("pipe") << FileKind::Pipe;
+  }
+  void simulatedUnitStateSaveLeavesOtherKindsAlone() {
+    QFETCH(FileKind, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.json"));
+    QVERIFY(makeFileKind(path, kind, QByteArray(), sim::kMaxStateFileBytes));
+    const QFileInfo before(path);
+    sim::SimState s = sim::factoryState(0);
+    s.platform.offset = {5, -5};
+    sim::StateFile file(path);
+    QVERIFY(!file.save(s));
+    QVERIFY2(file.errorText().startsWith(path), qPrintable(file.errorText()));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QVERIFY(!after.isFile() || after.isSymLink());
+  }
+
   // The frame log is written, not read: a file that may be written is
   // appended to, whatever it holds; anything else is refused untouched.
   void frameLog_data() {
