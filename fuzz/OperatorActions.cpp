@@ -23,6 +23,8 @@
 #include "TourRunner.h"
 #include "UnitIdentity.h"
 
+#include <QDir>
+
 namespace vt::fuzz {
 
 namespace {
@@ -335,6 +337,11 @@ const OperatorAction kActions[] = {
     {"Tour Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Tour); }},
     {"Start Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().toggleRunning(); }},
     {"Restart Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().restart(); }},
+    {"MoveCopyBut", false, [](Station& s, FuzzInput&) { (void)s.moveMonitor().copyText(); }},
+    {"MoveCsvBut", false,
+     [](Station& s, FuzzInput&) {
+       (void)s.moveMonitor().saveCsv(QDir::temp().filePath(QStringLiteral("vantelor-fuzz-moves.csv")));
+     }},
     // Remote control on a free loopback port, or off; a new token; a remote client's jog bytes.
     {"RemoteOnCheck", false,
      [](Station& s, FuzzInput& in) {

@@ -18,6 +18,7 @@
 #include "MoveMonitor.h"
 #include "MoveTo.h"
 #include "Offsets.h"
+#include "PortOpenError.h"
 #include "PresetTable.h"
 #include "ProgramFiles.h"
 #include "RemoteBridge.h"
@@ -515,9 +516,9 @@ Task Station::scanBus() {
   const bool ownPort = !link_->portIsOpen();
   if (ownPort) {
     if (openPort() < 1) {
+      const PortCtl* port = link_->port();
       emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
-                            QStringLiteral("There was a problem opening the serial port for the scan. Please check "
-                                           "your port selection under 'Port' and try again."));
+                            openFailureAdvice(port->device(), port->errorText()));
       co_return;
     }
     scanOwnsPort_ = true;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AboutBox.h"
 #include "BringUp.h"
 #include "CameraPage.h"
 #include "DataWatch.h"
@@ -220,6 +221,10 @@ QMenu* MainWindow::buildHelpMenu() {
   QAction* keyboard = menu->addAction(QStringLiteral("Keyboard"));
   keyboard->setObjectName(QStringLiteral("MenuKeyboard"));
   connect(keyboard, &QAction::triggered, this, &MainWindow::showKeyboard);
+  menu->addSeparator();
+  QAction* about = menu->addAction(QStringLiteral("About"));
+  about->setObjectName(QStringLiteral("MenuAbout"));
+  connect(about, &QAction::triggered, this, [this] { showAbout(this, station_); });
   return menu;
 }
 

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "WindowRig.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -229,6 +230,21 @@ class MainWindowTest : public QObject {
     QVERIFY(!r.find(QStringLiteral("SSTab1"))->isEnabled());
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!messageBox(r));
+  }
+
+  // Help > About: the version, the licence and where the settings files are, without blocking.
+  void aboutShowsVersionLicenceAndSettingsFiles() {
+    WindowRig r;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // offscreen
+    r.item(QStringLiteral("MenuAbout"))->trigger();
+    auto* box = r.window->findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY2(box->text().contains(QStringLiteral("Version 2.40")), qPrintable(box->text()));
+    QVERIFY(box->text().contains(QStringLiteral("GPL-3.0-or-later")));
+    QVERIFY(box->text().contains(QDir(r.dir.path()).filePath(QStringLiteral("VANTELOR.BIN"))));
+    QVERIFY(box->text().contains(QDir(r.dir.path()).filePath(QStringLiteral("VANTELOR.INI"))));
+    box->button(QMessageBox::Ok)->click();
   }
 
   void analyzerShowsDumpsAndStepsTheCaptureOpcode() {
