@@ -40,4 +40,11 @@ QString formatPresetRow(const PresetRecord& p) {
          field(p.focus2, 5);
 }
 
+QString formatUnreadPresetRow(int n) {
+  const QString blank(QLatin1Char(' '));
+  const QString none = QStringLiteral("--");
+  return field(n, 4) + blank + field(none, 8) + blank + field(none, 8) + blank + field(none, 5) + blank +
+         field(none, 5) + blank + field(none, 5) + blank + field(none, 5);
+}
+
 }  // namespace vt
