@@ -5,6 +5,7 @@
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "FactoryPassword.h"
+#include "FaultLine.h"
 #include "HelpBox.h"
 #include "Hotkeys.h"
 #include "Icons.h"
@@ -110,6 +111,7 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   replugStatus_->setObjectName(QStringLiteral("ReplugStatus"));
   replugStatus_->setContentsMargins(10, 0, 0, 0);
   statusBar()->addWidget(replugStatus_, 1);
+  statusBar()->addWidget(new FaultLine(station_.status()));
   // Which gamepad is read, if any.
   gamepadStatus_ = new QLabel;
   gamepadStatus_->setObjectName(QStringLiteral("GamepadStatus"));

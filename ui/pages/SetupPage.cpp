@@ -162,12 +162,13 @@ QWidget* SetupPage::buildTimeout() {
   rev_->setObjectName(QStringLiteral("RevLabel"));
   rev_->setMinimumWidth(150);
 
-  grid->addWidget(get, 0, 0, 1, 2);
+  grid->addWidget(get, 0, 0, 1, 3);
   grid->addWidget(timeout_->bar(), 1, 0);
   grid->addWidget(timeout_->label(), 1, 1);
-  grid->addWidget(set, 2, 0, 1, 2);
-  grid->addWidget(rev, 3, 0, 1, 2);
-  grid->addWidget(rev_, 4, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("s")), 1, 2);  // the comm timeout is in seconds
+  grid->addWidget(set, 2, 0, 1, 3);
+  grid->addWidget(rev, 3, 0, 1, 3);
+  grid->addWidget(rev_, 4, 0, 1, 3);
   return box;
 }
 
