@@ -3,6 +3,7 @@
 // scans the bus instead, without the window system.
 
 #include "BusScan.h"
+#include "Endpoint.h"
 #include "Icons.h"
 #include "MainWindow.h"
 #include "PortSettings.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,7 +23,7 @@ class CommandLine {
  public:
   CommandLine() {
     parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
-    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_});
+    parser_.addOptions({help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_});
   }
 
   // --help and --version answer before the window system is opened, so that
@@ -61,7 +63,13 @@ class CommandLine {
   }
 
   // Once the window system has taken its own options: a wrong option ends the program here.
-  void full(const QCoreApplication& app) { parser_.process(app); }
+  void full(const QCoreApplication& app) {
+    parser_.process(app);
+    if (parser_.isSet(remote_) && !vt::remote::parseEndpoint(parser_.value(remote_))) {
+      std::fprintf(stderr, "vantelor: --remote needs [ADDRESS:]PORT, for instance 8080 or 127.0.0.1:8080\n");
+      std::exit(2);
+    }
+  }
 
   vt::StationOptions stationOptions() const {
     vt::StationOptions o;
@@ -70,6 +78,7 @@ class CommandLine {
     o.fastLink = parser_.isSet(fastLink_);
     o.logFile = parser_.value(log_);
     o.gamepad = !parser_.isSet(noGamepad_);
+    o.remote = parser_.value(remote_);
     return o;
   }
   bool connectAtLaunch() const { return parser_.isSet(connect_); }
@@ -99,6 +108,11 @@ class CommandLine {
   const QCommandLineOption log_{QStringLiteral("log"),
                                 QStringLiteral("Write every frame sent and received to FILE, one line each."),
                                 QStringLiteral("FILE")};
+  const QCommandLineOption remote_{
+      QStringLiteral("remote"),
+      QStringLiteral("Switch remote control on for this run: HTTP and WebSocket on PORT, at ADDRESS (default "
+                     "127.0.0.1, this computer only). Every request needs the token shown under Link > Remote Control."),
+      QStringLiteral("[ADDRESS:]PORT")};
   const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
                                       QStringLiteral("Do not read a gamepad or joystick.")};
 };

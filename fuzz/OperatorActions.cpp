@@ -13,6 +13,7 @@
 #include "MoveTo.h"
 #include "Offsets.h"
 #include "PresetTable.h"
+#include "RemoteService.h"
 #include "SoftLimits.h"
 #include "Station.h"
 #include "StatusModel.h"
@@ -316,6 +317,22 @@ const OperatorAction kActions[] = {
     {"Tour Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Tour); }},
     {"Start Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().toggleRunning(); }},
     {"Restart Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().restart(); }},
+    // Remote control on a free loopback port, or off; a new token; a remote client's jog bytes.
+    {"RemoteOnCheck", false,
+     [](Station& s, FuzzInput& in) {
+       remote::Endpoint e;
+       e.port = 0;
+       s.remote().setEnabled(in.flag(), e);
+     }},
+    {"RemoteRenewBut", false, [](Station& s, FuzzInput&) { s.remote().renewToken(); }},
+    {"remote jog", false,
+     [](Station& s, FuzzInput& in) {
+       JogBytes b;
+       b.pan = in.byte();
+       b.tilt = in.byte();
+       b.zoom1 = in.byte();
+       s.jog().remoteJog(b);
+     }},
 };
 
 }  // namespace

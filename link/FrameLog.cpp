@@ -91,6 +91,11 @@ QString formatLogLine(const QDateTime& when, const LoggedFrame& frame) {
   return line;
 }
 
+bool isNoteLine(QStringView line) {
+  const QList<QStringView> tokens = line.trimmed().split(QLatin1Char(' '));
+  return tokens.size() >= 2 && tokens[1] == QLatin1StringView("--") && isTime(tokens[0]);
+}
+
 std::optional<LoggedFrame> parseLogLine(QStringView line) {
   const QList<QStringView> tokens = unended(line).split(QLatin1Char(' '));
   if (tokens.size() < 3) return std::nullopt;
@@ -163,6 +168,13 @@ void FrameLog::close() {
 void FrameLog::write(const LoggedFrame& frame) {
   if (!file_.isOpen() || summed(frame)) return;
   writeLine(formatLogLine(QDateTime::currentDateTime(), frame));
+}
+
+void FrameLog::note(const QString& text) {
+  if (!file_.isOpen()) return;
+  QString oneLine = text;
+  oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  writeLine(QDateTime::currentDateTime().toString(kTimeFormat) + QStringLiteral(" -- ") + oneLine);
 }
 
 // True when a bad frame goes into the second's summary instead of a line of its own.

@@ -4,6 +4,7 @@
 //
 //   2026-12-21T13:50:01.123 TX 02 01 31 00 00 00 00 00 00 00 30 03
 //   2026-12-21T13:50:01.151 RX 06 01 31 ... 03 LRC held
+//   2026-12-21T13:50:01.180 -- remote 127.0.0.1: preset 3
 //
 // the local time with milliseconds, TX or RX, the bytes as they crossed the
 // wire in hex, and for what was received whether its LRC held ("held",
@@ -46,6 +47,8 @@ struct LoggedFrame {
 };
 
 QString formatLogLine(const QDateTime& when, const LoggedFrame& frame);
+// A line FrameLog::note wrote: a time, then "--".
+bool isNoteLine(QStringView line);
 // One line of a log (a line break at its end is allowed); nullopt when it is not one.
 std::optional<LoggedFrame> parseLogLine(QStringView line);
 // The line that sums up bad frames not logged one by one, and how it is known again.
@@ -71,6 +74,9 @@ class FrameLog : public QObject {
   QString errorText() const { return error_; }
 
   void write(const LoggedFrame& frame);
+  // A line that is no frame: the time, "--" and text (a remote command, say),
+  // which a replay of the log passes over.
+  void note(const QString& text);
 
   // The size at which a new file begins (kMaxFrameLogBytes; smaller in tests).
   void setMaxBytes(qint64 bytes) { maxBytes_ = bytes; }

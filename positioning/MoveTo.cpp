@@ -2,6 +2,9 @@
 
 #include "MoveCommands.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vt {
 
 MoveTo::MoveTo(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {}
@@ -32,6 +35,17 @@ bool MoveTo::moveAbsolute() {
   return link_.command(MoveAbsoluteCommand(PanDesLED(), TiltDesLED(), holdPan_, holdTilt_));
 }
 bool MoveTo::moveDelta() { return link_.command(MoveDeltaCommand(PanDesLED(), TiltDesLED())); }
+std::optional<std::pair<double, double>> MoveTo::moveBounded(double pan, double tilt, bool delta) {
+  const auto bounded = [this](double v, SpinDisplay d) {
+    const SpinBounds b = spinBounds(d, limits_);
+    return std::clamp(std::round(v * 100.0) / 100.0, double(b.lower), double(b.upper));
+  };
+  const double p = bounded(pan, SpinDisplay::PanDes), t = bounded(tilt, SpinDisplay::TiltDes);
+  const bool queued = link_.command(delta ? MoveDeltaCommand(p, t) : MoveAbsoluteCommand(p, t, false, false));
+  if (!queued) return std::nullopt;
+  return std::pair{p, t};
+}
+
 bool MoveTo::moveToCenter() { return link_.command(MoveToCenterCommand()); }
 bool MoveTo::moveHome() { return link_.command(MoveHomeCommand()); }
 

@@ -8,6 +8,9 @@
 
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 namespace vt {
 
 class MoveTo : public QObject {
@@ -32,6 +35,11 @@ class MoveTo : public QObject {
   bool moveDelta();
   bool moveToCenter();
   bool moveHome();
+  // A move asked from outside the window (the remote control): pan and tilt
+  // bounded as the entry's spinners bound them, in hundredths, then sent as
+  // an absolute or a delta move; the entry is left as it is. Returns the
+  // values sent, or nullopt when the command was not queued.
+  std::optional<std::pair<double, double>> moveBounded(double pan, double tilt, bool delta);
 
  signals:
   void entryChanged();

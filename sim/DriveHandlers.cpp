@@ -74,14 +74,17 @@ Reply poll(SimState& s, const Command& c) {
   return a;
 }
 
-Reply moveTo(SimState& s, std::uint8_t opcode, const std::array<int, 2>& target) {
-  const std::array<int, 2> destination = travelTo(s, target);
+Reply destinationReport(const SimState& s, std::uint8_t opcode, const std::array<int, 2>& destination) {
   return Answer{statusReport(s, opcode, destination, true)};
+}
+
+Reply moveTo(SimState& s, std::uint8_t opcode, const std::array<int, 2>& target) {
+  return destinationReport(s, opcode, travelTo(s, target));
 }
 
 Reply moveToPreset(SimState& s, const Command& c) {
   if (!c.has(2) || c[1] >= kPresetCount) return std::nullopt;
-  return moveTo(s, 0x32, s.presets[c[1]].angle);
+  return destinationReport(s, 0x32, travelToPreset(s, s.presets[c[1]]));
 }
 
 Reply moveAbsolute(SimState& s, const Command& c) {
@@ -105,7 +108,9 @@ Reply moveDelta(SimState& s, const Command& c) {
 
 Reply moveToCentre(SimState& s, const Command&) { return moveTo(s, 0x35, {0, 0}); }
 
-Reply moveHome(SimState& s, const Command&) { return moveTo(s, 0x36, s.presets[kHomePreset].angle); }
+Reply moveHome(SimState& s, const Command&) {
+  return destinationReport(s, 0x36, travelToPreset(s, s.presets[kHomePreset]));
+}
 
 }  // namespace
 

@@ -133,23 +133,41 @@ void stepAxis(SimState& s, Axis a, bool inForce) {
   p.position[a] = int(std::lround(next));
 }
 
-void stepLens(SimState& s, std::size_t i, bool inForce) {
-  Platform& p = s.platform;
-  const std::uint8_t b = p.jog[2 + i];
-  const LensSetup drive = s.cameras.lensSetup(i);
-  if (!inForce || jogSpeed(b) == 0 || !drive.enabled) return;
+// The velocity (positions per second) a lens jog byte asks of drive i.
+double lensJogVelocity(const SimState& s, std::size_t i, const LensSetup& drive) {
+  const std::uint8_t b = s.platform.jog[2 + i];
   // Zoom drives (0, 2) run towards OUT, down the scale, with bit 0 set; focus
   // drives (1, 3) run up the scale with bit 0 set. A reversed drive runs the other way.
   const bool up = ((i % 2 == 0) ? !jogBit(b) : jogBit(b)) != drive.reversed;
   const double v = std::max(kLensTopSpeed * jogSpeed(b) / 127.0, kLensTopSpeed * drive.minSpeed / 255.0);
-  double& x = p.motion.lensExact[i];
-  x = std::clamp(x + (up ? v : -v) * kStepS, 0.0, 255.0);
+  return up ? v : -v;
+}
+
+// A lens drive follows its jog byte, or else runs at full speed to the
+// preset position it was sent to; a disabled drive stays where it is.
+void stepLens(SimState& s, std::size_t i, bool inForce) {
+  Platform& p = s.platform;
+  Motion& m = p.motion;
+  const LensSetup drive = s.cameras.lensSetup(i);
+  const bool jogging = inForce && jogSpeed(p.jog[2 + i]) != 0;
+  if (!drive.enabled || jogging) m.lensTravelling[i] = false;  // the operator takes over
+  if (!drive.enabled || (!jogging && !m.lensTravelling[i])) return;
+  double& x = m.lensExact[i];
+  if (jogging) {
+    x = std::clamp(x + lensJogVelocity(s, i, drive) * kStepS, 0.0, 255.0);
+  } else {
+    const double remaining = m.lensDestination[i] - x;
+    const double step = kLensTopSpeed * kStepS;
+    x = std::fabs(remaining) <= step ? m.lensDestination[i] : x + std::copysign(step, remaining);
+    m.lensTravelling[i] = x != m.lensDestination[i];
+  }
   p.lens[i] = static_cast<std::uint8_t>(std::lround(x));
 }
 
 bool still(const SimState& s) {
   const Motion& m = s.platform.motion;
   if (m.velocity[Pan] != 0 || m.velocity[Tilt] != 0 || executing(s) || s.tours.running >= 0) return false;
+  // executing() covers the lens drives on their way to a preset's positions.
   return std::all_of(s.platform.jog.begin(), s.platform.jog.end(), [](std::uint8_t b) { return jogSpeed(b) == 0; });
 }
 
@@ -226,11 +244,26 @@ std::array<int, 2> travelTo(SimState& s, const std::array<int, 2>& target) {
   return reportedDestination;
 }
 
-void stopTravel(SimState& s) { s.platform.motion.travelling = {false, false}; }
+std::array<int, 2> travelToPreset(SimState& s, const Preset& preset) {
+  Motion& m = s.platform.motion;
+  takeSetPositions(s.platform);
+  for (std::size_t i = 0; i < preset.lens.size(); ++i) {
+    m.lensDestination[i] = preset.lens[i];
+    m.lensTravelling[i] = s.cameras.lensSetup(i).enabled;
+  }
+  return travelTo(s, preset.angle);
+}
+
+void stopTravel(SimState& s) {
+  Motion& m = s.platform.motion;
+  m.travelling = {false, false};
+  m.lensTravelling = {};
+}
 
 bool executing(const SimState& s) {
-  const auto& t = s.platform.motion.travelling;
-  return t[Pan] || t[Tilt];
+  const Motion& m = s.platform.motion;
+  const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+  return any(m.travelling) || any(m.lensTravelling);
 }
 
 void advanceMotion(SimState& s, qint64 nowUs) {

@@ -62,9 +62,12 @@ int withinSoftLimits(const SimState& s, Axis a, int target);
 // its destination reads within -180 ... +180. Returns the destination as the
 // unit reports it (mechanical, tenths).
 std::array<int, 2> travelTo(SimState& s, const std::array<int, 2>& target);
-// Ends any automated move; the axes brake to a stop.
+// The same to a preset, which also sends each enabled lens drive to the
+// preset's position at full speed. Returns the destination as travelTo.
+std::array<int, 2> travelToPreset(SimState& s, const Preset& preset);
+// Ends any automated move; the axes brake to a stop, the lens drives stop.
 void stopTravel(SimState& s);
-bool executing(const SimState& s);  // an automated move is under way
+bool executing(const SimState& s);  // an automated move is under way (an axis or a lens drive)
 
 // Brings positions and velocities up to nowUs.
 void advanceMotion(SimState& s, qint64 nowUs);

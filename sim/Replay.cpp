@@ -12,8 +12,8 @@ std::optional<Replay> Replay::fromLog(const QString& text, QString* error) {
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
     if (line.isEmpty()) continue;
-    // Bad frames summed up in one line stand for nothing the unit would say.
-    if (isSummaryLine(line)) continue;
+    // Bad frames summed up in one line stand for nothing the unit would say, nor does a note.
+    if (isSummaryLine(line) || isNoteLine(line)) continue;
     const auto frame = parseLogLine(line);
     if (!frame) {
       if (error) *error = QStringLiteral("line %1 is not a line of a frame log: %2").arg(i + 1).arg(line.left(80));

@@ -59,6 +59,8 @@ struct Motion {
   std::array<double, 2> velocity{};  // tenths per second, positive CW / up
   std::array<bool, 2> travelling{};  // an automated move is under way on the axis
   std::array<double, 4> lensExact{};
+  std::array<bool, 4> lensTravelling{};  // a lens drive is on its way to a preset's position
+  LensPositions lensDestination{};
   qint64 atUs = 0;        // the time the state above belongs to
   qint64 lastPollUs = 0;  // when the last poll was heard (communication timeout)
 };

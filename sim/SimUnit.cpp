@@ -138,6 +138,7 @@ void SimUnit::restart() {
   p.ctrlFlags = 0;
   p.motion.velocity = {};
   p.motion.travelling = {};
+  p.motion.lensTravelling = {};
   p.destination = p.position;
   state_.tours.running = -1;
   for (auto& answer : state_.cameras.answers) answer.clear();

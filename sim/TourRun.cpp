@@ -36,7 +36,7 @@ void beginMove(SimState& s) {
     setVideo(s, 0);
   }
   if (presetOf(e) < kPresetCount)
-    travelTo(s, s.presets[std::size_t(presetOf(e))].angle);
+    travelToPreset(s, s.presets[std::size_t(presetOf(e))]);
   else
     stopTravel(s);
 }

@@ -19,6 +19,8 @@
 #include "Offsets.h"
 #include "PresetTable.h"
 #include "ProgramFiles.h"
+#include "RemoteBridge.h"
+#include "RemoteService.h"
 #include "Replug.h"
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
@@ -48,6 +50,14 @@ Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
 // Where the help texts and the shipped camera control lists stand.
 QStringList programFoldersOf(const StationOptions& o) {
   return o.programDir.isEmpty() ? programFolders() : QStringList{o.programDir};
+}
+
+// The remote control panel's folder: "web" in the first of the program's folders that has one.
+QString webFolderOf(const StationOptions& o) {
+  if (!o.webDir.isEmpty()) return o.webDir;
+  for (const QString& folder : programFoldersOf(o))
+    if (QFileInfo(QDir(folder).filePath(QStringLiteral("web"))).isDir()) return QDir(folder).filePath(QStringLiteral("web"));
+  return {};
 }
 
 // The camera control lists: the program's folders first, then the user's,
@@ -107,7 +117,9 @@ Station::Station(StationOptions options, QObject* parent)
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
       frameLog_(std::make_unique<FrameLog>(clock_)),
-      busScan_(std::make_unique<BusScan>(*link_)) {
+      busScan_(std::make_unique<BusScan>(*link_)),
+      remoteBridge_(std::make_unique<RemoteBridge>(*this)),
+      remote_(std::make_unique<remote::RemoteService>(config_, clock_, *remoteBridge_, webFolderOf(options_))) {
   frameLog_->attach(*link_);
   connect(frameLog_.get(), &FrameLog::openChanged, this, &Station::changed);
   connect(frameLog_.get(), &FrameLog::failed, this,
@@ -146,6 +158,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
   connectTours();
   connectGamepad();
+  connectRemote();
   buildReadingSteps();
   wirePositioning();
 }
@@ -198,6 +211,38 @@ void Station::gamepadButton(GamepadButton button) {
     presets_->recallPreset(int(button) - int(GamepadButton::Preset0));
 }
 
+// What the remote control's clients see follows what the window shows.
+void Station::connectRemote() {
+  const auto changed = [this] { remote_->statusChanged(); };
+  connect(status_.get(), &StatusModel::positionChanged, remote_.get(), changed);
+  connect(status_.get(), &StatusModel::destinationChanged, remote_.get(), changed);
+  connect(status_.get(), &StatusModel::lampsChanged, remote_.get(), changed);
+  connect(tourRunner_.get(), &TourRunner::changed, remote_.get(), changed);
+  connect(link_.get(), &LinkEngine::iconChanged, remote_.get(), changed);
+  connect(connection_.get(), &Connection::changed, remote_.get(), changed);
+  connect(link_.get(), &LinkEngine::portLost, remote_.get(), [this] { remoteBridge_->setLost(true); });
+  connect(connection_.get(), &Connection::readingDone, remote_.get(), [this] { remoteBridge_->setLost(false); });
+  connect(remote_.get(), &remote::RemoteService::changed, this, &Station::changed);
+  connect(remote_.get(), &remote::RemoteService::message, this, &Station::messageRequested);
+}
+
+// --remote decides over the stored choice for this run.
+void Station::loadRemote() {
+  remote_->load(options_.remote.isEmpty());
+  if (options_.remote.isEmpty()) return;
+  if (const auto e = remote::parseEndpoint(options_.remote))
+    remote_->runAt(*e);
+  else
+    emit messageRequested(QStringLiteral("Remote Control"),
+                          QStringLiteral("\"%1\" is not an address and port to listen on.").arg(options_.remote));
+}
+
+void Station::noteRemoteCommand(const QString& text) {
+  remoteNote_ = text;
+  frameLog_->note(text);
+  emit changed();
+}
+
 QString Station::gamepadStatus() const {
   if (!gamepad_ || !gamepad_->connected()) return {};
   return QStringLiteral("Gamepad: %1").arg(gamepad_->deviceName());
@@ -210,6 +255,7 @@ QStringList Station::presetRows() const {
 }
 
 Station::~Station() {
+  remote_.reset();
   tasks_.cancelAll();
   link_->setPort(nullptr);
 }
@@ -231,6 +277,7 @@ void Station::load() {
   if (!options_.logFile.isEmpty() && !frameLog_->isOpen() && !frameLog_->open(options_.logFile))
     emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
   loadKeyJogSpeed();
+  loadRemote();
   reportUnreadSettings();
   if (!portsOk && portSettings_.readError().isEmpty())
     notStored(QStringLiteral("The first COM port and baud rate"), portSettings_.lastError());

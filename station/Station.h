@@ -53,6 +53,10 @@ class GamepadReader;
 struct GamepadState;
 enum class GamepadButton;
 class BusScan;
+class RemoteBridge;
+namespace remote {
+class RemoteService;
+}
 
 struct StationOptions {
   bool simulate = false;   // start with the in-process simulated unit, whatever the stored choice says
@@ -73,6 +77,10 @@ struct StationOptions {
   bool gamepad = false;
   // The serial ports present, for the Port menu and "serial:" mappings; the system's when empty.
   std::function<QList<PresentPort>()> portLister;
+  // "[ADDRESS:]PORT": remote control on for this run, whatever the stored choice says.
+  QString remote;
+  // The panel's files; the "web" folder of the program's folders when empty.
+  QString webDir;
 };
 
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
@@ -149,6 +157,9 @@ class Station : public QObject {
   void gamepadMoved(const GamepadState& state);
   void gamepadButton(GamepadButton button);
   QString gamepadStatus() const;  // "Gamepad: NAME", or empty without one
+  // A remote command, named for the status bar and the frame log ("remote 127.0.0.1: preset 3").
+  void noteRemoteCommand(const QString& text);
+  QString remoteNote() const { return remoteNote_; }  // the last one, empty before any
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
@@ -174,6 +185,7 @@ class Station : public QObject {
   AngleOffsets& offsets() { return *offsets_; }
   PresetTable& presets() { return *presets_; }
   GamepadReader* gamepad() { return gamepad_.get(); }  // null unless asked for
+  remote::RemoteService& remote() { return *remote_; }
   sim::SimUnit& simUnit() { return *simUnit_; }
   sim::SimPort& simPort() { return *simPort_; }
   TaskScope& tasks() { return tasks_; }
@@ -201,6 +213,8 @@ class Station : public QObject {
   void notStored(const QString& what, const QString& why);
   void connectTours();
   void connectGamepad();
+  void connectRemote();
+  void loadRemote();
   void loadKeyJogSpeed();
   void storeKeyJogSpeed();
   PortMenu portMenu() const;
@@ -244,6 +258,9 @@ class Station : public QObject {
   std::unique_ptr<FrameLog> frameLog_;
   std::unique_ptr<GamepadReader> gamepad_;
   std::unique_ptr<BusScan> busScan_;
+  std::unique_ptr<RemoteBridge> remoteBridge_;
+  std::unique_ptr<remote::RemoteService> remote_;
+  QString remoteNote_;
   QList<PresentPort> ports_;   // as of the last refreshPorts()
   bool simulate_ = false;      // Start talks to the simulated unit
   bool scanOwnsPort_ = false;  // the port is open for a scan alone

@@ -45,6 +45,22 @@ JogBytes gamepadBytes(const GamepadState& s) {
   return b;
 }
 
+JogBytes remoteJogBytes(const std::array<double, 6>& axes) {
+  // Each axis as a stick deflection; the direction bit means clockwise, up,
+  // out and far, so zoom in is the stick pulled down's opposite.
+  const auto speed = [&axes](int i) {
+    return stickSpeed(int(std::lround(std::clamp(axes[std::size_t(i)], -1.0, 1.0) * kStickTravel)));
+  };
+  JogBytes b;
+  b.pan = byteFor(speed(0));
+  b.tilt = byteFor(speed(1));
+  b.zoom1 = byteFor(-speed(2));
+  b.focus1 = byteFor(speed(3));
+  b.zoom2 = byteFor(-speed(4));
+  b.focus2 = byteFor(speed(5));
+  return b;
+}
+
 std::span<const GamepadRow> gamepadTable() { return kRows; }
 
 }  // namespace vt

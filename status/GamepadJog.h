@@ -31,6 +31,10 @@ int stickSpeed(int value);
 // The jog bytes the sticks ask for; all 0 at rest.
 JogBytes gamepadBytes(const GamepadState& s);
 
+// The jog bytes of a remote client's axes, each -1 ... 1 (pan + clockwise,
+// tilt + up, zoom + in, focus + far), on the sticks' curve and dead zone.
+JogBytes remoteJogBytes(const std::array<double, 6>& axes);
+
 // What each control of a gamepad does, for the "Keyboard" window.
 struct GamepadRow {
   const char* control;

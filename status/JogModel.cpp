@@ -166,6 +166,8 @@ void JogModel::gamepadJog(const JogBytes& sticks) {
     carry(owner_.refuse(JogSource::Gamepad, wanted));
 }
 
+void JogModel::remoteJog(const JogBytes& wanted) { carry(owner_.ask(JogSource::Remote, wanted, false)); }
+
 void JogModel::setInputActive(bool active) {
   if (active_ == active) return;
   active_ = active;

@@ -62,6 +62,11 @@ class JogModel : public QObject {
   // back to the centre first.
   void gamepadJog(const JogBytes& sticks);
 
+  // A remote client's jog: it moves the platform on any tab and whether the
+  // window has the input or not, under the same one-owner rule; all zeros
+  // lets it go.
+  void remoteJog(const JogBytes& wanted);
+
   // The main window gained or lost the input. Losing it forgets the held keys
   // and takes the bytes from the gamepad.
   void setInputActive(bool active);

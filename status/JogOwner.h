@@ -15,8 +15,9 @@
 
 namespace vt {
 
-enum class JogSource { Mouse, Keys, Gamepad };
-inline constexpr int kJogSourceCount = 3;
+// Remote: a client of the remote control, whose jog lasts only while it renews it.
+enum class JogSource { Mouse, Keys, Gamepad, Remote };
+inline constexpr int kJogSourceCount = 4;
 
 bool isRest(const JogBytes& b);  // all six bytes ask for speed 0
 bool operator==(const JogBytes& a, const JogBytes& b);

@@ -18,7 +18,12 @@ TourRunner::TourRunner(LinkEngine& link, TourEditor& editor, QObject* parent)
   connect(&editor_, &TourEditor::tourSelected, this, [this](int tour) { setCaption(idleCaption(tour)); });
 }
 
-void TourRunner::execute() { link_.command({kExecute, static_cast<std::uint8_t>(editor_.CurrTour())}); }
+void TourRunner::execute() { executeTour(editor_.CurrTour()); }
+
+bool TourRunner::executeTour(int tour) {
+  if (tour < 0 || tour >= kTours) return false;
+  return link_.command({kExecute, static_cast<std::uint8_t>(tour)});
+}
 
 // An empty tour is answered with 255. The selected tour stays CurrTour, so
 // that later tour commands do not carry 255 as their tour; a byte that names

@@ -23,6 +23,8 @@ class TourRunner : public QObject {
 
   // ExecScriptBut: 37 CurrTour; the display changes only when the unit answers.
   void execute();
+  // 37 tour (0-2), whichever tour the editor shows; false when not queued.
+  bool executeTour(int tour);
   // Back to idle: the caption names the tour again and the editor is unlocked. Nothing while idle.
   void returnToIdle();
 

@@ -15,6 +15,7 @@
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
 #include "PresetsPage.h"
+#include "RemoteDialog.h"
 #include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
@@ -112,6 +113,11 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   replugStatus_->setContentsMargins(10, 0, 0, 0);
   statusBar()->addWidget(replugStatus_, 1);
   statusBar()->addWidget(new FaultLine(station_.status()));
+  // The last command a remote client gave.
+  remoteNote_ = new QLabel;
+  remoteNote_->setObjectName(QStringLiteral("RemoteNote"));
+  remoteNote_->setContentsMargins(0, 0, 10, 0);
+  statusBar()->addPermanentWidget(remoteNote_);
   // Which gamepad is read, if any.
   gamepadStatus_ = new QLabel;
   gamepadStatus_->setObjectName(QStringLiteral("GamepadStatus"));
@@ -139,9 +145,24 @@ MainWindow::~MainWindow() {
 
 // --- building -----------------------------------------------------------------
 
+QMenu* MainWindow::buildLinkMenu() {
+  auto* menu = new QMenu(QStringLiteral("Link"), this);
+  menu->setObjectName(QStringLiteral("MenuLink"));
+  QAction* remote = menu->addAction(QStringLiteral("Remote Control..."));
+  remote->setObjectName(QStringLiteral("MenuRemote"));
+  connect(remote, &QAction::triggered, this, &MainWindow::openRemote);
+  return menu;
+}
+
+void MainWindow::openRemote() {
+  if (!remoteDialog_) remoteDialog_ = new RemoteDialog(station_, this);
+  bringUp(remoteDialog_);
+}
+
 void MainWindow::buildMenus() {
   menuBar()->addMenu(buildPortMenu());
   menuBar()->addMenu(buildBaudMenu());
+  menuBar()->addMenu(buildLinkMenu());
   menuBar()->addMenu(buildHelpMenu());
 }
 
@@ -299,6 +320,7 @@ void MainWindow::render() {
   linkTarget_->setText(station_.linkTarget());
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
+  if (remoteNote_->text() != station_.remoteNote()) remoteNote_->setText(station_.remoteNote());
   showPasswordNotice();
   tabs_->setEnabled(station_.tabsEnabled());
   for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
@@ -343,6 +365,7 @@ void MainWindow::renderDevices() {
 }
 
 ScanDialog* MainWindow::scanDialog() const { return scanDialog_; }
+RemoteDialog* MainWindow::remoteDialog() const { return remoteDialog_; }
 
 void MainWindow::openScan() {
   if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);

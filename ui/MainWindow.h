@@ -26,6 +26,7 @@ namespace vt {
 class DataWatch;
 class HelpBox;
 class ScanDialog;
+class RemoteDialog;
 class KeyboardBox;
 class Station;
 class StatusPanel;
@@ -47,6 +48,8 @@ class MainWindow : public QMainWindow {
   HelpBox* helpBox() const { return helpBox_; }
   // The result window of "Scan For Units", once a scan has been asked for.
   ScanDialog* scanDialog() const;
+  // "Remote Control...", once it has been opened.
+  RemoteDialog* remoteDialog() const;
   // The "Keyboard" window, once it has been opened.
   KeyboardBox* keyboardBox() const { return keyboardBox_; }
 
@@ -57,6 +60,7 @@ class MainWindow : public QMainWindow {
   void buildMenus();
   QMenu* buildPortMenu();
   QMenu* buildBaudMenu();
+  QMenu* buildLinkMenu();
   QMenu* buildHelpMenu();
   void buildHotkeys();
   QWidget* buildButtons();
@@ -67,6 +71,7 @@ class MainWindow : public QMainWindow {
   void renderMenus();
   void renderDevices();
   void openScan();
+  void openRemote();
   void renderStartButton();
   void renderBusy();
   void showTab(int tab);
@@ -88,12 +93,14 @@ class MainWindow : public QMainWindow {
   QMenu* devicesMenu_ = nullptr;
   QStringList shownDevices_;  // the texts of the Devices items, rebuilt when they change
   QPointer<ScanDialog> scanDialog_;
+  QPointer<RemoteDialog> remoteDialog_;
   QPushButton* startBut_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
   QLabel* gamepadStatus_ = nullptr;
+  QLabel* remoteNote_ = nullptr;
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
   HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's

@@ -37,6 +37,8 @@ QStringList expectedFiles() {
     files << QStringLiteral("share/icons/hicolor/%1x%1/apps/vantelor.png").arg(size);
   for (const QString& list : QDir(QStringLiteral(VANTELOR_CCL_DIR)).entryList({QStringLiteral("*.CCL")}, QDir::Files))
     files << QStringLiteral("share/vantelor/") + list;
+  for (const QString& page : QDir(QStringLiteral(VANTELOR_WEB_DIR)).entryList(QDir::Files))
+    files << QStringLiteral("share/vantelor/web/") + page;
   files.sort();
   return files;
 }
@@ -199,7 +201,7 @@ class InstallTest : public QObject {
     QCOMPARE(field("Version"), QStringLiteral(VANTELOR_PROJECT_VERSION));
     const QStringList depends = field("Depends").split(QStringLiteral(", "));
     for (const char* package :
-         {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6", "qt6-qpa-plugins"}) {
+         {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6", "libqt6websockets6", "qt6-qpa-plugins"}) {
       const bool listed = std::any_of(depends.begin(), depends.end(), [&](const QString& d) {
         return d.section(QLatin1Char(' '), 0, 0) == QLatin1String(package);
       });

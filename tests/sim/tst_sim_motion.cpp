@@ -1,7 +1,8 @@
 // The simulated platform's motion in virtual time, each case a short script
 // against the unit: continuous rotation across +-180, the inverted resolver
 // on every move and alignment, the hard-limit switches both ways, the ramp
-// down of a stop, and the lens configuration's effect on a lens jog.
+// down of a stop, the lens configuration's effect on a lens jog, and the
+// lens drives on a move to a preset.
 
 #include <QRegularExpression>
 #include <QTest>
@@ -169,6 +170,43 @@ class SimMotionTest : public QObject {
     QCOMPARE(hexText({r.begin() + 8, r.begin() + 10}), lens);
     // Camera 2 keeps its own configuration: its drives are untouched by camera 1's.
     QCOMPARE(hexText({r.begin() + 10, r.begin() + 12}), QStringLiteral("40 20"));
+  }
+
+  // A move to a preset sends each enabled lens drive to the preset's
+  // position; executing stands until the lenses are there too. From 128, 96,
+  // 64, 32; preset 1 holds 64, 200, 0, 0 and home (31) 100 on every drive.
+  void aMoveToAPresetDrivesTheLenses_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("lens");  // the four positions as reported at the end
+    QTest::addColumn<bool>("executing");
+    QTest::newRow("0x32: every drive goes to the preset's position") << "32 01; @5000"
+                                                                     << "40 C8 00 00" << false;
+    QTest::newRow("0x36: home's") << "36; @5000"
+                                  << "64 64 64 64" << false;
+    QTest::newRow("zoom 1 disabled stays") << "61 08 0A 08 48 0A 08; 32 01; @5000"
+                                           << "80 C8 00 00" << false;
+    QTest::newRow("zoom 1 inverted reads the position the other way round") << "61 58 0A 08 48 0A 08; 32 01; @5000"
+                                                                            << "BF C8 00 00" << false;
+    QTest::newRow("a jog takes a drive over") << "32 01; 31 00 00 00 00 00 00 00; 31 00 00 00 00 FE 00 00; @1000"
+                                              << "40 00 00 00" << false;
+    QTest::newRow("0x33 leaves the lenses") << "33 C2 01 64 00; @5000"
+                                            << "80 60 40 20" << false;
+    // Preset 5 stored where the platform stands, lenses at 0: only the lenses move.
+    QTest::newRow("lenses on their way: executing") << "41 05 7B 00 D3 FF; 32 05; @500"
+                                                    << "44 24 04 00" << true;
+    QTest::newRow("lenses there: done") << "41 05 7B 00 D3 FF; 32 05; @1500"
+                                        << "00 00 00 00" << false;
+    QTest::newRow("the stop flag stops them") << "41 05 7B 00 D3 FF; 32 05; @500; 31 02 00 00 00 00 00 00; @1500"
+                                              << "44 24 04 00" << false;
+  }
+  void aMoveToAPresetDrivesTheLenses() {
+    QFETCH(QString, script);
+    QFETCH(QString, lens);
+    QFETCH(bool, executing);
+    SimUnit unit;
+    const Outcome o = run(unit, script);
+    QCOMPARE(hexText({o.last.begin() + 8, o.last.begin() + 12}), lens);
+    QCOMPARE((o.last[kUnitStatus] & kExecuting) != 0, executing);
   }
 };
 
