@@ -103,7 +103,9 @@ class ToursPageTest : public QObject {
     QVERIFY(settle(r));
     QCOMPARE(list->count(), 3);
     const QString last = list->item(2)->text().mid(2);
+    WindowRig::expectBox();
     doubleClickRow(list, 1);
+    QVERIFY(r.answer(true));
     QVERIFY(settle(r));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text().mid(2), last);  // the last entry moved up one step
