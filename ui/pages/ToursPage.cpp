@@ -267,6 +267,7 @@ QWidget* ToursPage::buildPicker(Station& station) {
 void ToursPage::renderRows() {
   showRows(scriptList_, editor_.rows());
   renderSelection();
+  renderCurrentEntry();
 }
 
 void ToursPage::renderSelection() { showSelected(scriptList_, editor_.selectedRow()); }
@@ -304,7 +305,25 @@ void ToursPage::renderLock() {
   for (QRadioButton* b : tourSel_) b->setEnabled(on);
 }
 
-void ToursPage::renderRunner() { exec_->setText(runner_.execCaption()); }
+void ToursPage::renderRunner() {
+  exec_->setText(runner_.execCaption());
+  renderCurrentEntry();
+}
+
+// The entry the running tour is at stands out in the list, bold on green.
+void ToursPage::renderCurrentEntry() {
+  const int current = runner_.currentEntry();
+  for (int row = 0; row < scriptList_->count(); ++row) {
+    QListWidgetItem* item = scriptList_->item(row);
+    const bool on = row == current;
+    if (item->data(Qt::UserRole).toBool() == on) continue;
+    item->setData(Qt::UserRole, on);
+    QFont bold = scriptList_->font();  // the list's column font, only bolder
+    bold.setBold(true);
+    item->setData(Qt::BackgroundRole, on ? QVariant(QBrush(QColor(176, 232, 176))) : QVariant());
+    item->setData(Qt::FontRole, on ? QVariant(bold) : QVariant());
+  }
+}
 
 // --- questions before a loss ----------------------------------------------------------
 
