@@ -7,7 +7,8 @@
 // and without the fast link, the figures of the
 // station on a noisy line (noise.cpp), and the time from a camera command's
 // TX to its answer in the reply line, the cost of the replug watch
-// (replug.cpp) and of the gamepad timer (gamepad.cpp).
+// (replug.cpp), of the gamepad timer (gamepad.cpp) and of the protocol
+// analyzer (analyzer.cpp).
 
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
@@ -19,6 +20,7 @@
 #include "SimUnit.h"
 #include "Station.h"
 #include "StatusModel.h"
+#include "analyzer.h"
 #include "gamepad.h"
 #include "noise.h"
 #include "replug.h"
@@ -406,6 +408,8 @@ int main(int argc, char** argv) {
   measurePolls(app, st.link(), 10);
 
   const std::vector<double> latencies = jogLatencies(app, st.link(), pad, pressCount);
+  printAnalyzerFigures(app, st, window, wanted,
+                       [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
   sim.kill();
   sim.waitForFinished(2000);
 

@@ -132,6 +132,10 @@ int latency(const QString& simBin, bool fast) {
     s->connectToHost(QHostAddress::LocalHost, port);
     runUntil([&] { return took.size() == std::size_t(i + 1); }, 2000);
   }
+  station.exitClicked();
+  runUntil([] { return false; }, 500);
+  sim.kill();
+  sim.waitForFinished(3000);
   std::sort(took.begin(), took.end());
   if (took.empty()) {
     std::printf("no recall reached the line\n");

@@ -1,6 +1,7 @@
 #include "CameraConfig.h"
 
 #include "CameraReads.h"
+#include "Opcodes.h"
 #include "PortSettings.h"
 
 namespace vt {
@@ -21,10 +22,10 @@ QString timeoutText(int steps) { return QStringLiteral("%1ms").arg(steps * kTime
 CameraConfig::CameraConfig(LinkEngine& link, std::function<bool()> uiArmed, QObject* parent)
     : QObject(parent), link_(link), uiArmed_(std::move(uiArmed)) {
   DispatchTable& d = link_.dispatch();
-  d.add(0x60, [this](const RxBuffer& rx, int n) { onPortsReply(rx, n); });
-  d.add(0x63, [this](const RxBuffer& rx, int n) { onVideoPowerReply(rx, n); });
-  d.add(0x65, [this](const RxBuffer& rx, int n) { onTimeoutsReply(rx, n); });
-  d.add(0x66, [this](const RxBuffer& rx, int n) { onAuxReply(rx, n); });
+  d.add(op::kCameraPorts, [this](const RxBuffer& rx, int n) { onPortsReply(rx, n); });
+  d.add(op::kVideoPower, [this](const RxBuffer& rx, int n) { onVideoPowerReply(rx, n); });
+  d.add(op::kCameraTimeouts, [this](const RxBuffer& rx, int n) { onTimeoutsReply(rx, n); });
+  d.add(op::kAuxOutputs, [this](const RxBuffer& rx, int n) { onAuxReply(rx, n); });
 }
 
 // --- gets and sets ----------------------------------------------------------------

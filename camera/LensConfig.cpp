@@ -1,5 +1,7 @@
 #include "LensConfig.h"
 
+#include "Opcodes.h"
+
 namespace vt {
 
 Payload SetLensConfigCommand(const LensSettings& s) {
@@ -8,7 +10,7 @@ Payload SetLensConfigCommand(const LensSettings& s) {
 
 LensConfig::LensConfig(LinkEngine& link, std::function<bool()> uiArmed, QObject* parent)
     : QObject(parent), link_(link), uiArmed_(std::move(uiArmed)) {
-  link_.dispatch().add(0x61, [this](const RxBuffer& rx, int n) { onReply(rx, n); });
+  link_.dispatch().add(op::kLensConfig, [this](const RxBuffer& rx, int n) { onReply(rx, n); });
 }
 
 void LensConfig::getLensConfig() { link_.command(GetLensConfigCommand(s_)); }

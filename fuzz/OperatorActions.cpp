@@ -4,6 +4,8 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "FactorySettings.h"
+#include "FrameAnalyzer.h"
+#include "FrameList.h"
 #include "GamepadJog.h"
 #include "Housekeeping.h"
 #include "JogModel.h"
@@ -21,11 +23,27 @@
 #include "TourRunner.h"
 #include "UnitIdentity.h"
 
+#include <QDir>
+
 namespace vt::fuzz {
 
 namespace {
 
 int cam(FuzzInput& in) { return in.flag() ? 1 : 0; }
+
+// The frames pane's controls over the station's capture: a filter of a few
+// opcodes, one direction, polls hidden or not; a pause; the export of what is shown.
+void frameTableActions(Station& s, FuzzInput& in) {
+  FrameList list(s.analyzer());
+  FrameFilter f;
+  for (int n = in.byte() % 4; n > 0; --n) f.opcodes.set(in.byte());
+  f.direction = DirectionFilter(in.byte() % 3);
+  f.hidePolls = in.flag();
+  list.setFilter(f);
+  list.setPaused(in.flag());
+  list.setPaused(false);
+  if (in.flag()) list.exportTo(s.frameLogPath() + QStringLiteral(".export"), nullptr);
+}
 int step(FuzzInput& in) { return in.flag() ? 1 : -1; }
 
 // Text as typed: UTF-8, so characters without a single-byte code come too.
@@ -134,6 +152,8 @@ const OperatorAction kActions[] = {
     {"Command1", false, [](Station& s, FuzzInput&) { s.openCapture(); }},
     {"DataWatch closed", false, [](Station& s, FuzzInput&) { s.discardCapture(); }},
     {"LogCheck", false, [](Station& s, FuzzInput& in) { s.setFrameLogging(in.flag()); }},
+    {"FrameFilter / FramePause / ExportFrames", false, frameTableActions},
+    {"Reset (link counters)", false, [](Station& s, FuzzInput&) { s.analyzer().resetCounters(); }},
     {"SL Override", false, [](Station& s, FuzzInput&) { s.softLimits().toggleOverride(); }},
     {"PanGauge needle dragged", false,
      [](Station& s, FuzzInput& in) {
@@ -319,6 +339,11 @@ const OperatorAction kActions[] = {
     {"Tour Help", false, [](Station& s, FuzzInput&) { s.openHelp(HelpTopic::Tour); }},
     {"Start Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().toggleRunning(); }},
     {"Restart Monitor", false, [](Station& s, FuzzInput&) { s.moveMonitor().restart(); }},
+    {"MoveCopyBut", false, [](Station& s, FuzzInput&) { (void)s.moveMonitor().copyText(); }},
+    {"MoveCsvBut", false,
+     [](Station& s, FuzzInput&) {
+       (void)s.moveMonitor().saveCsv(QDir::temp().filePath(QStringLiteral("vantelor-fuzz-moves.csv")));
+     }},
     // Remote control on a free loopback port, or off; a new token; a remote client's jog bytes.
     {"RemoteOnCheck", false,
      [](Station& s, FuzzInput& in) {

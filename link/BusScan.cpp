@@ -1,5 +1,7 @@
 #include "BusScan.h"
 
+#include "PortOpenError.h"
+
 namespace vt {
 
 namespace {
@@ -98,9 +100,7 @@ ScanCommand::ScanCommand(LinkEngine& link, std::function<void(const QString&)> p
 
 bool ScanCommand::start(const PortConfig& port) {
   if (link_.openPort(port) < 1) {
-    const QString why = link_.port() ? link_.port()->errorText() : QString();
-    error_ = why.isEmpty() ? QStringLiteral("cannot open %1").arg(port.device)
-                           : QStringLiteral("cannot open %1: %2").arg(port.device, why);
+    error_ = openFailureText(port.device, link_.port() ? link_.port()->errorText() : QString());
     return false;
   }
   tasks_.spawn(scan_.run());

@@ -70,6 +70,8 @@ class ScanCommand : public QObject {
   // False (the exit code 2, the reason in errorText()) when the port cannot be opened.
   bool start(const PortConfig& port);
   QString errorText() const { return error_; }
+  // The scan itself, for its progress (asked()).
+  BusScan& scan() { return scan_; }
 
  signals:
   void done(int exitCode);

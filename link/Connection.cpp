@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "PortOpenError.h"
+
 namespace vt {
 
 namespace {
@@ -57,8 +59,9 @@ Task Connection::start() {
   const int opened = open_ ? open_() : 0;
   if (opened < 1) {
     const QString title = QStringLiteral("Could Not Open COM%1").arg(settings_.ComPort());
-    const QString text = QStringLiteral(
-        "There was a problem opening the serial port. Please check your port selection under 'Port' and try again.");
+    const PortCtl* port = link_.port();
+    const QString text = port ? openFailureAdvice(port->device(), port->errorText())
+                              : QStringLiteral("No port is chosen. Please check your port selection under 'Port'.");
     // A first click changes nothing else; a live link that could not be reopened is gone.
     if (wasOpen)
       fail(title, text, LinkState::InitializingPanTilt);

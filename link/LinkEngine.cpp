@@ -1,6 +1,7 @@
 #include "LinkEngine.h"
 
 #include "Bytes.h"
+#include "WireDecode.h"
 
 #include <algorithm>
 
@@ -31,6 +32,11 @@ class RecordingSource final : public ByteSource {
   ByteSource& src_;
   QByteArray& out_;
 };
+
+bool completeFrame(FrameOutcome o) {
+  return o == FrameOutcome::Good || o == FrameOutcome::Late || o == FrameOutcome::BadLrc ||
+         o == FrameOutcome::WrongAddress || o == FrameOutcome::Overrun;
+}
 
 LrcCheck checkOf(RxOutcome o) {
   if (o == RxOutcome::Good) return LrcCheck::Held;
@@ -355,8 +361,19 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
                                        poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
   awaitingReply_ = true;
-  emit wireFrame(true, QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size())),
-                 LrcCheck::None);
+  answerDue_ = true;
+  lastWritePoll_ = poll;
+  lastWriteUs_ = clock_.nowUs();
+  FrameEvent event;
+  event.tx = true;
+  event.timeUs = lastWriteUs_;
+  event.address = address;
+  event.wire = QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size()));
+  event.payload = payload;
+  event.opcode = payload[0];
+  event.poll = poll;
+  emit wireFrame(true, event.wire, LrcCheck::None);
+  emit frameEvent(event);
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
   CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);
@@ -374,6 +391,7 @@ void LinkEngine::onReplyTimeout() {
   noReply_ = true;
   replyTimer_->stop();
   awaitingReply_ = false;
+  answerDue_ = false;
   emit replyTimedOut();
   frameWaiters_.resumeAll(0);
   afterAnswer(false);
@@ -396,7 +414,10 @@ void LinkEngine::onDataArrived() {
     replyTimer_->stop();
     awaitingReply_ = false;
   }
-  if (!wire.isEmpty()) emit wireFrame(false, wire, checkOf(r.outcome));
+  if (!wire.isEmpty()) {
+    emit wireFrame(false, wire, checkOf(r.outcome));
+    emit frameEvent(receivedEvent(r, std::move(wire)));
+  }
   if (r.address >= 0 && r.address < 100) {
     QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
     // Announced only when it changes: every reply carries it, the window need not redraw for each.
@@ -425,6 +446,24 @@ void LinkEngine::onDataArrived() {
   emit receiveEvent();
   waiting.resumeAll(1);
   if (r.bytesSeen()) afterAnswer(r.outcome == RxOutcome::Good);
+}
+
+FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
+  FrameEvent event;
+  event.tx = false;
+  event.timeUs = clock_.nowUs();
+  event.address = r.address;
+  event.wire = std::move(wire);
+  event.outcome = replyOutcome(r, rxBuf_, UnitID);
+  if (event.outcome == FrameOutcome::Good && !answerDue_) event.outcome = FrameOutcome::Late;
+  const bool complete = completeFrame(event.outcome);
+  event.payload = replyPayload(r, rxBuf_);
+  if (!event.payload.empty()) event.opcode = event.payload[0];
+  event.poll = lastWritePoll_;
+  if (lastWriteUs_ >= 0) event.latencyUs = event.timeUs - lastWriteUs_;
+  // A complete reply answers the command that waited; a second one is late.
+  if (complete) answerDue_ = false;
+  return event;
 }
 
 void LinkEngine::onPortLost(const QString& reason) {
@@ -456,6 +495,7 @@ void LinkEngine::linkDown() {
   pollTimer_->stop();
   replyTimer_->stop();
   awaitingReply_ = false;
+  answerDue_ = false;
   tickHeld_ = false;
   if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);
   // Queued single frames are dropped; sequences waiting to send are refused

@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "Dispatch.h"
 #include "Frame.h"
+#include "FrameEvent.h"
 #include "PortCtl.h"
 #include "Reception.h"
 #include "Task.h"
@@ -163,6 +164,10 @@ class LinkEngine : public QObject {
   void Stop() { CtrlFlags = SetBit(CtrlFlags, kFlagStop); }
   void FaultReset() { CtrlFlags = SetBit(CtrlFlags, kFlagFaultReset); }
 
+  // A sequence asks for a read again because its reply was missing or spoiled:
+  // counted by the analyzer (readAskedAgain).
+  void noteReadAskedAgain() { emit readAskedAgain(); }
+
   // Runs the receive handler once, as a DataArrived event does.
   void onDataArrived();
 
@@ -179,6 +184,10 @@ class LinkEngine : public QObject {
   // Every frame on the wire as it went: the bytes written for a command (tx),
   // or the bytes one receive event read from the port, with its LRC check.
   void wireFrame(bool tx, const QByteArray& bytes, vt::LrcCheck check);
+  // Every frame written or received, with its whole story (see FrameEvent).
+  // Raised once per frame: after the write, or before the reply is dispatched.
+  void frameEvent(const vt::FrameEvent& event);
+  void readAskedAgain();
   // The port went away under the link (device gone). Raised once, with the
   // port already closed and before any waiting sequence is refused, so that
   // a listener sees the loss before the sequences go on.
@@ -214,6 +223,7 @@ class LinkEngine : public QObject {
   void armReplyTimeout();
   void linkDown();
   static bool validPayload(const Payload& p) { return !p.empty() && p.size() <= 1000; }
+  FrameEvent receivedEvent(const RxResult& r, QByteArray wire);
 
   Clock& clock_;
   PortCtl* port_ = nullptr;
@@ -232,6 +242,9 @@ class LinkEngine : public QObject {
   bool fastLink_ = false;
   bool awaitingReply_ = false;  // a frame was written and its answer has not come
   bool tickHeld_ = false;       // fast link: a tick came while a frame awaited its answer
+  bool answerDue_ = false;      // the last frame written has had no complete reply and has not timed out
+  bool lastWritePoll_ = false;  // the last frame written was a poll
+  qint64 lastWriteUs_ = -1;     // when the last frame was written; -1 before the first
   RxOutcome lastRx_ = RxOutcome::Empty;
   int lastRxAddress_ = -1;
   int lastRxLength_ = 0;

@@ -41,6 +41,9 @@ class PortCtl : public QObject, public ByteSource {
     for (std::size_t i = 0; i < size; ++i) WriteByte(data[i]);
   }
 
+  // Received bytes the adapter dropped because its input was full, since it was created.
+  virtual quint64 droppedBytes() const { return 0; }
+
   // The last reason an open failed or the port was lost, for the operator's message.
   QString errorText() const { return error_; }
   // The device the port was last opened on, for the operator's messages.

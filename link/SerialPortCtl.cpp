@@ -1,15 +1,38 @@
 #include "SerialPortCtl.h"
 
+#include "PortOpenError.h"
+
 #include <QLoggingCategory>
 #include <QSerialPort>
 
 #if defined(Q_OS_UNIX)
+#include <cerrno>
 #include <unistd.h>
 #endif
 
 namespace vt {
 
 Q_LOGGING_CATEGORY(lcPort, "vantelor.link.port")
+
+namespace {
+
+// The device file a port name stands for ("ttyUSB0" is /dev/ttyUSB0).
+QString deviceFile(const QString& name) {
+  return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+}
+
+// Whether the user lacks the right to open the device file. Qt reports a busy
+// device as a permission error too; only the file's own rights tell them apart.
+bool accessDenied(const QString& file) {
+#if defined(Q_OS_UNIX)
+  return ::access(file.toLocal8Bit().constData(), R_OK | W_OK) != 0 && errno == EACCES;
+#else
+  Q_UNUSED(file);
+  return false;
+#endif
+}
+
+}  // namespace
 
 SerialPortCtl::SerialPortCtl(QObject* parent) : PortCtl(parent), port_(new QSerialPort(this)) {
   connect(port_, &QSerialPort::readyRead, this, &SerialPortCtl::onReadyRead);
@@ -32,7 +55,9 @@ int SerialPortCtl::OpenPort(const PortConfig& config) {
   port_->setStopBits(QSerialPort::OneStop);
   port_->setFlowControl(QSerialPort::NoFlowControl);
   if (!port_->open(QIODevice::ReadWrite)) {
-    error_ = port_->errorString();
+    const QString file = deviceFile(config.device);
+    error_ = openFailureReason(file, port_->errorString(),
+                               port_->error() == QSerialPort::PermissionError && accessDenied(file));
     qCInfo(lcPort) << "cannot open" << config.device << error_;
     port_->clearError();
     return 0;

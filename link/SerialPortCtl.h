@@ -36,7 +36,7 @@ class SerialPortCtl final : public PortCtl {
   void DiscardInput() override;
 
   // Bytes pushed out of the full input buffer since the port was created.
-  quint64 droppedBytes() const { return dropped_; }
+  quint64 droppedBytes() const override { return dropped_; }
 
  private:
   void onReadyRead();

@@ -1,6 +1,7 @@
 #include "Offsets.h"
 
 #include "AngleField.h"
+#include "Opcodes.h"
 
 namespace vt {
 
@@ -21,8 +22,8 @@ Payload AlignToCoordinatesCommand(double pan, double tilt) { return withEntry(0x
 AngleOffsets::AngleOffsets(LinkEngine& link, TaskScope& tasks, QObject* parent)
     : QObject(parent), link_(link), tasks_(tasks) {
   const auto handler = [this](const RxBuffer& rx, int length) { onOffsetsReply(rx, length); };
-  link_.dispatch().add(0x80, handler);
-  link_.dispatch().add(0x82, 0x85, handler);
+  link_.dispatch().add(op::kSetOffsets, handler);
+  link_.dispatch().add(op::kAlignCentre, op::kGetOffsets, handler);
 }
 
 void AngleOffsets::onOffsetsReply(const RxBuffer& rx, int length) {

@@ -1,6 +1,7 @@
 #include "PresetTable.h"
 
 #include "MoveCommands.h"
+#include "Opcodes.h"
 #include "PresetCommands.h"
 
 namespace vt {
@@ -12,7 +13,7 @@ constexpr int kClearReplyTimeoutMs = 3000;  // the unit takes about 3 s to clear
 PresetTable::PresetTable(LinkEngine& link, TaskScope& tasks, QObject* parent)
     : QObject(parent), link_(link), tasks_(tasks) {
   for (int n = 0; n < kPresetCount; ++n) table_[std::size_t(n)].number = n;
-  link_.dispatch().add(0x40, 0x43, [this](const RxBuffer& rx, int length) { onPresetReply(rx, length); });
+  link_.dispatch().add(op::kReadPreset, op::kStoreLensPreset, [this](const RxBuffer& rx, int length) { onPresetReply(rx, length); });
 }
 
 void PresetTable::onPresetReply(const RxBuffer& rx, int length) {

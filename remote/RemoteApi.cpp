@@ -37,12 +37,12 @@ std::optional<HttpReply> RemoteApi::refuseUpgrade(const HttpRequest& request, co
 }
 
 HttpReply RemoteApi::handle(const HttpRequest& request, const QString& peer) {
-  const bool read = request.method == "GET" || request.method == "HEAD";
+  const bool read = request.method == "GET";
   if (!request.path.startsWith("/api/")) {
     if (!limit_.admit(peer)) return HttpReply::error(429, QStringLiteral("too many requests"));
     const std::optional<HttpReply> file = files_.get(request.path);
     if (!file) return HttpReply::error(404, QStringLiteral("no such resource"));
-    return read ? *file : methodNotAllowed("GET, HEAD");
+    return read ? *file : methodNotAllowed("GET");
   }
   if (auto refused = gate(request, peer)) return *refused;
   if (request.path == "/api/status") return read ? HttpReply::json(200, status()) : methodNotAllowed("GET");

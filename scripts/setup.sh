@@ -5,9 +5,10 @@ set -euo pipefail
 # qt6-svg-dev renders the icon at build time; dpkg-dev (dpkg-shlibdeps) and
 # desktop-file-utils build and check the Debian package and its menu entry;
 # libsdl2-dev reads a gamepad or joystick; qt6-websockets-dev serves the
-# remote control's WebSocket; chromium runs the remote panel's browser test.
+# remote control's WebSocket; chromium runs the remote panel's browser test;
+# groff-base checks the manual pages.
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev libsdl2-dev dpkg-dev desktop-file-utils
-  qt6-websockets-dev chromium)
+  qt6-websockets-dev chromium groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

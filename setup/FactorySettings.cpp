@@ -1,5 +1,6 @@
 #include "FactorySettings.h"
 
+#include "Opcodes.h"
 #include "ReplyBytes.h"
 #include "SetupReads.h"
 
@@ -38,15 +39,15 @@ FactorySettings::FactorySettings(LinkEngine& link, QObject* parent) : QObject(pa
     d.add(kStepRateOpcode[axis], [this, axis](const RxBuffer& rx, int n) {
       if (replyHas(n, 5)) onStepRatesReply(axis, rx);
     });
-  d.add(0xA3, [this](const RxBuffer& rx, int n) {
+  d.add(op::kEncoderSetup, [this](const RxBuffer& rx, int n) {
     if (replyHas(n, 12)) onEncoderReply(rx);
   });
-  d.add(0x95, [this](const RxBuffer& rx, int n) {
+  d.add(op::kDirectionBits, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 2)) return;
     motorRevCfg_ = rx[1] & 0x0F;
     emit directionsChanged();
   });
-  d.add(0x98, 0x99, [this](const RxBuffer& rx, int n) {
+  d.add(op::kPanMaxStep, op::kTiltMaxStep, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 3)) return;
     bars_[PanMax].receive(rx[1]);
     bars_[TiltMax].receive(rx[2]);

@@ -1,5 +1,6 @@
 #include "Housekeeping.h"
 
+#include "Opcodes.h"
 #include "ReplyBytes.h"
 #include "SetupReads.h"
 
@@ -8,24 +9,24 @@ namespace vt {
 Housekeeping::Housekeeping(LinkEngine& link, std::function<bool()> armed, QObject* parent)
     : QObject(parent), link_(link), armed_(std::move(armed)) {
   DispatchTable& d = link_.dispatch();
-  d.add(0x96, [this](const RxBuffer& rx, int n) {
+  d.add(op::kCommTimeout, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 2)) return;
     // A timeout the bar cannot take shows as its end, 120.
     commTimeout_.set(rx[1]);
     emit commTimeoutChanged();
   });
-  d.add(0x97, [this](const RxBuffer& rx, int n) {
+  d.add(op::kHeaterMode, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 2)) return;
     // Showing the reply selects an option without counting as a click.
     heaterMode_ = rx[1] & 0x03;
     emit heaterChanged();
   });
-  d.add(0x9A, [this](const RxBuffer& rx, int n) {
+  d.add(op::kFirmware, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 6)) return;
     revText_ = firmwareRevText(FirmwareRev{rx[1], rx[2], rx[3], rx[4], rx[5]});
     emit revChanged();
   });
-  d.add(0x90, 0x91, [this](const RxBuffer& rx, int n) {
+  d.add(op::kGetCentre, op::kSetCentre, [this](const RxBuffer& rx, int n) {
     if (replyHas(n, 5)) onCentreReply(rx);
   });
 }

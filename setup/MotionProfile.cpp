@@ -1,5 +1,6 @@
 #include "MotionProfile.h"
 
+#include "Opcodes.h"
 #include "ReplyBytes.h"
 #include "SetupReads.h"
 
@@ -32,10 +33,10 @@ int profileValueFromReply(int param, std::uint8_t byte) {
 
 MotionProfile::MotionProfile(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {
   for (int p = 0; p < Count; ++p) params_[std::size_t(p)] = ScrollSetting::make(1, kMax[kind(p)], 1);
-  link_.dispatch().add(0x92, [this](const RxBuffer& rx, int n) {
+  link_.dispatch().add(op::kMotionProfile, [this](const RxBuffer& rx, int n) {
     if (replyHas(n, 9)) onProfileReply(rx);
   });
-  link_.dispatch().add(0x86, [this](const RxBuffer& rx, int n) {
+  link_.dispatch().add(op::kRampRates, [this](const RxBuffer& rx, int n) {
     if (replyHas(n, 3)) onRampRatesReply(rx);
   });
 }

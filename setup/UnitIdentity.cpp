@@ -1,11 +1,12 @@
 #include "UnitIdentity.h"
 
+#include "Opcodes.h"
 #include "ReplyBytes.h"
 
 namespace vt {
 
 UnitIdentity::UnitIdentity(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {
-  link_.dispatch().add(0x9F, [this](const RxBuffer& rx, int n) {
+  link_.dispatch().add(op::kUnitId, [this](const RxBuffer& rx, int n) {
     if (!replyHas(n, 2)) return;
     // An ID above 99 leaves the bar at its end and holds it: the label shows
     // what the unit said, marked, and no Set ID goes out until the bar is moved.

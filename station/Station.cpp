@@ -7,6 +7,7 @@
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
+#include "FrameAnalyzer.h"
 #include "FrameLog.h"
 #include "GamepadReader.h"
 #include "Housekeeping.h"
@@ -17,6 +18,7 @@
 #include "MoveMonitor.h"
 #include "MoveTo.h"
 #include "Offsets.h"
+#include "PortOpenError.h"
 #include "PresetTable.h"
 #include "ProgramFiles.h"
 #include "RemoteBridge.h"
@@ -117,6 +119,7 @@ Station::Station(StationOptions options, QObject* parent)
       presets_(std::make_unique<PresetTable>(*link_, tasks_)),
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
       frameLog_(std::make_unique<FrameLog>(clock_)),
+      analyzer_(std::make_unique<FrameAnalyzer>(*link_, clock_)),
       busScan_(std::make_unique<BusScan>(*link_)),
       remoteBridge_(std::make_unique<RemoteBridge>(*this)),
       remote_(std::make_unique<remote::RemoteService>(config_, clock_, *remoteBridge_, webFolderOf(options_))) {
@@ -521,9 +524,9 @@ Task Station::scanBus() {
   const bool ownPort = !link_->portIsOpen();
   if (ownPort) {
     if (openPort() < 1) {
+      const PortCtl* port = link_->port();
       emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
-                            QStringLiteral("There was a problem opening the serial port for the scan. Please check "
-                                           "your port selection under 'Port' and try again."));
+                            openFailureAdvice(port->device(), port->errorText()));
       co_return;
     }
     scanOwnsPort_ = true;

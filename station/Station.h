@@ -48,6 +48,7 @@ class LensConfig;
 class MoveTo;
 class AngleOffsets;
 class PresetTable;
+class FrameAnalyzer;
 class FrameLog;
 class GamepadReader;
 struct GamepadState;
@@ -142,6 +143,7 @@ class Station : public QObject {
   void chooseSimulated(bool on);
   void chooseFastLink(bool on);                            // MenuFastLink
   void setFrameLogging(bool on);                           // LogCheck in the analyzer window
+  FrameAnalyzer& analyzer() { return *analyzer_; }         // every frame since the start, and the link counters
   void refreshPorts();                                     // the Port menu is about to show
   void chooseDevice(int index);                            // MenuDevice(i): the current COM item stands for that port
   void scanForUnits();                                     // MenuScan
@@ -256,6 +258,7 @@ class Station : public QObject {
   std::unique_ptr<AngleOffsets> offsets_;
   std::unique_ptr<CaptureModel> capture_;
   std::unique_ptr<FrameLog> frameLog_;
+  std::unique_ptr<FrameAnalyzer> analyzer_;
   std::unique_ptr<GamepadReader> gamepad_;
   std::unique_ptr<BusScan> busScan_;
   std::unique_ptr<RemoteBridge> remoteBridge_;

@@ -1,6 +1,7 @@
 #include "MoveMonitor.h"
 
 #include "MoveRow.h"
+#include "SaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,10 @@ void MoveMonitor::record() {
   emit rowAdded(row, full);
   emit labelsChanged();
 }
+
+QString MoveMonitor::copyText() const { return MoveRowsText(rows_); }
+
+QString MoveMonitor::saveCsv(const QString& path) const { return saveFile(path, MoveRowsCsv(rows_).toUtf8()); }
 
 void MoveMonitor::toggleRunning() {
   running_ = !running_;

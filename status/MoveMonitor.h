@@ -31,6 +31,12 @@ class MoveMonitor : public QObject {
   QString avgTiltText() const { return avgTiltText_; }       // Label19
   qint64 rowsSeen() const { return seen_; }
 
+  // MoveCopyBut: the rows under their headings, for the clipboard.
+  QString copyText() const;
+  // MoveCsvBut: the rows written to path as comma-separated values; empty
+  // when written, else the reason it could not be.
+  QString saveCsv(const QString& path) const;
+
  public slots:
   // From the status decoder, after it has taken the reported angles.
   void positionReported(float panPos, float tiltPos);

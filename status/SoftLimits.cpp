@@ -1,6 +1,7 @@
 #include "SoftLimits.h"
 
 #include "Bytes.h"
+#include "Opcodes.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ constexpr double kTiltMargin = 0.01;
 SoftLimits::SoftLimits(LinkEngine& link, StatusModel& status, QObject* parent)
     : QObject(parent), link_(link), status_(status) {
   labels_.fill(angleText(0));
-  link_.dispatch().add(0x81, [this](const RxBuffer& rx, int length) {
+  link_.dispatch().add(op::kSoftLimit, [this](const RxBuffer& rx, int length) {
     takeReply(std::span<const std::uint8_t>(rx.data(), std::size_t(std::max(0, length - 2))));
   });
   connect(&status_, &StatusModel::contRotationChanged, this, &SoftLimits::changed);

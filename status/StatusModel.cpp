@@ -1,5 +1,6 @@
 #include "StatusModel.h"
 
+#include "Opcodes.h"
 #include "StatusReply.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ constexpr double kTravelShown = 1.0 - 1e-4;
 }  // namespace
 
 StatusModel::StatusModel(LinkEngine& link, QObject* parent) : QObject(parent) {
-  link.dispatch().add(0x31, 0x36, [this](const RxBuffer& rx, int length) {
+  link.dispatch().add(op::kPoll, op::kMoveHome, [this](const RxBuffer& rx, int length) {
     decode(std::span<const std::uint8_t>(rx.data(), std::size_t(std::max(0, length - 2))));
   });
   // No target is shown before the unit reports one that it executes.

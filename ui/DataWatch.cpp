@@ -1,6 +1,7 @@
 #include "DataWatch.h"
 
 #include "Capture.h"
+#include "FramesPane.h"
 #include "Icons.h"
 #include "SpinButton.h"
 
@@ -39,7 +40,7 @@ QGroupBox* dumpPair(const QString& title, QPlainTextEdit* tx, QPlainTextEdit* rx
 
 }  // namespace
 
-DataWatch::DataWatch(CaptureModel* model, QWidget* parent)
+DataWatch::DataWatch(CaptureModel* model, FrameAnalyzer* frames, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       tx_(dumpBox(QStringLiteral("TXData"))),
       rx_(dumpBox(QStringLiteral("RXData"))),
@@ -84,7 +85,17 @@ DataWatch::DataWatch(CaptureModel* model, QWidget* parent)
     if (model_) model_->spinUp();
   });
   setModel(model);
-  setFixedSize(620, sizeHint().height());
+  if (!frames) {
+    setFixedSize(620, sizeHint().height());
+    return;
+  }
+  // The boxes above keep their size; the frames pane takes what the window grows by.
+  frames_ = new FramesPane(*frames);
+  layout->addWidget(frames_, 1);
+  // A minimum set once: counters that grow a digit do not change the window's size constraints.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  setMinimumSize(620, minimumSizeHint().height());
+  resize(960, 860);
 }
 
 QPlainTextEdit* DataWatch::dumpBox(const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The protocol analyzer window: the dumps of the last frame sent and received
-// and the capture of one chosen opcode, rendered from a CaptureModel. The
+// and the capture of one chosen opcode, rendered from a CaptureModel, and
+// below them every frame decoded with the link counters (FramesPane). The
 // spin button forwards to the model. Closing the window destroys it; its
 // owner then discards the model (closed()).
 
@@ -14,16 +15,20 @@ class QPlainTextEdit;
 namespace vt {
 
 class CaptureModel;
+class FrameAnalyzer;
+class FramesPane;
 class SpinButton;
 
 class DataWatch : public QWidget {
   Q_OBJECT
  public:
-  explicit DataWatch(CaptureModel* model, QWidget* parent = nullptr);
+  // frames: the capture the frames pane shows; without it the window has no such pane.
+  explicit DataWatch(CaptureModel* model, FrameAnalyzer* frames = nullptr, QWidget* parent = nullptr);
 
   // Renders another model (the station replaced its capture state).
   void setModel(CaptureModel* model);
   CaptureModel* model() const;
+  FramesPane* framesPane() const { return frames_; }
 
   // LogCheck: whether the frame log is on, and the file it writes.
   void showLogging(bool on, const QString& path);
@@ -47,6 +52,7 @@ class DataWatch : public QWidget {
   SpinButton* spin_;
   QLabel* label5_;
   QCheckBox* logCheck_;
+  FramesPane* frames_ = nullptr;
 };
 
 }  // namespace vt

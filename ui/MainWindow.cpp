@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AboutBox.h"
 #include "BringUp.h"
 #include "CameraPage.h"
 #include "DataWatch.h"
@@ -222,6 +223,10 @@ QMenu* MainWindow::buildHelpMenu() {
   QAction* keyboard = menu->addAction(QStringLiteral("Keyboard"));
   keyboard->setObjectName(QStringLiteral("MenuKeyboard"));
   connect(keyboard, &QAction::triggered, this, &MainWindow::showKeyboard);
+  menu->addSeparator();
+  QAction* about = menu->addAction(QStringLiteral("About"));
+  about->setObjectName(QStringLiteral("MenuAbout"));
+  connect(about, &QAction::triggered, this, [this] { showAbout(this, station_); });
   return menu;
 }
 
@@ -435,7 +440,7 @@ void MainWindow::showMessage(const QString& title, const QString& text) {
 void MainWindow::openDataWatch() {
   CaptureModel& model = station_.openCapture();
   if (!dataWatch_) {
-    dataWatch_ = new DataWatch(&model);
+    dataWatch_ = new DataWatch(&model, &station_.analyzer());
     connect(dataWatch_, &DataWatch::closed, this, &MainWindow::dataWatchClosed);
     connect(dataWatch_, &DataWatch::logToggled, &station_, &Station::setFrameLogging);
     dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());

@@ -1,7 +1,8 @@
 // The installed layout: `cmake --install` into a temporary prefix and the
 // Debian package (as scripts/package.sh builds it, unpacked) each hold the
-// programs, the data files, the desktop entry and the icons, and nothing
-// else; their programs start, and the station finds its data files there.
+// programs, the data files, the desktop entry, the icons, the copyright
+// file, the changelog and the manual pages, and nothing else; their programs
+// start, and the station finds its data files there.
 
 #include "CclFiles.h"
 #include "HelpViewer.h"
@@ -12,6 +13,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,7 +32,11 @@ QStringList expectedFiles() {
   QStringList files{"bin/vantelor",
                     "bin/vantelor-sim",
                     "share/applications/vantelor.desktop",
+                    "share/doc/vantelor/changelog.gz",
+                    "share/doc/vantelor/copyright",
                     "share/icons/hicolor/scalable/apps/vantelor.svg",
+                    "share/man/man1/vantelor-sim.1.gz",
+                    "share/man/man1/vantelor.1.gz",
                     "share/vantelor/Camera Help.RTF",
                     "share/vantelor/Tour Help.RTF"};
   for (const QString& size : kIconSizes)
@@ -171,6 +177,80 @@ class InstallTest : public QObject {
     desktop.beginGroup(QStringLiteral("Desktop Entry"));
     QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("vantelor"));
     QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), QStringLiteral("vantelor"));
+    desktop.endGroup();
+    // The second action starts the station on the simulated unit and connects at once.
+    desktop.beginGroup(QStringLiteral("Desktop Action simulate"));
+    QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("vantelor --simulate --connect"));
+  }
+
+  // The manual pages format without a warning; the station's page names every option its --help lists.
+  void manualPages_data() { addLayouts(); }
+  void manualPages() {
+    QFETCH(QString, prefix);
+    const QDir root(prefix);
+    for (const char* page : {"vantelor", "vantelor-sim"}) {
+      const QString path = root.filePath(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page)));
+      const Run source = run(QStringLiteral("gzip"), {"-dc", path}, 30000);
+      QCOMPARE(source.exitCode, 0);
+      QVERIFY2(source.out.startsWith(".TH " + QByteArray(page).toUpper() + " 1 "), source.out.left(80).constData());
+      QProcess groff;
+      groff.start(QStringLiteral("groff"), {"-man", "-Tutf8", "-ww", "-z"});
+      groff.write(source.out);
+      groff.closeWriteChannel();
+      QVERIFY(groff.waitForFinished(30000));
+      QCOMPARE(groff.exitCode(), 0);
+      QCOMPARE(groff.readAllStandardError(), QByteArray());
+    }
+  }
+
+  // Each program's page names every option its --help lists (Qt's own --help-all aside).
+  void manualPagesNameEveryOption_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("program");
+    for (const char* program : {"vantelor", "vantelor-sim"}) {
+      QTest::addRow("install %s", program) << installed_ << QString::fromLatin1(program);
+      QTest::addRow("package %s", program) << packaged_ << QString::fromLatin1(program);
+    }
+  }
+  void manualPagesNameEveryOption() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, program);
+    const QDir root(prefix);
+    const QByteArray page =
+        run(QStringLiteral("gzip"), {"-dc", root.filePath(QStringLiteral("share/man/man1/%1.1.gz").arg(program))}, 30000)
+            .out;
+    const Run help = run(root.filePath(QStringLiteral("bin/") + program), {"--help"}, 30000);
+    QCOMPARE(help.exitCode, 0);
+    static const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?--([a-z-]+)"),
+                                           QRegularExpression::MultilineOption);
+    int options = 0;
+    for (auto m = option.globalMatch(QString::fromUtf8(help.out)); m.hasNext(); ++options) {
+      const QString name = m.next().captured(1);
+      if (name == QLatin1String("help-all")) continue;
+      // Options appear in the page with their hyphens escaped.
+      QVERIFY2(page.contains(("\\-\\-" + name.toUtf8().replace("-", "\\-"))),
+               qPrintable(QStringLiteral("--%1 missing from %2(1)").arg(name, program)));
+    }
+    QVERIFY(options > 5);
+  }
+
+  // The copyright file says the project's licence in the machine-readable form
+  // and points to the full text, which the work tree carries as LICENSE.
+  void copyrightFile_data() { addLayouts(); }
+  void copyrightFile() {
+    QFETCH(QString, prefix);
+    QFile copyright(QDir(prefix).filePath(QStringLiteral("share/doc/vantelor/copyright")));
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QByteArray text = copyright.readAll();
+    QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QVERIFY(text.contains("\nLicense: GPL-3.0-or-later\n"));
+    QVERIFY(text.contains("/usr/share/common-licenses/GPL-3"));
+    QFile license(QStringLiteral(VANTELOR_SOURCE_DIR "/LICENSE"));
+    QVERIFY(license.open(QIODevice::ReadOnly));
+    QVERIFY(license.readAll().contains("GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"));
+    const Run changelog = run(QStringLiteral("gzip"),
+                              {"-dc", QDir(prefix).filePath(QStringLiteral("share/doc/vantelor/changelog.gz"))}, 30000);
+    QVERIFY2(changelog.out.startsWith("vantelor (" VANTELOR_PROJECT_VERSION ") "), changelog.out.left(80).constData());
   }
 
   // Each PNG is drawn at its folder's size, and drawn (not empty).
@@ -198,6 +278,8 @@ class InstallTest : public QObject {
       return QString::fromUtf8(run(QStringLiteral("dpkg-deb"), {"-f", deb_, QLatin1String(name)}, 30000).out).trimmed();
     };
     QCOMPARE(field("Package"), QStringLiteral("vantelor"));
+    // The program's version as it shows it, 2.40 (not 2.4).
+    QCOMPARE(field("Version"), QStringLiteral("2.40"));
     QCOMPARE(field("Version"), QStringLiteral(VANTELOR_PROJECT_VERSION));
     const QStringList depends = field("Depends").split(QStringLiteral(", "));
     for (const char* package :

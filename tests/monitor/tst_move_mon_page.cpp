@@ -10,11 +10,17 @@
 #include "TestSupport.h"
 #include "WindowRig.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace vt;
 using vt::test::WindowRig;
@@ -127,6 +133,49 @@ class MoveMonPageTest : public QObject {
     QCOMPARE(label(r, "Label6"), MaxDevText(60 - panCut));
     QCOMPARE(label(r, "Label16"), MaxDevText(20 - tiltCut));
     QCOMPARE(label(r, "Label18"), AvgDevText((60 - panCut) / 4));
+  }
+
+  // Copy puts the rows under their headings on the clipboard; Save As CSV
+  // writes the numbers as they show, and says so when the file cannot be written.
+  void copyAndSaveAsCsv() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    MoveMonitor& m = r.station->moveMonitor();
+    m.toggleRunning();
+    // The first row compares the destination reported at start-up with itself.
+    m.destinationReported(10, 5);
+    m.positionReported(9.8f, 5.1f);
+    m.destinationReported(-120.5f, 6);
+    m.destinationReported(0, 0);
+
+    r.click(QStringLiteral("MoveCopyBut"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral(" Pan Des  Pan Ang Pan Diff  Tilt Des Tilt Ang Tilt Diff\n") + m.rows()[0] + '\n' +
+                 m.rows()[1] + '\n' + m.rows()[2] + '\n');
+
+    QTemporaryDir dir;
+    auto save = [&](const QString& path) {
+      QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // offscreen
+      r.click(QStringLiteral("MoveCsvBut"));
+      QFileDialog* dialog = nullptr;
+      for (auto* d : r.window->findChildren<QFileDialog*>(QStringLiteral("MoveCsvDialog")))
+        if (d->isVisible()) dialog = d;
+      QVERIFY(dialog);
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its Save button
+    };
+    save(dir.filePath(QStringLiteral("moves.csv")));
+    QFile csv(dir.filePath(QStringLiteral("moves.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray("Pan Des,Pan Ang,Pan Diff,Tilt Des,Tilt Ang,Tilt Diff\n"
+                                       "0.0,0.0,0.0,0.0,0.0,0.0\n"
+                                       "10.0,9.8,0.2,5.0,5.1,-0.1\n"
+                                       "-120.5,9.8,-130.3,6.0,5.1,0.9\n"));
+
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // the message box
+    save(dir.filePath(QStringLiteral("no such folder/moves.csv")));
+    QTRY_VERIFY(r.window->findChild<QMessageBox*>());
+    QCOMPARE(r.window->findChild<QMessageBox*>()->windowTitle(), QStringLiteral("Could Not Save The List"));
   }
 
   // At the bound the list drops its first row as the monitor does.

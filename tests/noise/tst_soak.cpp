@@ -5,6 +5,7 @@
 // from, no frame dispatched whose LRC fails.
 
 #include "BusScan.h"
+#include "FrameAnalyzer.h"
 #include "NoisyStation.h"
 #include "OperatorActions.h"
 #include "TestSupport.h"
@@ -139,7 +140,9 @@ class SoakTest : public QObject {
         ++replayed[QString::fromLatin1(a.name)];
         nextActionMs = now + kActionEveryMs;
       }
-      if (!pollsAtTenth && r.polls - start >= polls / 10) {
+      // Measured from the first tenth, and once the analyzer's ring of frames is full: that much it keeps.
+      if (!pollsAtTenth && r.polls - start >= polls / 10 &&
+          r.station->analyzer().history().size() == FrameHistory::kCapacity) {
         pollsAtTenth = r.polls;
         memoryAtTenth = allocatedBytes();
       }

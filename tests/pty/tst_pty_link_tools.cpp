@@ -1,7 +1,9 @@
 // The programs' link tools on pseudo-terminals in real time: `vantelor
-// --scan` with no display at all finds vantelor-sim at address 7, and
-// `vantelor-sim --replay` answers the station from a frame log (and refuses
-// a file that is none).
+// --scan` with no display at all finds vantelor-sim at address 7 and shows
+// its progress, and `vantelor-sim --replay` answers the station from a frame
+// log (and refuses a file that is none). Also what the station says, and
+// the code it exits with, on a wrong command line, a port it cannot open and
+// a missing display.
 
 #include "FileKinds.h"
 #include "FrameLog.h"
@@ -28,6 +30,19 @@ QProcessEnvironment noDisplay() {
   return env;
 }
 
+struct Ran {
+  int exitCode = -1;
+  QString err;
+};
+
+Ran runStation(const QStringList& args, const QProcessEnvironment& env = noDisplay()) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(qEnvironmentVariable("VANTELOR_BIN"), args);
+  if (!p.waitForFinished(30000)) return {-1, QStringLiteral("did not finish")};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -51,6 +66,52 @@ class PtyLinkToolsTest : public QObject {
     QCOMPARE(scan.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromLocal8Bit(scan.readAllStandardOutput()), QStringLiteral("address 7: ID 7\n"));
     QCOMPARE(scan.exitCode(), 0);
+    // Standard error is no terminal here: one line an address asked, in order.
+    QStringList progress;
+    for (int a = 0; a <= 99; ++a) progress << QStringLiteral("asking address %1 of 99").arg(a);
+    const QStringList err = QString::fromLocal8Bit(scan.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(err.filter(QStringLiteral("asking address")), progress);
+  }
+
+  void commandLineErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("scan without a port") << QStringList{"--scan"} << 64 << "vantelor: --scan needs --port DEVICE";
+    QTest::newRow("scan, bad speed") << QStringList{"--scan", "--port", "/dev/null", "--baud", "fast"} << 64
+                                     << "vantelor: --baud needs a positive number, not fast";
+    QTest::newRow("scan, unknown option") << QStringList{"--scan", "--port", "/dev/null", "--colour"} << 64
+                                          << "vantelor: Unknown option 'colour'.";
+    QTest::newRow("window, unknown option") << QStringList{"-platform", "offscreen", "--colour"} << 64
+                                            << "vantelor: Unknown option 'colour'.";
+    QTest::newRow("scan, no such device") << QStringList{"--scan", "--port", "/dev/ttyNOSUCHDEVICE"} << 2
+                                          << "vantelor: Could not open /dev/ttyNOSUCHDEVICE: No such file or directory.";
+  }
+  void commandLineErrors() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const Ran r = runStation(args);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QCOMPARE(r.exitCode, exitCode);
+  }
+
+  // Without a display the window says so and names what runs without one,
+  // instead of the window system's abort; also when the named display is gone.
+  void withoutADisplay_data() {
+    QTest::addColumn<QString>("display");
+    QTest::newRow("none named") << QString();
+    QTest::newRow("named, not there") << QStringLiteral(":97");
+  }
+  void withoutADisplay() {
+    QFETCH(QString, display);
+    QProcessEnvironment env = noDisplay();
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+    const Ran r = runStation({QStringLiteral("--simulate")}, env);
+    QCOMPARE(r.exitCode, 69);
+    QVERIFY2(r.err.contains(QStringLiteral("vantelor: the station's window needs a display")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("vantelor --scan --port DEVICE")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("Reinstalling")), qPrintable(r.err));
   }
 
   void replayAnswersFromTheLog() {

@@ -107,6 +107,10 @@ class PtyStationTest : public QObject {
     st->startClicked();
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
     QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Could Not Open COM1"));
+    // The text names the device and the system's reason.
+    QVERIFY2(messages.at(1).at(1).toString().startsWith(
+                 QStringLiteral("Could not open %1: No such file or directory.").arg(device)),
+             qPrintable(messages.at(1).at(1).toString()));
   }
 };
 

@@ -5,6 +5,8 @@
 // dead-man and the local Stop over a remote jog; the request parser's bounds.
 
 #include "CommandRunner.h"
+#include "GamepadJog.h"
+#include "KeyJog.h"
 #include "JogModel.h"
 #include "MoveCommands.h"
 #include "RemoteAuth.h"
@@ -182,6 +184,20 @@ class RemoteApiTest : public QObject {
     r.clock.advanceMs(300);
     QCOMPARE(r.polls.pan, std::uint8_t(0));
     QCOMPARE(r.station->remoteNote(), QStringLiteral("remote 127.0.0.1: jog ended, not renewed"));
+  }
+
+  // Half deflection lands on the gamepad's curve; the direction bit means clockwise, up, out and far.
+  void jogFollowsTheGamepadCurve() {
+    RemoteRig r;
+    r.send(request("POST", "/api/jog", R"({"pan":0.5,"tilt":-0.5,"zoom1":0.5,"focus2":-1})", kToken.toLatin1()));
+    const int half = stickSpeed(16384);
+    QVERIFY(half > 0 && half < 64);  // the square curve: well under half speed
+    const JogBytes& b = r.station->link().jog;
+    QCOMPARE(b.pan, jogByte(half, true));
+    QCOMPARE(b.tilt, jogByte(half, false));
+    QCOMPARE(b.zoom1, jogByte(half, false));  // in
+    QCOMPARE(b.focus2, jogByte(kFullJogSpeed, false));
+    QCOMPARE(b.zoom2, std::uint8_t(0));
   }
 
   // A rest lets go at once; the local Stop ends a remote jog, and renewals do not bring it back until it rests.

@@ -168,7 +168,17 @@ class SimPtyTest : public QObject {
       QCOMPARE(hexText(std::span(rx).first(5)), QStringLiteral("51 01 00 05 0A"));
       QCOMPARE(ask(port, hex("63 80")), RxOutcome::Good);  // powered up in the stored state
       QCOMPARE(hexText(std::span(rx).first(2)), QStringLiteral("63 0C"));
+      QCOMPARE(ask(port, hex("9F 05")), RxOutcome::Good);  // a new ID, kept too
     }
+    // The kept ID answers, unless --address names another.
+    const auto answersAt = [&](const QStringList& more, std::uint8_t address) {
+      SimProgram sim(args + more);
+      QSerialPort port;
+      return openPort(port, sim.device()) &&
+             judge(exchange(port, vt::test::commandFrame(address, {0x9A}), 2000), address, rx) == RxOutcome::Good;
+    };
+    QVERIFY(answersAt({}, 5));
+    QVERIFY(answersAt({QStringLiteral("--address"), QStringLiteral("6")}, 6));
     // A file it cannot read is refused, not overwritten.
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,11 @@ int main(int argc, char** argv) {
       window.findChild<QPushButton*>(QStringLiteral("PassEntBut"))->click();
       save(&window, out.filePath(QStringLiteral("factory.png")));
       save(window.dataWatch(), out.filePath(QStringLiteral("analyzer.png")));
+      // The start-up's commands and replies decoded, without the polls between them.
+      auto* hidePolls = window.dataWatch()->findChild<QCheckBox*>(QStringLiteral("HidePolls"));
+      hidePolls->setChecked(true);
+      save(window.dataWatch(), out.filePath(QStringLiteral("analyzer-commands.png")));
+      hidePolls->setChecked(false);
       // Tour 1 running: the platform on its way from preset to preset.
       station.selectTab(vt::TabTours);
       window.findChild<QPushButton*>(QStringLiteral("ExecScriptBut"))->click();

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "WindowRig.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -231,13 +232,32 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(!messageBox(r));
   }
 
+  // Help > About: the version, the licence and where the settings files are, without blocking.
+  void aboutShowsVersionLicenceAndSettingsFiles() {
+    WindowRig r;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");  // offscreen
+    r.item(QStringLiteral("MenuAbout"))->trigger();
+    auto* box = r.window->findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY2(box->text().contains(QStringLiteral("Version 2.40")), qPrintable(box->text()));
+    QVERIFY(box->text().contains(QStringLiteral("GPL-3.0-or-later")));
+    QVERIFY(box->text().contains(QDir(r.dir.path()).filePath(QStringLiteral("VANTELOR.BIN"))));
+    QVERIFY(box->text().contains(QDir(r.dir.path()).filePath(QStringLiteral("VANTELOR.INI"))));
+    box->button(QMessageBox::Ok)->click();
+  }
+
   void analyzerShowsDumpsAndStepsTheCaptureOpcode() {
     WindowRig r;
     QVERIFY(r.goOnline());
     QPointer<DataWatch> dw = analyzer(r);
     QVERIFY(dw);
     QCOMPARE(dw->windowTitle(), QStringLiteral("Protocol Analyzer"));
-    QCOMPARE(dw->minimumSize(), dw->maximumSize());
+    // The dump boxes keep their size; the frames pane below takes what the window grows by.
+    for (const char* box : {"TXData", "RXData", "CapTXData", "CapRXData"}) {
+      const auto* w = dw->findChild<QWidget*>(QLatin1String(box));
+      QCOMPARE(w->minimumHeight(), w->maximumHeight());
+    }
     QVERIFY(!(dw->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(r.window->isEnabled());  // not modal
 

@@ -2,34 +2,23 @@
 
 #include "ColumnFont.h"
 #include "MoveMonitor.h"
+#include "MoveRow.h"
 
-#include <algorithm>
-
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vt {
 
 namespace {
-
-// The six headings over the columns of the rows: each ends where its field
-// ends (fields of 8, one space between, two between the pan and tilt groups).
-QString headingLine() {
-  const char* headings[] = {"Pan Des", "Pan Ang", "Pan Diff", "Tilt Des", "Tilt Ang", "Tilt Diff"};
-  QString line;
-  for (int k = 0; k < 6; ++k) {
-    const int end = 8 * (k + 1) + k + (k >= 3 ? 1 : 0);
-    const QString text = QLatin1String(headings[k]);
-    const int start = std::max(int(line.size()) + (line.isEmpty() ? 0 : 1), end - int(text.size()));
-    line += QString(start - line.size(), QLatin1Char(' ')) + text;
-  }
-  return line;
-}
 
 QLabel* valueLabel(const char* name, const QString& text) {
   auto* l = new QLabel(text);
@@ -57,7 +46,7 @@ QWidget* MoveMonPage::buildList() {
   auto* box = new QWidget;
   auto* v = new QVBoxLayout(box);
   v->setContentsMargins(0, 0, 0, 0);
-  auto* headings = new QLabel(headingLine());
+  auto* headings = new QLabel(MoveHeadings());
   headings->setObjectName(QStringLiteral("MoveListHeadings"));
   headings->setFont(pages::columnFont());
   moveList_ = new QListWidget;
@@ -79,6 +68,14 @@ QWidget* MoveMonPage::buildControls() {
   clear->setToolTip(QStringLiteral("Clears The Movement Monitor List"));
   connect(monBut_, &QPushButton::clicked, &monitor_, &MoveMonitor::toggleRunning);
   connect(clear, &QPushButton::clicked, &monitor_, &MoveMonitor::restart);
+  auto* copy = new QPushButton(QStringLiteral("Copy"));
+  copy->setObjectName(QStringLiteral("MoveCopyBut"));
+  copy->setToolTip(QStringLiteral("Copies The Movement Monitor List To The Clipboard"));
+  connect(copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(monitor_.copyText()); });
+  auto* csv = new QPushButton(QStringLiteral("Save As CSV"));
+  csv->setObjectName(QStringLiteral("MoveCsvBut"));
+  csv->setToolTip(QStringLiteral("Saves The Movement Monitor List As Comma-Separated Values"));
+  connect(csv, &QPushButton::clicked, this, &MoveMonPage::askCsvFile);
 
   count_ = valueLabel("MoveCountLabel", QString());
   maxPan_ = valueLabel("Label6", QString());
@@ -108,6 +105,8 @@ QWidget* MoveMonPage::buildControls() {
   v->addWidget(group(QStringLiteral("Max Deviation"), maxPan_, maxTilt_));
   v->addWidget(group(QStringLiteral("Avg Deviation"), avgPan_, avgTilt_));
   v->addStretch();
+  v->addWidget(copy);
+  v->addWidget(csv);
   return column;
 }
 
@@ -116,6 +115,28 @@ void MoveMonPage::addRow(const QString& row, bool droppedFirst) {
   moveList_->addItem(row);
   // Selecting the new row scrolls the list to it.
   moveList_->setCurrentRow(moveList_->count() - 1);
+}
+
+void MoveMonPage::askCsvFile() {
+  // Shown without waiting for it: the link runs on meanwhile.
+  auto* dialog = new QFileDialog(this, QStringLiteral("Save As CSV"), QString(),
+                                 QStringLiteral("Comma-separated values (*.csv)"));
+  dialog->setObjectName(QStringLiteral("MoveCsvDialog"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  dialog->selectFile(QStringLiteral("moves.csv"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, &MoveMonPage::saveCsv);
+  dialog->open();
+}
+
+void MoveMonPage::saveCsv(const QString& path) {
+  const QString why = monitor_.saveCsv(path);
+  if (why.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Could Not Save The List"),
+                              QStringLiteral("Could not write %1: %2.").arg(path, why), QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void MoveMonPage::renderLabels() {

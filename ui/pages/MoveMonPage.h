@@ -1,7 +1,8 @@
 #pragma once
 // The "Move Mon" tab: the list of moves with their deviations, the start and
-// restart buttons, the count and the maximum and average deviations. It
-// renders the movement monitor and forwards the two buttons to it.
+// restart buttons, the count and the maximum and average deviations, and the
+// list copied or saved as comma-separated values. It renders the movement
+// monitor and forwards the buttons to it.
 
 #include <QWidget>
 
@@ -23,6 +24,8 @@ class MoveMonPage : public QWidget {
   QWidget* buildControls();
   void addRow(const QString& row, bool droppedFirst);
   void renderLabels();
+  void askCsvFile();  // MoveCsvBut
+  void saveCsv(const QString& path);
 
   MoveMonitor& monitor_;
   QListWidget* moveList_ = nullptr;

@@ -1,0 +1,25 @@
+#include "FrameEvent.h"
+
+namespace vt {
+
+QString outcomeText(FrameOutcome o) {
+  switch (o) {
+    case FrameOutcome::Sent:
+      break;
+    case FrameOutcome::Good:
+      return QStringLiteral("good");
+    case FrameOutcome::Late:
+      return QStringLiteral("late");
+    case FrameOutcome::BadLrc:
+      return QStringLiteral("bad LRC");
+    case FrameOutcome::WrongAddress:
+      return QStringLiteral("wrong address");
+    case FrameOutcome::Overrun:
+      return QStringLiteral("overrun");
+    case FrameOutcome::Noise:
+      return QStringLiteral("noise");
+  }
+  return {};
+}
+
+}  // namespace vt

@@ -1,0 +1,44 @@
+#pragma once
+// One frame's whole story, told once when the frame was written or received:
+// which way it went, when, to or from which address, the bytes as they
+// crossed the wire, the payload they carried, its opcode, whether it was a
+// poll (or the answer to one), and for what was received its outcome and the
+// time since the command it answers.
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace vt {
+
+enum class FrameOutcome {
+  Sent,          // a command written to the port
+  Good,          // a reply whose LRC held, in time for its command
+  Late,          // a reply whose LRC held, after its command's reply timeout
+  BadLrc,        // a complete reply whose LRC failed
+  WrongAddress,  // a complete reply, sound in itself, from an address other than the unit's
+  Overrun,       // a reply that did not fit the receive buffer before its ETX
+  Noise,         // bytes without a frame: no ACK, nothing after it, or cut short
+};
+
+// "good", "late", "bad LRC", "wrong address", "overrun", "noise"; empty for Sent.
+QString outcomeText(FrameOutcome o);
+
+struct FrameEvent {
+  bool tx = true;
+  qint64 timeUs = 0;                  // the link's clock
+  int address = -1;                   // as written or read; -1 when none was read
+  QByteArray wire;                    // every byte written, or every byte the receive event took from the port
+  std::vector<std::uint8_t> payload;  // opcode first, unstuffed, without LRC and ETX
+  int opcode = -1;                    // payload[0], -1 when there is none
+  bool poll = false;                  // a poll, or the answer to one
+  FrameOutcome outcome = FrameOutcome::Sent;
+  qint64 latencyUs = -1;  // received: time since the last frame written; -1 when none was written
+};
+
+}  // namespace vt
+
+Q_DECLARE_METATYPE(vt::FrameEvent)
