@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace vt {
@@ -38,6 +39,12 @@ QString formatPresetRow(const PresetRecord& p) {
   return field(p.number, 4) + blank + field(formatHundredths(p.pan), 8) + blank + field(formatHundredths(p.tilt), 8) +
          blank + field(p.zoom1, 5) + blank + field(p.focus1, 5) + blank + field(p.zoom2, 5) + blank +
          field(p.focus2, 5);
+}
+
+bool presetStandsAt(const PresetRecord& preset, float pan, float tilt) {
+  // The unit reports tenths; a preset's hundredths round to the same tenth.
+  const auto near = [](int hundredths, float degrees) { return std::abs(hundredths - std::lround(degrees * 100.0)) <= 5; };
+  return near(preset.pan, pan) && near(preset.tilt, tilt);
 }
 
 }  // namespace vt

@@ -40,20 +40,25 @@ void TourEditor::onEntryReply(const RxBuffer& rx, int length) {
   currTour_ = rx[1];
   const int step = rx[2];
   const QString row = formatTourRow(step, EntryBytes{rx[3], rx[4]});
+  const int preset = entryPreset(EntryBytes{rx[3], rx[4]});
   switch (placeEntry(int(rows_.size()), step, rx[0])) {
     case Placement::InPlace:
       rows_[step] = row;
+      rowPresets_[step] = preset;
       emit rowsChanged();
       setSelected(step);
       break;
     case Placement::ReplaceLast:
       rows_.removeAt(step);
+      rowPresets_.removeAt(step);
       rows_.append(row);
+      rowPresets_.append(preset);
       emit rowsChanged();
       setSelected(step);
       break;
     case Placement::Append:
       rows_.append(row);
+      rowPresets_.append(preset);
       emit rowsChanged();
       break;
     case Placement::Ignore:
@@ -69,6 +74,7 @@ void TourEditor::onClearReply(const RxBuffer& rx, int length) {
   checkedTour_ = currTour_;
   clearCaption_ = QStringLiteral("Clear Tour %1").arg(currTour_ + 1);
   rows_.clear();
+  rowPresets_.clear();
   selectedRow_ = -1;
   emit tourChanged();
   emit rowsChanged();
@@ -79,6 +85,7 @@ void TourEditor::onClearReply(const RxBuffer& rx, int length) {
 
 void TourEditor::beginSelection(int tour) {
   rows_.clear();
+  rowPresets_.clear();
   selectedRow_ = -1;
   currTour_ = tour;
   checkedTour_ = tour;

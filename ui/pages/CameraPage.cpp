@@ -4,6 +4,7 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "ClickLabel.h"
+#include "PageParts.h"
 #include "HelpButton.h"
 #include "LensConfig.h"
 #include "PickCombo.h"
@@ -236,6 +237,8 @@ QWidget* CameraPage::buildPortGrid() {
   auto* setTO = named(new QPushButton(QStringLiteral("Set Cam TO")), QStringLiteral("SetCamTOBut"));
   connect(getCam, &QPushButton::clicked, this, [&cfg] { cfg.getCameraPorts(); });
   connect(setCam, &QPushButton::clicked, this, [&cfg] { cfg.setCameraPorts(); });
+  setCam_ = setCam;
+  setTO_ = setTO;
   connect(getTO, &QPushButton::clicked, this, [&cfg] { cfg.getCameraTimeouts(); });
   connect(setTO, &QPushButton::clicked, this, [&cfg] { cfg.setCameraTimeouts(); });
   grid->addWidget(getCam, 0, 0, 1, 2);
@@ -321,6 +324,7 @@ QGroupBox* CameraPage::buildLens() {
                     QStringLiteral("Set The CUrrent Lens Configuration"));
   connect(get, &QPushButton::clicked, this, [&lens] { lens.getLensConfig(); });
   connect(set, &QPushButton::clicked, this, [&lens] { lens.setLensConfig(); });
+  setLens_ = set;
   // At the bottom of the frame, Get above Set.
   grid->addWidget(get, 7, 0, 1, 4);
   grid->addWidget(set, 8, 0, 1, 4);
@@ -385,6 +389,8 @@ void CameraPage::renderConfig() {
     levelLabel_[std::size_t(k)]->setText(cfg.levelLabel(k));
     camTOLabel_[std::size_t(k)]->setText(cfg.timeoutLabel(k));
   }
+  pages::showUnsent(setCam_, cfg.portsUnsent());
+  pages::showUnsent(setTO_, cfg.timeoutsUnsent());
   for (int i = 0; i < 4; ++i) showChecked(auxCheck_[std::size_t(i)], cfg.auxChecked(i));
 }
 
@@ -396,6 +402,7 @@ void CameraPage::renderLens() {
     zoomMinLabel_[std::size_t(cam)]->setText(QString::number(lens.zoomMin(cam)));
     focusMinLabel_[std::size_t(cam)]->setText(QString::number(lens.focusMin(cam)));
   }
+  pages::showUnsent(setLens_, lens.unsent());
 }
 
 }  // namespace vt
