@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace vt {
 
 namespace {
@@ -77,18 +79,31 @@ bool isSummaryLine(QStringView line) {
          t[9] == QLatin1StringView("bytes");
 }
 
-QString formatLogLine(const QDateTime& when, const LoggedFrame& frame) {
-  QString line = when.toString(kTimeFormat);
-  line += frame.tx ? QStringLiteral(" TX") : QStringLiteral(" RX");
+// What follows the time: " TX 02 00 31 ... 03", with " LRC held" for a received frame.
+QByteArray lineBody(const LoggedFrame& frame) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  QByteArray out;
+  out.reserve(3 + 3 * frame.bytes.size() + 12);
+  out += frame.tx ? " TX" : " RX";
   for (char b : frame.bytes) {
-    line += QLatin1Char(' ');
-    line += QString::fromLatin1(QByteArray(1, b).toHex().toUpper());
+    const auto u = static_cast<unsigned char>(b);
+    out += ' ';
+    out += kHex[u >> 4];
+    out += kHex[u & 0x0F];
   }
   if (!frame.tx) {
-    line += QStringLiteral(" LRC ");
-    line += checkWord(frame.check);
+    out += " LRC ";
+    out += checkWord(frame.check).latin1();
   }
-  return line;
+  return out;
+}
+
+QByteArray summaryBody(qint64 frames, qint64 bytes) {
+  return " RX " + QByteArray::number(frames) + " frames with a bad LRC, " + QByteArray::number(bytes) + " bytes";
+}
+
+QString formatLogLine(const QDateTime& when, const LoggedFrame& frame) {
+  return when.toString(kTimeFormat) + QString::fromLatin1(lineBody(frame));
 }
 
 bool isNoteLine(QStringView line) {
@@ -157,7 +172,7 @@ bool FrameLog::open(const QString& path) {
 
 void FrameLog::close() {
   if (!file_.isOpen()) return;
-  if (summing_ && badFrames_ > 0) writeLine(formatSummaryLine(QDateTime::currentDateTime(), badFrames_, badBytes_));
+  if (summing_ && badFrames_ > 0) writeLine(summaryBody(badFrames_, badBytes_));
   if (!file_.isOpen()) return;  // that last line failed, and said so
   summing_ = false;
   second_->stop();
@@ -167,14 +182,14 @@ void FrameLog::close() {
 
 void FrameLog::write(const LoggedFrame& frame) {
   if (!file_.isOpen() || summed(frame)) return;
-  writeLine(formatLogLine(QDateTime::currentDateTime(), frame));
+  writeLine(lineBody(frame));
 }
 
 void FrameLog::note(const QString& text) {
   if (!file_.isOpen()) return;
   QString oneLine = text;
   oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-  writeLine(QDateTime::currentDateTime().toString(kTimeFormat) + QStringLiteral(" -- ") + oneLine);
+  writeLine(" -- " + oneLine.toLatin1());
 }
 
 // True when a bad frame goes into the second's summary instead of a line of its own.
@@ -200,7 +215,7 @@ bool FrameLog::summed(const LoggedFrame& frame) {
 // A second of summing up is over: its line, and one by one again once the flood has eased.
 void FrameLog::endSecond() {
   const qint64 frames = badFrames_;
-  if (frames > 0) writeLine(formatSummaryLine(QDateTime::currentDateTime(), frames, badBytes_));
+  if (frames > 0) writeLine(summaryBody(frames, badBytes_));
   badFrames_ = 0;
   badBytes_ = 0;
   if (frames > kBadFramesPerSecond) return;
@@ -209,14 +224,34 @@ void FrameLog::endSecond() {
   countFromUs_ = clock_.nowUs();
 }
 
-void FrameLog::writeLine(const QString& line) {
+// The local time with milliseconds; the date and time of day are made once a second.
+QByteArray FrameLog::timeNow() {
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 second = ms / 1000;
+  if (second != stampSecond_) {
+    stampSecond_ = second;
+    stampPrefix_ =
+        QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.")).toLatin1();
+  }
+  const int milli = int(ms % 1000);
+  return stampPrefix_ + char('0' + milli / 100) + char('0' + milli / 10 % 10) + char('0' + milli % 10);
+}
+
+void FrameLog::writeLine(const QByteArray& body) {
   if (!file_.isOpen()) return;
-  const QByteArray bytes = (line + QLatin1Char('\n')).toLatin1();
+  const QByteArray bytes = timeNow() + body + '\n';
   if (size_ > 0 && size_ + bytes.size() > maxBytes_ && !startNewFile()) return;
-  // Unbuffered: each line reaches the system as it is written, so a crash loses nothing.
-  if (file_.write(bytes) != bytes.size()) {
-    fail(QStringLiteral("The frame log %1 could not be written: %2.").arg(path_, file_.errorString()));
-    return;
+  // Straight to the system, each line as it is made, so that a crash loses nothing.
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(file_.handle(), bytes.constData() + done, std::size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      fail(QStringLiteral("The frame log %1 could not be written: %2.")
+               .arg(path_, QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC))));
+      return;
+    }
+    done += n;
   }
   size_ += bytes.size();
 }

@@ -89,7 +89,8 @@ class FrameLog : public QObject {
  private:
   bool summed(const LoggedFrame& frame);
   void endSecond();
-  void writeLine(const QString& line);
+  QByteArray timeNow();
+  void writeLine(const QByteArray& body);  // after the time
   bool startNewFile();
   void fail(const QString& why);
 
@@ -100,6 +101,8 @@ class FrameLog : public QObject {
   QString error_;
   qint64 maxBytes_ = kMaxFrameLogBytes;
   qint64 size_ = 0;
+  qint64 stampSecond_ = -1;
+  QByteArray stampPrefix_;
   // Bad frames in the second that began at countFromUs_ (one by one), or in
   // the current second of summing up.
   qint64 countFromUs_ = 0;

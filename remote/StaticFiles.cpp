@@ -1,7 +1,8 @@
 #include "StaticFiles.h"
 
+#include "FileAccess.h"
+
 #include <QDir>
-#include <QFile>
 
 namespace vt::remote {
 
@@ -28,11 +29,12 @@ StaticFiles::StaticFiles(const QString& folder) : folder_(folder) {
 std::optional<HttpReply> StaticFiles::get(QByteArrayView path) const {
   const auto it = files_.constFind(path.toByteArray());
   if (it == files_.constEnd()) return std::nullopt;
-  QFile file(QDir(folder_).filePath(*it));
-  if (!file.open(QIODevice::ReadOnly)) return HttpReply::error(404, QStringLiteral("no such file"));
+  // Only a regular file of at most 1 MiB: a pipe put in its place never makes the station wait.
+  FileRead file = readFileBounded(QDir(folder_).filePath(*it), 1 << 20);
+  if (!file.ok()) return HttpReply::error(404, QStringLiteral("no such file"));
   HttpReply r;
   r.contentType = contentTypeOf(*it);
-  r.body = file.read(1 << 20);
+  r.body = std::move(file.bytes);
   return r;
 }
 

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <span>
 
 namespace vt::sim {
@@ -230,9 +229,10 @@ bool StateFile::load(SimState& s) {
 bool StateFile::save(const SimState& s) {
   const QByteArray contents = encodeKeptState(s);
   if (contents == written_) return true;
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size() || !f.commit()) {
-    error_ = QStringLiteral("cannot write %1: %2").arg(path_, f.errorString());
+  // Through the one write path: a state file that is a link to a device or a
+  // pipe is refused instead of being replaced by a regular file.
+  if (const QString why = writeFileWhole(path_, contents); !why.isEmpty()) {
+    error_ = why;
     return false;
   }
   written_ = contents;

@@ -161,6 +161,33 @@ class FileKindsTest : public QObject {
     }
   }
 
+  // Saving the simulated unit's state replaces only a regular file: a pipe, or
+  // a link to one, in its place is refused and stays what it was. (Only
+  // things inside the test's own folder: a writer that wrongly follows a link
+  // to a device would replace the machine's device node.)
+  void simulatedUnitStateSaveLeavesOtherKindsAlone_data() {
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("pipe") << false;
+    QTest::newRow("link to a pipe") << true;
+  }
+  void simulatedUnitStateSaveLeavesOtherKindsAlone() {
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(makeFileKind(pipe, FileKind::Pipe, QByteArray(), sim::kMaxStateFileBytes));
+    const QString path = throughLink ? dir.filePath(QStringLiteral("unit.json")) : pipe;
+    if (throughLink) QVERIFY(QFile::link(pipe, path));
+    const QFileInfo before(path);
+    sim::SimState s = sim::factoryState(0);
+    s.platform.offset = {5, -5};
+    sim::StateFile file(path);
+    QVERIFY(!file.save(s));
+    QVERIFY2(file.errorText().startsWith(path), qPrintable(file.errorText()));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QVERIFY(!QFileInfo(pipe).isFile());
+  }
+
   // The frame log is written, not read: a file that may be written is
   // appended to, whatever it holds; anything else is refused untouched.
   void frameLog_data() {
