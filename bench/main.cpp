@@ -8,7 +8,8 @@
 // station on a noisy line (noise.cpp), and the time from a camera command's
 // TX to its answer in the reply line, the cost of the replug watch
 // (replug.cpp), of the gamepad timer (gamepad.cpp) and of the protocol
-// analyzer (analyzer.cpp).
+// analyzer (analyzer.cpp), and the stop latency under a running preset
+// reload (stop.cpp).
 
 #include "CameraTransmit.h"
 #include "FactoryPassword.h"
@@ -24,7 +25,9 @@
 #include "gamepad.h"
 #include "noise.h"
 #include "replug.h"
+#include "stop.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -342,7 +345,11 @@ int main(int argc, char** argv) {
   QCommandLineOption noisePolls(QStringLiteral("noise-polls"),
                                 QStringLiteral("Polls a bit-error rate on the noisy line (default 100000)."),
                                 QStringLiteral("N"), QStringLiteral("100000"));
+  QCommandLineOption stops(QStringLiteral("stops"),
+                           QStringLiteral("Stop clicks to time under a preset reload (default 20)."),
+                           QStringLiteral("N"), QStringLiteral("20"));
   p.addOption(polls);
+  p.addOption(stops);
   p.addOption(noisePolls);
   p.addOption(presses);
   p.addOption(simBin);
@@ -410,8 +417,6 @@ int main(int argc, char** argv) {
   const std::vector<double> latencies = jogLatencies(app, st.link(), pad, pressCount);
   printAnalyzerFigures(app, st, window, wanted,
                        [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
-  sim.kill();
-  sim.waitForFinished(2000);
 
   if (linkOnly.periods.empty() || standing.periods.empty() || jogging.periods.empty()) {
     std::printf("no polls measured\n");
@@ -444,5 +449,10 @@ int main(int argc, char** argv) {
       "jog latency over %zu presses (mouse event in the pad to the poll written to the pseudo-terminal): median "
       "%.3f ms, max %.3f ms; bound: one poll period (100 ms) plus the poll's %.1f ms on the wire at 9600 baud\n",
       latencies.size(), percentile(latencies, 0.5), *std::max_element(latencies.begin(), latencies.end()), wireMs);
-  return 0;
+  std::fflush(stdout);
+  auto* stopBut = window.findChild<QAbstractButton*>(QStringLiteral("StopBut"));
+  const int stopRc = stopBut ? printStopLatency(app, st, *stopBut, std::max(1, p.value(stops).toInt())) : 1;
+  sim.kill();
+  sim.waitForFinished(2000);
+  return stopRc;
 }

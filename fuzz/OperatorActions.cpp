@@ -222,6 +222,7 @@ const OperatorAction kActions[] = {
     {"PanCorBut/TiltCorBut", false,
      [](Station& s, FuzzInput& in) { spinFrom(in, [&](int a, int d, bool up) { s.offsets().spin(a, d, up); }); }},
     {"GetAlignBut", false, [](Station& s, FuzzInput&) { s.offsets().GetOffsets(); }},
+    {"Read again (status bar)", false, [](Station& s, FuzzInput&) { s.readAgain(); }},
     {"ZeroOffBut", false, [](Station& s, FuzzInput&) { s.offsets().zeroOffsets(); }},
     {"SetCorBut", false, [](Station& s, FuzzInput&) { s.offsets().setAngleOffsets(); }},
     {"AlignCenBut", false, [](Station& s, FuzzInput&) { s.offsets().alignToCenter(); }},

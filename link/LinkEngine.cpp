@@ -46,6 +46,13 @@ LrcCheck checkOf(RxOutcome o) {
 
 }  // namespace
 
+ReplyMatch replyNaming(std::uint8_t opcode, std::vector<std::uint8_t> named, std::size_t length) {
+  const std::size_t least = std::max(length, named.size() + 1);
+  return [opcode, named = std::move(named), least](std::span<const std::uint8_t> reply) {
+    return reply.size() >= least && reply[0] == opcode && std::equal(named.begin(), named.end(), reply.begin() + 1);
+  };
+}
+
 // ---------------------------------------------------------------------------
 // SlotLease
 
@@ -70,9 +77,23 @@ SlotLease::SendAwaiter SlotLease::send(Payload payload, int nextTxId) {
 
 SlotLease::IdleAwaiter SlotLease::idleTick() { return IdleAwaiter{link_, id_, Payload{}, kNoNextTxId, true}; }
 
-void SlotLease::holdPending(bool on) {
+void SlotLease::holdPending(bool on, int pollEveryMs) {
   if (!link_) return;
-  if (auto* o = link_->find(id_)) o->hold = on;
+  if (auto* o = link_->find(id_)) {
+    if (on && !o->hold) o->heldSinceMs = link_->clock_.nowMs();
+    o->hold = on;
+    o->pollEveryMs = on ? pollEveryMs : 0;
+  }
+}
+
+bool SlotLease::holding() const {
+  const LinkEngine::Owner* o = link_ ? link_->find(id_) : nullptr;
+  return o && o->hold;
+}
+
+int SlotLease::pollEvery() const {
+  const LinkEngine::Owner* o = link_ ? link_->find(id_) : nullptr;
+  return o ? o->pollEveryMs : 0;
 }
 
 SlotLease::SendAwaiter::~SendAwaiter() {
@@ -147,21 +168,49 @@ void LinkEngine::FrameAwaiter::await_suspend(std::coroutine_handle<> h) {
   link->frameWaiters_.add(&node);
 }
 
+LinkEngine::ReplyAwaiter::~ReplyAwaiter() {
+  // Cancelled while waiting: leave the list.
+  if (queued) std::erase(link->replyWaiters_, this);
+}
+
+bool LinkEngine::ReplyAwaiter::await_ready() {
+  if (link->portIsOpen()) return false;
+  result.wait = ReplyWait::Closed;
+  return true;
+}
+
+void LinkEngine::ReplyAwaiter::await_suspend(std::coroutine_handle<> h) {
+  handle = h;
+  deadlineUs = link->clock_.nowUs() + qint64(link->replyTimeout()) * 1000;
+  queued = true;
+  link->replyWaiters_.push_back(this);
+  link->armReadDeadline();
+}
+
 // ---------------------------------------------------------------------------
 // LinkEngine
 
 LinkEngine::LinkEngine(Clock& clock, QObject* parent)
-    : QObject(parent), clock_(clock), pollTimer_(clock.createTimer()), replyTimer_(clock.createTimer()) {
+    : QObject(parent),
+      clock_(clock),
+      pollTimer_(clock.createTimer()),
+      replyTimer_(clock.createTimer()),
+      readTimer_(clock.createTimer()) {
   pollTimer_->setInterval(kPollIntervalMs);
   pollTimer_->onTimeout = [this] { onPollTick(); };
   replyTimer_->setSingleShot(true);
   replyTimer_->setInterval(kReplyTimeoutMs);
   replyTimer_->onTimeout = [this] { onReplyTimeout(); };
+  readTimer_->setSingleShot(true);
+  readTimer_->onTimeout = [this] { onReadDeadline(); };
 }
 
 LinkEngine::~LinkEngine() {
   pollTimer_->stop();
   replyTimer_->stop();
+  readTimer_->stop();
+  // A wait still listed belongs to a frame destroyed later: it must not reach back.
+  for (ReplyAwaiter* w : replyWaiters_) w->queued = false;
   if (port_) disconnect(port_, nullptr, this, nullptr);
 }
 
@@ -241,6 +290,67 @@ bool LinkEngine::command(Payload payload, int nextTxId) {
 
 LinkEngine::AcquireAwaiter LinkEngine::acquireSlot() { return AcquireAwaiter{this}; }
 LinkEngine::FrameAwaiter LinkEngine::nextFrame() { return FrameAwaiter{this}; }
+LinkEngine::ReplyAwaiter LinkEngine::awaitReply(ReplyMatch match) { return ReplyAwaiter{this, std::move(match)}; }
+
+void LinkEngine::endReplyWait(ReplyAwaiter* w, ReplyWait wait, std::vector<std::uint8_t> reply) {
+  std::erase(replyWaiters_, w);
+  w->queued = false;
+  w->result = ReplyResult{wait, std::move(reply)};
+  armReadDeadline();
+  w->handle.resume();
+}
+
+// Each wait still listed looks at the frame just received: it takes its
+// reply, or ends on a spoiled frame; another good reply leaves it waiting.
+void LinkEngine::settleReplies(RxOutcome outcome, int length) {
+  if (replyWaiters_.empty() || outcome == RxOutcome::Empty) return;
+  const bool good = outcome == RxOutcome::Good;
+  const std::vector<std::uint8_t> reply(rxBuf_.begin(), rxBuf_.begin() + std::max(0, length - 2));
+  const std::vector<ReplyAwaiter*> now = replyWaiters_;
+  for (ReplyAwaiter* w : now) {
+    // A wait that went on may have ended or cancelled others.
+    if (std::find(replyWaiters_.begin(), replyWaiters_.end(), w) == replyWaiters_.end()) continue;
+    if (!good)
+      endReplyWait(w, ReplyWait::Spoiled);
+    else if (w->match(reply))
+      endReplyWait(w, ReplyWait::Taken, reply);
+  }
+}
+
+void LinkEngine::remember(int length) {
+  constexpr std::size_t kRemembered = 8;
+  recentReplies_.push_back({clock_.nowUs(), {rxBuf_.begin(), rxBuf_.begin() + std::max(0, length - 2)}});
+  if (recentReplies_.size() > kRemembered) recentReplies_.pop_front();
+}
+
+std::optional<std::vector<std::uint8_t>> LinkEngine::replySince(qint64 sinceUs, const ReplyMatch& match) const {
+  for (auto it = recentReplies_.rbegin(); it != recentReplies_.rend() && it->atUs >= sinceUs; ++it)
+    if (match(it->reply)) return it->reply;
+  return std::nullopt;
+}
+
+void LinkEngine::onReadDeadline() {
+  const qint64 now = clock_.nowUs();
+  std::vector<ReplyAwaiter*> due;
+  for (ReplyAwaiter* w : replyWaiters_)
+    if (w->deadlineUs <= now) due.push_back(w);
+  for (ReplyAwaiter* w : due)
+    if (std::find(replyWaiters_.begin(), replyWaiters_.end(), w) != replyWaiters_.end())
+      endReplyWait(w, ReplyWait::Missing);
+  armReadDeadline();
+}
+
+void LinkEngine::armReadDeadline() {
+  if (replyWaiters_.empty()) {
+    readTimer_->stop();
+    return;
+  }
+  qint64 earliest = replyWaiters_.front()->deadlineUs;
+  for (ReplyAwaiter* w : replyWaiters_) earliest = std::min(earliest, w->deadlineUs);
+  readTimer_->stop();
+  readTimer_->setIntervalUs(std::max<qint64>(0, earliest - clock_.nowUs()));
+  readTimer_->start();
+}
 
 void LinkEngine::releaseOwner(quint64 id) {
   if (queue_.empty()) return;
@@ -282,11 +392,20 @@ void LinkEngine::onPollTick() {
 
 void LinkEngine::sendDue() {
   tickHeld_ = false;
-  if (CmdPending()) {
+  // A Stop or a Fault Reset takes this tick, and so does a poll that the
+  // slot's owner asked for now and then: the owner gets the next one.
+  if (CmdPending() && !urgentPoll() && !pollOverdue()) {
     grantSlot();
   } else {
     SendPoll();
   }
+}
+
+bool LinkEngine::pollOverdue() const {
+  if (queue_.empty()) return false;
+  const Owner& h = queue_.front();
+  // Counted from the last poll, or from the hold's beginning when that is later.
+  return h.pollEveryMs > 0 && clock_.nowMs() - std::max(lastPollMs_, h.heldSinceMs) >= h.pollEveryMs;
 }
 
 bool LinkEngine::frameDue() const {
@@ -299,7 +418,7 @@ void LinkEngine::afterAnswer(bool good) {
   if (!fastLink_ || awaitingReply_ || !polling() || !portIsOpen()) return;
   if (tickHeld_) {
     sendDue();  // the tick that came meanwhile, late
-  } else if (good && frameDue()) {
+  } else if (good && frameDue() && !urgentPoll() && !pollOverdue()) {
     grantSlot();
   }
 }
@@ -338,11 +457,15 @@ void LinkEngine::pollsOnly() {
   refuseWaitingSends();
 }
 
+void LinkEngine::setSoftLimitOverride(bool on) {
+  ctrlFlags_ = on ? SetBit(ctrlFlags_, kFlagSoftLimitOverride) : ClearBit(ctrlFlags_, kFlagSoftLimitOverride);
+}
+
 void LinkEngine::SendPoll() {
   Payload p(8);
   p[0] = 0x31;
-  if (lowSpeedJog) CtrlFlags = SetBit(CtrlFlags, kFlagLowSpeedJog);
-  p[1] = CtrlFlags;
+  if (lowSpeedJog) ctrlFlags_ = SetBit(ctrlFlags_, kFlagLowSpeedJog);
+  p[1] = ctrlFlags_;
   p[2] = jog.pan;
   p[3] = jog.tilt;
   p[4] = jog.zoom1;
@@ -360,6 +483,14 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
                                        poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
+  // Only a poll carries the flags: it clears the stop, fault reset and
+  // low-speed bits it carried, before anyone hears of the write, so that a
+  // request made in answer to it waits for the next poll.
+  if (poll) {
+    lastPollMs_ = clock_.nowMs();
+    const auto once = std::uint8_t((1 << kFlagStop) | (1 << kFlagFaultReset) | (1 << kFlagLowSpeedJog));
+    ctrlFlags_ = std::uint8_t(ctrlFlags_ & ~(payload[1] & once));
+  }
   awaitingReply_ = true;
   answerDue_ = true;
   lastWritePoll_ = poll;
@@ -376,8 +507,6 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   emit frameEvent(event);
   emit txDump(QString::fromStdString(f.dump));
   armReplyTimeout();
-  CtrlFlags = ClearBit(ClearBit(CtrlFlags, kFlagStop), kFlagFaultReset);
-  if (poll) CtrlFlags = ClearBit(CtrlFlags, kFlagLowSpeedJog);
   emit frameWritten(payload[0], poll);
   writeWaiters_.resumeAll(1);
 }
@@ -411,6 +540,7 @@ void LinkEngine::onDataArrived() {
   lastRxAddress_ = r.address;
   lastRxLength_ = r.length;
   if (r.bytesSeen()) {
+    ++receivedFrames_;
     replyTimer_->stop();
     awaitingReply_ = false;
   }
@@ -433,6 +563,7 @@ void LinkEngine::onDataArrived() {
       noReply_ = false;
       setIcon(LinkIcon::Handshake);
       lastOpcode_ = rxBuf_[0];
+      remember(r.length);
       dispatch_.dispatch(rxBuf_, r.length);
       break;
     case RxOutcome::BadLrc:
@@ -445,6 +576,7 @@ void LinkEngine::onDataArrived() {
   }
   emit receiveEvent();
   waiting.resumeAll(1);
+  settleReplies(r.outcome, r.length);
   if (r.bytesSeen()) afterAnswer(r.outcome == RxOutcome::Good);
 }
 
@@ -506,6 +638,7 @@ void LinkEngine::linkDown() {
   refuseWaitingSends();
   frameWaiters_.resumeAll(0);
   writeWaiters_.resumeAll(0);
+  while (!replyWaiters_.empty()) endReplyWait(replyWaiters_.front(), ReplyWait::Closed);
   if (head() && head()->acquireWaiter) promoteHead();
 }
 

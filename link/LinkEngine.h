@@ -17,6 +17,7 @@
 #include "Frame.h"
 #include "FrameEvent.h"
 #include "PortCtl.h"
+#include "ReadGaps.h"
 #include "Reception.h"
 #include "Task.h"
 
@@ -27,7 +28,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace vt {
@@ -49,6 +53,22 @@ inline constexpr int kFlagFaultReset = 0;
 inline constexpr int kFlagStop = 1;
 inline constexpr int kFlagSoftLimitOverride = 2;
 inline constexpr int kFlagLowSpeedJog = 4;
+
+// The reply a read takes as its answer, tested on the reply's payload (opcode
+// first, LRC and ETX left out). Any other reply is left to its own handler.
+using ReplyMatch = std::function<bool(std::span<const std::uint8_t> reply)>;
+// A reply of this opcode whose bytes 1, 2, ... are `named` (the index, tour or
+// step the read asked for), carrying at least `length` payload bytes.
+ReplyMatch replyNaming(std::uint8_t opcode, std::vector<std::uint8_t> named = {}, std::size_t length = 0);
+
+// How a wait for a read's reply ended: its reply came (the payload with it),
+// a frame came spoiled (bad LRC, cut short), none came within the reply
+// timeout, or the port closed.
+enum class ReplyWait { Taken, Spoiled, Missing, Closed };
+struct ReplyResult {
+  ReplyWait wait = ReplyWait::Missing;
+  std::vector<std::uint8_t> reply;
+};
 
 struct JogBytes {
   std::uint8_t pan = 0, tilt = 0, zoom1 = 0, focus1 = 0, zoom2 = 0, focus2 = 0;
@@ -79,8 +99,12 @@ class SlotLease {
   SendAwaiter send(Payload payload, int nextTxId = kNoNextTxId);
   // Waits for one poll tick that sends nothing (the tick after a preset load).
   IdleAwaiter idleTick();
-  // Keeps CmdPending raised between sends, suspending the poll.
-  void holdPending(bool on);
+  // Keeps CmdPending raised between sends, suspending the poll. With
+  // pollEveryMs above 0 a poll still goes out at the first tick that finds
+  // the last poll that old, so that a long sequence leaves no long gap.
+  void holdPending(bool on, int pollEveryMs = 0);
+  bool holding() const;
+  int pollEvery() const;
   void release();
 
  private:
@@ -130,6 +154,7 @@ class LinkEngine : public QObject {
 
   struct AcquireAwaiter;
   struct FrameAwaiter;
+  struct ReplyAwaiter;
   // Waits until this sequence owns the command slot.
   AcquireAwaiter acquireSlot();
   // Clears ReplySeen and waits for the next receive event; also ends when the
@@ -138,13 +163,40 @@ class LinkEngine : public QObject {
   FrameAwaiter nextFrame();
   // Waits until the next frame (poll or command) has been written; also ends when the port closes.
   WaitOn nextWrite() { return WaitOn(writeWaiters_); }
+  // Waits for the reply that `match` takes, for one reply timeout from now.
+  // Replies it does not take are dispatched as always and the wait goes on;
+  // a spoiled frame, the timeout or the port closing end it.
+  ReplyAwaiter awaitReply(ReplyMatch match);
+  // Receive events that found bytes, since the engine was made.
+  quint64 receivedFrames() const { return receivedFrames_; }
+  // The latest good reply that `match` takes among the last few received
+  // since sinceUs (clock time), if any: a read's answer that came too late
+  // for its wait.
+  std::optional<std::vector<std::uint8_t>> replySince(qint64 sinceUs, const ReplyMatch& match) const;
+  qint64 nowUs() const { return clock_.nowUs(); }
 
   // --- state ----------------------------------------------------------------
   DispatchTable& dispatch() { return dispatch_; }
+  // What the sequences could not read from the unit, and how to read it again.
+  ReadGaps& readGaps() { return readGaps_; }
   std::uint8_t UnitID = 0;
-  std::uint8_t CtrlFlags = 0;
   JogBytes jog;
   bool lowSpeedJog = false;  // SloCheck: every poll carries bit 4 while set
+
+  // --- the poll's control flags -----------------------------------------------
+  // Stop and Fault Reset are never lost: their bits stay set until a poll has
+  // carried them, and while one is set the next poll tick sends a poll ahead
+  // of any queued command or running sequence, which then goes on.
+  std::uint8_t CtrlFlags() const { return ctrlFlags_; }
+  void Stop() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagStop); }
+  void FaultReset() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagFaultReset); }
+  bool stopPending() const { return BitIsSet(ctrlFlags_, kFlagStop); }
+  bool faultResetPending() const { return BitIsSet(ctrlFlags_, kFlagFaultReset); }
+  // The soft-limit override (bit 2) rides on every poll until turned off.
+  void setSoftLimitOverride(bool on);
+  bool softLimitOverride() const { return BitIsSet(ctrlFlags_, kFlagSoftLimitOverride); }
+  // Every flag back to clear, as when the window loads.
+  void clearCtrlFlags() { ctrlFlags_ = 0; }
 
   bool CmdPending() const;
   bool ReplySeen() const { return replySeen_; }
@@ -160,9 +212,6 @@ class LinkEngine : public QObject {
   RxOutcome lastRxOutcome() const { return lastRx_; }
   int lastRxAddress() const { return lastRxAddress_; }
   int lastRxLength() const { return lastRxLength_; }  // bytes stored in RxBuf: payload, LRC and ETX
-
-  void Stop() { CtrlFlags = SetBit(CtrlFlags, kFlagStop); }
-  void FaultReset() { CtrlFlags = SetBit(CtrlFlags, kFlagFaultReset); }
 
   // A sequence asks for a read again because its reply was missing or spoiled:
   // counted by the analyzer (readAskedAgain).
@@ -202,6 +251,8 @@ class LinkEngine : public QObject {
     int nextTxId = kNoNextTxId;
     bool hasFrame = false;
     bool hold = false;
+    int pollEveryMs = 0;
+    qint64 heldSinceMs = 0;  // when the hold with pollEveryMs began
     WaitList::Node* acquireWaiter = nullptr;
     WaitList::Node* slotWaiter = nullptr;  // send() or idleTick()
   };
@@ -212,6 +263,8 @@ class LinkEngine : public QObject {
   void popHead();
   void releaseOwner(quint64 id);
   void onPollTick();
+  bool urgentPoll() const { return stopPending() || faultResetPending(); }
+  bool pollOverdue() const;     // the slot's owner asked for a poll now and then, and one is due
   void sendDue();               // what a poll tick sends: the slot's owner, or a poll
   bool frameDue() const;        // the owner of the slot has a frame to write now
   void afterAnswer(bool good);  // fast link: the wait for an answer has ended
@@ -222,14 +275,30 @@ class LinkEngine : public QObject {
   void writeFrame(const Payload& payload, int nextTxId, bool poll);
   void armReplyTimeout();
   void linkDown();
+  void settleReplies(RxOutcome outcome, int length);
+  void endReplyWait(ReplyAwaiter* w, ReplyWait wait, std::vector<std::uint8_t> reply = {});
+  void onReadDeadline();
+  void remember(int length);
+  void armReadDeadline();
   static bool validPayload(const Payload& p) { return !p.empty() && p.size() <= 1000; }
   FrameEvent receivedEvent(const RxResult& r, QByteArray wire);
 
   Clock& clock_;
   PortCtl* port_ = nullptr;
+  std::uint8_t ctrlFlags_ = 0;
   std::unique_ptr<Timer> pollTimer_;   // Timer2
   std::unique_ptr<Timer> replyTimer_;  // Timer4
+  std::unique_ptr<Timer> readTimer_;   // the earliest deadline of the waits for a read's reply
+  std::vector<ReplyAwaiter*> replyWaiters_;
+  quint64 receivedFrames_ = 0;
+  struct Heard {
+    qint64 atUs;
+    std::vector<std::uint8_t> reply;
+  };
+  std::deque<Heard> recentReplies_;  // the last good replies, oldest first
+  qint64 lastPollMs_ = 0;
   DispatchTable dispatch_;
+  ReadGaps readGaps_;
   std::array<std::uint8_t, kBufSize> txBuf_{};
   RxBuffer rxBuf_{};
   std::deque<Owner> queue_;
@@ -276,6 +345,21 @@ class LinkEngine : public QObject {
     void await_suspend(std::coroutine_handle<> h);
     bool await_resume() const { return !immediate && node.result != 0; }
   };
+};
+
+struct LinkEngine::ReplyAwaiter {
+  LinkEngine* link;
+  ReplyMatch match;
+  qint64 deadlineUs = 0;
+  std::coroutine_handle<> handle;
+  ReplyResult result;
+  bool queued = false;
+  ReplyAwaiter(LinkEngine* l, ReplyMatch m) : link(l), match(std::move(m)) {}
+  ReplyAwaiter(ReplyAwaiter&&) = delete;
+  ~ReplyAwaiter();
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<> h);
+  ReplyResult await_resume() { return std::move(result); }
 };
 
 struct SlotLease::SendAwaiter {

@@ -2,11 +2,19 @@
 
 #include "AngleField.h"
 #include "Opcodes.h"
+#include "UnitRead.h"
 
 namespace vt {
 
 namespace {
 constexpr int kOffsetsReplyLength = 5 + 2;  // opcode, pan, tilt; LRC and ETX
+const QString kGroup = QStringLiteral("Offsets");
+
+// The answer to an offset command: the offsets reply of the same opcode.
+UnitRead offsetsRead(Payload command) {
+  const std::uint8_t opcode = command[0];
+  return UnitRead{std::move(command), replyNaming(opcode, {}, kOffsetsReplyLength - 2)};
+}
 
 Payload withEntry(std::uint8_t opcode, double pan, double tilt) {
   Payload p{opcode};
@@ -24,10 +32,18 @@ AngleOffsets::AngleOffsets(LinkEngine& link, TaskScope& tasks, QObject* parent)
   const auto handler = [this](const RxBuffer& rx, int length) { onOffsetsReply(rx, length); };
   link_.dispatch().add(op::kSetOffsets, handler);
   link_.dispatch().add(op::kAlignCentre, op::kGetOffsets, handler);
+  link_.readGaps().define(kGroup, [this](SlotLease& lease) { return readOffsets(lease); });
+}
+
+Task AngleOffsets::readOffsets(SlotLease& lease) {
+  std::vector<NamedRead> reads;
+  reads.push_back({offsetsRead(GetOffsetsCommand()), QString()});
+  co_await readEach(lease, std::move(reads), kGroup, kGroup);
 }
 
 void AngleOffsets::onOffsetsReply(const RxBuffer& rx, int length) {
   if (length < kOffsetsReplyLength) return;
+  link_.readGaps().found(kGroup, kGroup);
   panOffset_ = decodeAngle(rx[1], rx[2]);
   tiltOffset_ = decodeAngle(rx[3], rx[4]);
   entry_.set(panOffset_, tiltOffset_);
@@ -64,11 +80,15 @@ Task AngleOffsets::changeSequence(Payload command) {
   setChanging(true);
   {
     SlotLease lease = co_await link_.acquireSlot();
-    const bool sent = co_await lease.send(std::move(command));
-    if (sent) {
-      // The answer, an offsets reply, refreshes the entry and the offsets. Every
-      // wait here ends by the reply timeout, so a silent unit does not keep the tabs locked.
-      co_await link_.nextFrame();
+    // The answer, an offsets reply, refreshes the entry and the offsets; the
+    // command is asked again when it goes unanswered, and the offsets are
+    // read back in any case, so that a lost answer leaves nothing stale.
+    // Every wait here is bounded, so a silent unit does not keep the tabs locked.
+    UnitRead ask = offsetsRead(std::move(command));
+    ReadOutcome answer;
+    co_await readFromUnit(lease, std::move(ask), answer);
+    if (answer.result != ReadResult::Refused) {
+      co_await readOffsets(lease);
       if (reloads_.softLimits) co_await reloads_.softLimits(lease);
       if (reloads_.presets) co_await reloads_.presets(lease);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The unit's pan and tilt angle offsets (commands 80 and 82-85): the offset
 // entry, the offsets last reported, and the change sequence that follows
-// every offset or alignment command by re-reading the soft limits and the
-// presets while the tabs are locked.
+// every offset or alignment command by reading the offsets back and
+// re-reading the soft limits and the presets while the tabs are locked.
 
 #include "DigitSpinner.h"
 #include "LinkEngine.h"
@@ -51,6 +51,9 @@ class AngleOffsets : public QObject {
   bool changing() const { return changing_; }
 
   void GetOffsets();  // GetAlignBut; locks nothing and reads nothing else
+  // Reads the offsets within a sequence that owns the slot, asked again as
+  // every read is; offsets still not read are named in the link's gaps.
+  Task readOffsets(SlotLease& lease);
   void zeroOffsets();
   void setAngleOffsets();
   void alignToCenter();

@@ -41,6 +41,13 @@ QString formatPresetRow(const PresetRecord& p) {
          field(p.focus2, 5);
 }
 
+QString formatUnreadPresetRow(int n) {
+  const QString blank(QLatin1Char(' '));
+  const QString none = QStringLiteral("--");
+  return field(n, 4) + blank + field(none, 8) + blank + field(none, 8) + blank + field(none, 5) + blank +
+         field(none, 5) + blank + field(none, 5) + blank + field(none, 5);
+}
+
 bool presetStandsAt(const PresetRecord& preset, float pan, float tilt) {
   // The unit reports tenths; a preset's hundredths round to the same tenth.
   const auto near = [](int hundredths, float degrees) { return std::abs(hundredths - std::lround(degrees * 100.0)) <= 5; };

@@ -36,5 +36,7 @@ QString formatHundredths(int hundredths);
 // The 46-character row: number (4), pan (8), tilt (8) and the four lens
 // positions (5 each), right-aligned, one blank between fields.
 QString formatPresetRow(const PresetRecord& p);
+// The row of a preset the unit did not report: its number, "--" in every other field.
+QString formatUnreadPresetRow(int n);
 
 }  // namespace vt

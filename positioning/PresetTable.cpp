@@ -3,18 +3,27 @@
 #include "MoveCommands.h"
 #include "Opcodes.h"
 #include "PresetCommands.h"
+#include "UnitRead.h"
 
 namespace vt {
 
 namespace {
 constexpr int kClearReplyTimeoutMs = 3000;  // the unit takes about 3 s to clear its presets
-}
+constexpr std::size_t kRecordLength = 10;   // opcode, n, pan, tilt, four lens bytes
+const QString kGroup = QStringLiteral("Presets");
+
+QString item(int n) { return QString::number(n); }
+}  // namespace
 
 PresetTable::PresetTable(LinkEngine& link, TaskScope& tasks, QObject* parent)
     : QObject(parent), link_(link), tasks_(tasks) {
   for (int n = 0; n < kPresetCount; ++n) table_[std::size_t(n)].number = n;
-  link_.dispatch().add(op::kReadPreset, op::kStoreLensPreset, [this](const RxBuffer& rx, int length) { onPresetReply(rx, length); });
+  link_.dispatch().add(op::kReadPreset, op::kStoreLensPreset,
+                       [this](const RxBuffer& rx, int length) { onPresetReply(rx, length); });
+  link_.readGaps().define(kGroup, [this](SlotLease& lease) { return LoadPresets(lease); });
 }
+
+bool PresetTable::unread(int n) const { return link_.readGaps().isMissing(kGroup, kGroup, item(n)); }
 
 void PresetTable::onPresetReply(const RxBuffer& rx, int length) {
   const auto record = decodePresetReply(rx, length);
@@ -22,6 +31,7 @@ void PresetTable::onPresetReply(const RxBuffer& rx, int length) {
   if (!record || record->number >= kPresetCount || record->number > rowCount()) return;
   const int n = record->number;
   table_[std::size_t(n)] = *record;
+  link_.readGaps().found(kGroup, kGroup, item(n));  // a late reply fills its own row
   const QString text = formatPresetRow(*record);
   if (n < rowCount())
     rows_[n] = text;
@@ -105,13 +115,24 @@ Task PresetTable::LoadPresets(SlotLease& lease) {
   rows_.clear();
   selectRow(-1);
   emit rowsChanged();
+  ReadGaps& gaps = link_.readGaps();
+  gaps.restart(kGroup);
   lease.holdPending(true);
+  bool silent = false;
   for (int n = 0; n < kPresetCount; ++n) {
-    Payload read = ReadPresetCommand(n);
-    const bool sent = co_await lease.send(std::move(read));
-    if (!sent) break;
-    co_await link_.nextFrame();
-    if (rowCount() != n + 1) break;
+    ReadOutcome read;
+    if (!silent) {
+      UnitRead ask{ReadPresetCommand(n), replyNaming(0x40, {std::uint8_t(n)}, kRecordLength)};
+      co_await readFromUnit(lease, std::move(ask), read);
+      if (read.result == ReadResult::Refused) break;
+      silent = read.result == ReadResult::Silent;
+    }
+    // The reply placed row n; a preset not read keeps its place, so that every later row stays at its number.
+    if (rowCount() == n) {
+      rows_.append(formatUnreadPresetRow(n));
+      gaps.missing(kGroup, kGroup, item(n));
+      emit rowsChanged();
+    }
   }
   co_await lease.idleTick();
   lease.holdPending(false);

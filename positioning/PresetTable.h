@@ -49,11 +49,14 @@ class PresetTable : public QObject {
   void addZoomFocus();          // AddAuxBut: the lens positions only
   void clearAll();              // ClearPreBut: clears the unit's presets and reads them again
 
-  // Reads all presets, 40 n for n = 0..31, each answer awaited, the poll
-  // suspended for the whole load and one more poll tick at its end. The list
-  // is emptied first and rebuilt row by row; a request left unanswered ends
-  // the load, since no later row could be placed after the missing one.
+  // Reads all presets, 40 n for n = 0..31, the poll suspended for the whole
+  // load and one more poll tick at its end. The list is emptied first and
+  // rebuilt row by row. Each read takes only the reply for its preset and is
+  // asked again when it goes unanswered or comes spoiled; a preset still not
+  // read keeps its row (row index = preset number) with "--" and is named in
+  // the link's gaps until a reply fills it.
   Task LoadPresets(SlotLease& lease);
+  bool unread(int n) const;  // the row of preset n stands for a preset not read
 
  signals:
   void rowsChanged();

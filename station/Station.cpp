@@ -1,5 +1,6 @@
 #include "Station.h"
 
+#include "AngleField.h"
 #include "BusScan.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
@@ -33,6 +34,7 @@
 #include "TourEditor.h"
 #include "TourRunner.h"
 #include "UnitIdentity.h"
+#include "UnitRead.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,10 +45,32 @@ namespace vt {
 namespace {
 
 constexpr char kKeyJogSpeedKey[] = "Jog/KeySpeed";
+const QString kSetupGroup = QStringLiteral("Setup");
+const QString kCameraGroup = QStringLiteral("Camera");
 
-Task sendAll(SlotLease& lease, std::vector<Payload> commands) {
-  for (Payload& p : commands)
-    if (!co_await lease.send(std::move(p))) co_return;
+// What a get command of the start-up reads, as the status bar names it when missing.
+QString settingName(std::uint8_t opcode) {
+  static const std::pair<std::uint8_t, const char*> names[] = {
+      {0x90, "centre position"}, {0x92, "motion profile"},     {0xA3, "encoder setup"},
+      {0xA1, "pan step rates"},  {0xA2, "tilt step rates"},    {0x96, "communication timeout"},
+      {0x95, "directions"},      {0x97, "heater mode"},        {0x9A, "firmware revision"},
+      {0x63, "video and power"}, {0x66, "auxiliary outputs"},  {0x60, "camera ports"},
+      {0x65, "camera timeouts"}, {0x61, "lens configuration"},
+  };
+  for (const auto& [op, name] : names)
+    if (op == opcode) return QString::fromLatin1(name);
+  return QString::number(opcode, 16).toUpper();
+}
+
+// Get commands answered by a reply of their own opcode, read one by one and
+// asked again as every read is; what is still missing goes to the gaps under `group`.
+Task readSettings(SlotLease& lease, std::vector<Payload> commands, QString group) {
+  std::vector<NamedRead> reads;
+  for (Payload& p : commands) {
+    const std::uint8_t opcode = p[0];
+    reads.push_back({UnitRead{std::move(p), replyNaming(opcode)}, settingName(opcode)});
+  }
+  co_await readEach(lease, std::move(reads), group, group);
 }
 
 // Where the help texts and the shipped camera control lists stand.
@@ -164,6 +188,7 @@ Station::Station(StationOptions options, QObject* parent)
   connectRemote();
   buildReadingSteps();
   wirePositioning();
+  connect(&link_->readGaps(), &ReadGaps::changed, this, &Station::changed);
 }
 
 void Station::connectTours() {
@@ -272,7 +297,7 @@ Station::~Station() {
 }
 
 void Station::load() {
-  link_->CtrlFlags = 0;
+  link_->clearCtrlFlags();
   connection_->setUiArmed(false);
   tabsEnabled_ = false;
   currentTab_ = TabMoveTo;
@@ -296,19 +321,30 @@ void Station::load() {
   emit changed();
 }
 
+// Every step reads through the one retrying read: a reply counts only when it
+// names what was asked, and what is still missing is named in the status bar.
 void Station::buildReadingSteps() {
+  const auto setup = [](SlotLease& l) { return readSettings(l, SetupStartupReads(), kSetupGroup); };
+  const auto camera = [this](SlotLease& l) {
+    return readSettings(l,
+                        {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
+                         GetCameraTimeoutsCommand(), GetLensConfigCommand(lensConfig_->settings())},
+                        kCameraGroup);
+  };
+  link_->readGaps().define(kSetupGroup, setup);
+  link_->readGaps().define(kCameraGroup, camera);
   std::vector<ReadingStep> steps;
+  steps.push_back({QStringLiteral("Offsets"), std::nullopt, [this](SlotLease& l) { return offsets_->readOffsets(l); }});
   steps.push_back(
-      {QStringLiteral("Offsets"), std::nullopt, [](SlotLease& l) { return sendAll(l, {GetOffsetsCommand()}); }});
-  steps.push_back({QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return readSoftLimits(l); }});
+      {QStringLiteral("Limits"), std::nullopt, [this](SlotLease& l) { return softLimits_->readLimits(l); }});
   steps.push_back({QStringLiteral("Presets"), std::nullopt, [this](SlotLease& l) { return presets_->LoadPresets(l); }});
   steps.push_back({QStringLiteral("Tours"), std::nullopt, [this](SlotLease& l) { return tours_->SelectTour(l, 0); }});
-  steps.push_back(
-      {QStringLiteral("Setup"), std::nullopt, [](SlotLease& l) { return sendAll(l, SetupStartupReads()); }});
-  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, [this](SlotLease& l) {
-                     return sendAll(l, {GetVideoPowerCommand(), GetAuxOutputsCommand(), GetCameraPortsCommand(),
-                                        GetCameraTimeoutsCommand(), GetLensConfigCommand(lensConfig_->settings())});
-                   }});
+  steps.push_back({QStringLiteral("Setup"), std::nullopt, setup});
+  steps.push_back({QStringLiteral("Camera"), LinkState::InitializingCamera, camera});
+  // What was not read is named, and read again, in the order of the steps.
+  QStringList order;
+  for (const ReadingStep& step : steps) order << step.text;
+  link_->readGaps().arrange(order);
   connection_->setReadingSteps(std::move(steps));
 }
 
@@ -316,7 +352,7 @@ void Station::wirePositioning() {
   // An offset change re-reads the soft limits and the presets, then lets the
   // next position report re-load the move-to entry.
   OffsetReloads reloads;
-  reloads.softLimits = [this](SlotLease& l) { return readSoftLimits(l); };
+  reloads.softLimits = [this](SlotLease& l) { return softLimits_->readLimits(l); };
   reloads.presets = [this](SlotLease& l) { return presets_->LoadPresets(l); };
   reloads.resync = [this] { status_->setDesSyncPending(true); };
   offsets_->setReloads(std::move(reloads));
@@ -328,15 +364,48 @@ void Station::wirePositioning() {
   // The destination sync copies the position into the move-to entry.
   connect(status_.get(), &StatusModel::destinationSynced, moveTo_.get(),
           [this](float pan, float tilt) { moveTo_->setEntry(pan, tilt); });
-  // The soft limits bound the move-to and preset spinners.
+  // The soft limits bound the move-to and preset spinners; a limit the unit
+  // did not report bounds nothing but the angle field.
   const auto limitsChanged = [this] {
-    const LimitValues v{softLimits_->PanMinLimit(), softLimits_->PanMaxLimit(), softLimits_->TiltMinLimit(),
-                        softLimits_->TiltMaxLimit(), softLimits_->ContRotation()};
+    const auto bound = [this](int i, double fieldEnd) {
+      return softLimits_->bounds(i) ? softLimits_->limit(i) : float(fieldEnd);
+    };
+    const LimitValues v{bound(LimitCcw, kFieldMin), bound(LimitCw, kFieldMax), bound(LimitDown, kFieldMin),
+                        bound(LimitUp, kFieldMax), softLimits_->ContRotation()};
     moveTo_->setLimits(v);
     presets_->setLimits(v);
   };
   connect(softLimits_.get(), &SoftLimits::changed, this, limitsChanged);
   connect(status_.get(), &StatusModel::contRotationChanged, this, limitsChanged);
+  // When the unit stops turning continuously its pan limits are read again.
+  connect(status_.get(), &StatusModel::contRotationChanged, this, [this](bool on) {
+    if (!on && link_->portIsOpen()) tasks_.spawn(readPanLimits());
+  });
+}
+
+Task Station::readPanLimits() {
+  // Built before the co_await: GCC 12 cannot keep a braced list across a suspension.
+  std::vector<int> pan{LimitCw, LimitCcw};
+  SlotLease lease = co_await link_->acquireSlot();
+  co_await softLimits_->readLimits(lease, std::move(pan));
+}
+
+QString Station::readGapsText() const { return link_->readGaps().text(); }
+
+void Station::readAgain() {
+  if (!tabsEnabled() || rereading_ || link_->readGaps().empty()) return;
+  tasks_.spawn(readGapsAgain());
+}
+
+Task Station::readGapsAgain() {
+  rereading_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{rereading_};
+  SlotLease lease = co_await link_->acquireSlot();
+  const QStringList groups = link_->readGaps().groupsWithGaps();
+  for (const QString& group : groups) co_await link_->readGaps().reload(group, lease);
 }
 
 int Station::openPort() {
@@ -393,10 +462,6 @@ QString Station::linkTarget() const {
 }
 QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 QString Station::replugStatus() const { return replug_->statusText(); }
-
-Task Station::readSoftLimits(SlotLease& lease) {
-  for (int i = 0; i < 4; ++i) co_await softLimits_->GetSoftLimit(lease, i);
-}
 
 // Start reopens the port and Exit closes it: no jog runs on across either.
 void Station::startClicked() {

@@ -126,6 +126,9 @@ class Station : public QObject {
   QString replugStatus() const;
   // The preset rows the tour editor's picker shows, row index = preset number.
   QStringList presetRows() const;
+  // What the unit did not report when read, for the status bar ("Presets 5 not read from the unit"); empty when
+  // nothing.
+  QString readGapsText() const;
   CaptureModel* capture() const { return capture_.get(); }
   bool fastLink() const;
   // The frame log: whether it is on, and the file it writes (or would write).
@@ -154,6 +157,7 @@ class Station : public QObject {
   void homingClicked();                                    // EncHomeBut
   void encoderAlignClicked();                              // InitEncBut
   void openHelp(HelpTopic topic);                          // SerHelpBut, TourHelpBut
+  void readAgain();  // the status bar's "Read again": every table or setting with something missing is read again
   // The gamepad: its sticks jog (on the Jog tab, with the window's input);
   // Stop works once online, the other buttons also need the window's input.
   void gamepadMoved(const GamepadState& state);
@@ -205,7 +209,8 @@ class Station : public QObject {
  private:
   void buildReadingSteps();
   void wirePositioning();
-  Task readSoftLimits(SlotLease& lease);
+  Task readPanLimits();
+  Task readGapsAgain();
   int openPort();
   void onPortLost();
   void forgetReplug();
@@ -269,6 +274,7 @@ class Station : public QObject {
   bool scanOwnsPort_ = false;  // the port is open for a scan alone
   bool scanned_ = false;       // a scan has run
   bool tabsEnabled_ = false;
+  bool rereading_ = false;  // "Read again" is running
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.
   TaskScope tasks_;

@@ -1,5 +1,7 @@
 #include "TourEditor.h"
 
+#include "UnitRead.h"
+
 #include <algorithm>
 
 namespace vt {
@@ -14,6 +16,18 @@ constexpr bool carries(int length, int n) { return length - 2 >= n; }
 
 std::uint8_t byte(int v) { return static_cast<std::uint8_t>(v); }
 
+constexpr int kPollEveryMs = 1000;  // a long tour load still lets the poll through this often
+const QString kGroup = QStringLiteral("Tours");
+QString countLabel(int tour) { return QStringLiteral("Tour %1 count").arg(tour + 1); }
+QString entriesLabel(int tour) { return QStringLiteral("Tour %1 entries").arg(tour + 1); }
+
+// The answer to 51 t i: that entry, or the unit's word that there is no such entry.
+ReplyMatch entryReplyTo(std::uint8_t tour, std::uint8_t step) {
+  return [tour, step](std::span<const std::uint8_t> r) {
+    return r.size() >= 5 && r[0] == kRead && r[1] == tour && (r[2] == step || r[2] == kNoStep);
+  };
+}
+
 }  // namespace
 
 TourEditor::TourEditor(LinkEngine& link, TaskScope& tasks, QObject* parent)
@@ -23,6 +37,7 @@ TourEditor::TourEditor(LinkEngine& link, TaskScope& tasks, QObject* parent)
   d.add(kRead, kAppend, [this](const RxBuffer& rx, int n) { onEntryReply(rx, n); });
   d.add(kReplace, [this](const RxBuffer& rx, int n) { onEntryReply(rx, n); });
   d.add(kClear, [this](const RxBuffer& rx, int n) { onClearReply(rx, n); });
+  link_.readGaps().define(kGroup, [this](SlotLease& lease) { return SelectTour(lease, reloadTour(currTour_)); });
 }
 
 // --- replies ------------------------------------------------------------------------
@@ -31,14 +46,19 @@ void TourEditor::onCountReply(const RxBuffer& rx, int length) {
   if (!carries(length, 3)) return;
   currTour_ = rx[1];
   tourCount_ = rx[2];
+  link_.readGaps().found(kGroup, countLabel(rx[1]));
   emit countChanged();
   emit tourChanged();
 }
 
 void TourEditor::onEntryReply(const RxBuffer& rx, int length) {
   if (!carries(length, 5)) return;
+  // A read reply for a tour not shown is a late one: it has no row here, and
+  // the tour the editor works on stays.
+  if (rx[0] == kRead && rx[1] != checkedTour_) return;
   currTour_ = rx[1];
   const int step = rx[2];
+  if (rx[0] == kRead && step != kNoStep) link_.readGaps().found(kGroup, entriesLabel(rx[1]), QString::number(step));
   const QString row = formatTourRow(step, EntryBytes{rx[3], rx[4]});
   const int preset = entryPreset(EntryBytes{rx[3], rx[4]});
   switch (placeEntry(int(rows_.size()), step, rx[0])) {
@@ -96,23 +116,45 @@ void TourEditor::beginSelection(int tour) {
   emit tourSelected(tour);
 }
 
+void TourEditor::markUnread(int tour, int step) {
+  if (rows_.size() == step) {
+    rows_.append(formatUnreadTourRow(step));
+    emit rowsChanged();
+  }
+  link_.readGaps().missing(kGroup, entriesLabel(tour), QString::number(step));
+}
+
 Task TourEditor::SelectTour(SlotLease& lease, int tour) {
   beginSelection(tour);
+  link_.readGaps().restart(kGroup);
   const auto t = byte(tour);
-  // Payloads are built outside the co_await: GCC 12 cannot keep a braced list across a suspension.
-  Payload count{kCount, t};
-  if (!co_await lease.send(std::move(count))) co_return;
-  // Without the count there is nothing to read: the old count belongs to another tour.
-  if (!co_await link_.nextFrame()) co_return;
-  // A corrupt tour reports 255 and is read as far as entry 254; every request
-  // is bounded by the reply timeout and the first unanswered one ends the load.
-  const int entries = tourCount_;
-  if (entries == 0) co_return;
-  lease.holdPending(true);
+  // Reads are built outside the co_await: GCC 12 cannot keep a braced list across a suspension.
+  UnitRead askCount{Payload{kCount, t}, replyNaming(kCount, {t}, 3)};
+  ReadOutcome count;
+  co_await readFromUnit(lease, std::move(askCount), count);
+  if (count.result == ReadResult::Refused) co_return;
+  if (count.result != ReadResult::Read) link_.readGaps().missing(kGroup, countLabel(tour));
+  if (count.result == ReadResult::Silent) co_return;
+  const int reported = count.result == ReadResult::Read ? count.reply[2] : -1;
+  if (reported == 0) co_return;
+  const bool believed = reported > 0 && reported <= kMaxTourEntries;
+  const int entries = believed ? reported : kMaxTourEntries;
+  lease.holdPending(true, kPollEveryMs);
   for (int i = 0; i < entries; ++i) {
-    Payload entry{kRead, t, byte(i)};
-    if (!co_await lease.send(std::move(entry))) break;
-    if (!co_await link_.nextFrame()) break;
+    UnitRead askEntry{Payload{kRead, t, byte(i)}, entryReplyTo(t, byte(i))};
+    ReadOutcome entry;
+    co_await readFromUnit(lease, std::move(askEntry), entry);
+    if (entry.result == ReadResult::Refused) break;
+    if (entry.result == ReadResult::Read) {
+      if (entry.reply[2] == kNoStep) break;  // the tour ends here
+      continue;
+    }
+    markUnread(tour, i);
+    if (entry.result == ReadResult::Silent) {
+      // The unit no longer answers: the entries a believed count names keep their rows, unasked.
+      for (int rest = i + 1; believed && rest < entries; ++rest) markUnread(tour, rest);
+      break;
+    }
   }
   lease.holdPending(false);
 }

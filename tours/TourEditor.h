@@ -71,8 +71,13 @@ class TourEditor : public QObject {
   void refreshPicker(const QStringList& presetRows);
 
   // The tour selection as a sequence on a held slot (start-up, reloads): 56 t
-  // for the entry count, then 51 t i for each entry, every answer awaited. An
-  // unanswered request ends the load: the rows read so far stay.
+  // for the entry count, then 51 t i for each entry. Each read takes only its
+  // own reply and is asked again when it goes unanswered or comes spoiled. A
+  // count above the tour size (255 for a corrupt tour) or not read at all is
+  // not believed: entries are read until the unit says there is no such one,
+  // at most a tour's worth, with a poll let through every second. An entry
+  // still not read keeps its row with "--", so later rows keep their steps,
+  // and is named in the link's gaps until a reply fills it.
   Task SelectTour(SlotLease& lease, int tour);
 
   // The execute reply's tour (0-2) becomes CurrTour.
@@ -96,6 +101,7 @@ class TourEditor : public QObject {
   void onEntryReply(const RxBuffer& rx, int length);
   void onClearReply(const RxBuffer& rx, int length);
   void beginSelection(int tour);
+  void markUnread(int tour, int step);
   void setSelected(int row);
   Task editAndReload(Payload command);
   Task selectSequence(int tour);

@@ -4,6 +4,7 @@ namespace vt {
 
 namespace {
 
+constexpr std::uint8_t kReadOpcode = 0x51;
 constexpr std::uint8_t kReplaceOpcode = 0x55;
 
 // Every field but the step fits its width; a step of a corrupt tour (100-254) widens the row.
@@ -24,12 +25,16 @@ QString formatTourRow(int step, EntryBytes bytes) {
          (blank ? QStringLiteral("Y ") : QStringLiteral("N "));
 }
 
+QString formatUnreadTourRow(int step) { return right(step, 2) + QStringLiteral("   Pre --   -- Secs  --     --"); }
+
 QString dwellText(int seconds) {
   return QStringLiteral("Dwell %1 %2").arg(seconds).arg(seconds == 1 ? QStringLiteral("Sec") : QStringLiteral("Secs"));
 }
 
 Placement placeEntry(int rows, int step, std::uint8_t opcode) {
   if (step == kNoStep) return Placement::Ignore;
+  if (opcode == kReadOpcode)
+    return step < rows ? Placement::InPlace : step == rows ? Placement::Append : Placement::Ignore;
   if (step < rows - 1) return Placement::InPlace;
   if (step < rows && opcode == kReplaceOpcode) return Placement::ReplaceLast;
   return Placement::Append;

@@ -113,6 +113,14 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   replugStatus_->setObjectName(QStringLiteral("ReplugStatus"));
   replugStatus_->setContentsMargins(10, 0, 0, 0);
   statusBar()->addWidget(replugStatus_, 1);
+  // What the unit did not report when read, and the link that reads it again.
+  readGaps_ = new QLabel;
+  readGaps_->setObjectName(QStringLiteral("ReadGaps"));
+  readGaps_->setTextFormat(Qt::RichText);
+  readGaps_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  readGaps_->setToolTip(QStringLiteral("Read Again What The Unit Did Not Report"));
+  connect(readGaps_, &QLabel::linkActivated, &station_, &Station::readAgain);
+  statusBar()->addWidget(readGaps_, 1);
   statusBar()->addWidget(new FaultLine(station_.status()));
   // The last command a remote client gave.
   remoteNote_ = new QLabel;
@@ -325,6 +333,11 @@ void MainWindow::render() {
   linkTarget_->setText(station_.linkTarget());
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
+  if (const QString gaps = station_.readGapsText(); gaps != readGapsShown_) {
+    readGapsShown_ = gaps;
+    readGaps_->setText(
+        gaps.isEmpty() ? QString() : gaps.toHtmlEscaped() + QStringLiteral(" &mdash; <a href=\"read\">Read again</a>"));
+  }
   if (remoteNote_->text() != station_.remoteNote()) remoteNote_->setText(station_.remoteNote());
   showPasswordNotice();
   tabs_->setEnabled(station_.tabsEnabled());

@@ -99,6 +99,8 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   QLabel* linkTarget_ = nullptr;
   QLabel* replugStatus_ = nullptr;
+  QLabel* readGaps_ = nullptr;  // what was not read from the unit, with "Read again"
+  QString readGapsShown_;
   QLabel* gamepadStatus_ = nullptr;
   QLabel* remoteNote_ = nullptr;
   QPointer<DataWatch> dataWatch_;

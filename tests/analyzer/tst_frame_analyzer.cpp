@@ -236,19 +236,26 @@ class FrameAnalyzerTest : public QObject {
     a.resetCounters();
     QCOMPARE(a.counters().pollsSent, quint64(0));
 
+    // A reply sent as the second ends is still on the wire: it is let in
+    // (the next poll's answer cannot arrive as soon) before the counters are read.
+    constexpr int kLastReplyMs = 20;
     r.unit().faults().corruptLrc = true;
     r.clock.advanceMs(1000);
     r.unit().faults().corruptLrc = false;
+    int sent = replies;
+    r.clock.advanceMs(kLastReplyMs);
     CounterValues v = a.counters();
-    QCOMPARE(v.badLrc, quint64(replies));
+    QCOMPARE(v.badLrc, quint64(sent));
     QCOMPARE(v.repliesGood + v.wrongAddress + v.replyTimeouts + v.late, quint64(0));
 
     replies = 0;
     r.unit().faults().wrongAddress = true;
     r.clock.advanceMs(1000);
     r.unit().faults().wrongAddress = false;
+    sent = replies;
+    r.clock.advanceMs(kLastReplyMs);
     v = a.counters();
-    QCOMPARE(v.wrongAddress, quint64(replies));
+    QCOMPARE(v.wrongAddress, quint64(sent));
     QCOMPARE(v.repliesGood + v.replyTimeouts, quint64(0));
 
     r.unit().faults().silent = true;

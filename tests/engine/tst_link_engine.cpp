@@ -3,6 +3,7 @@
 
 #include "LinkRig.h"
 #include "TestSupport.h"
+#include "UnitRead.h"
 
 #include <QTest>
 
@@ -36,7 +37,7 @@ class LinkEngineTest : public QObject {
     r.unit.setAddress(3);
     QVERIFY(r.open());
     r.link.jog = JogBytes{0xFF, 0xFD, 1, 2, 3, 4};
-    r.link.CtrlFlags = SetBit(0, kFlagSoftLimitOverride);
+    r.link.setSoftLimitOverride(true);
     r.link.Stop();
     r.link.FaultReset();
     r.link.lowSpeedJog = true;
@@ -49,7 +50,7 @@ class LinkEngineTest : public QObject {
     for (int i = 0; i < 8; ++i) lrc ^= tx[std::size_t(i)];
     QCOMPARE(tx[8], lrc);
     // Stop, fault reset and low speed are cleared after sending; the override stays.
-    QCOMPARE(r.link.CtrlFlags, std::uint8_t(0x04));
+    QCOMPARE(r.link.CtrlFlags(), std::uint8_t(0x04));
     r.link.lowSpeedJog = false;
     r.link.SendPoll();
     QCOMPARE(r.link.TxBuf()[1], std::uint8_t(0x04));
@@ -73,18 +74,122 @@ class LinkEngineTest : public QObject {
     QVERIFY(r.sent[2].poll);
   }
 
-  void stopRequestedWhileACommandWaitsIsClearedByIt() {
+  // Stop and Fault Reset take the next tick as a poll, ahead of a queued
+  // command and between two commands of a sequence that holds the slot, with
+  // or without the fast link; the bit stays set until a poll has carried it,
+  // and what was waiting goes out after.
+  void stopAndFaultResetTakeTheNextTick_data() {
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("sequence");  // a sequence holds the slot; else a queued command waits
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("stop, queued command") << kFlagStop << false << false;
+    QTest::newRow("fault reset, queued command") << kFlagFaultReset << false << false;
+    QTest::newRow("stop, holding sequence") << kFlagStop << true << false;
+    QTest::newRow("fault reset, holding sequence") << kFlagFaultReset << true << false;
+    QTest::newRow("stop, queued command, fast link") << kFlagStop << false << true;
+    QTest::newRow("stop, holding sequence, fast link") << kFlagStop << true << true;
+  }
+  void stopAndFaultResetTakeTheNextTick() {
+    QFETCH(int, flag);
+    QFETCH(bool, sequence);
+    QFETCH(bool, fast);
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.setFastLink(fast);
+    r.link.startPolling();
+    int answered = 0;
+    auto holder = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true);
+      for (std::uint8_t n = 0; n < 3; ++n) {
+        Payload p{0x40, n};
+        co_await lease.send(std::move(p));
+        answered += (co_await r.link.nextFrame()) ? 1 : 0;
+      }
+      lease.holdPending(false);
+    };
+    if (sequence) r.tasks.spawn(holder());
+    QVERIFY(r.link.command({0x85}));
+    QVERIFY(r.link.command({0x90}));
+    // Requested as the first command goes out, so that the next frame due is the one that must wait.
+    bool requested = false;
+    int carried = 0;
+    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
+      if (poll && BitIsSet(r.link.TxBuf()[1], flag)) ++carried;
+      if (std::exchange(requested, true)) return;
+      flag == kFlagStop ? r.link.Stop() : r.link.FaultReset();
+    });
+    r.clock.advanceMs(200);
+    QCOMPARE(r.sent.size(), std::size_t(2));
+    QVERIFY(r.sent.back().poll);
+    QCOMPARE(r.sent.back().atMs, qint64(200));
+    QCOMPARE(int(r.link.TxBuf()[1]), 1 << flag);
+    QCOMPARE(int(r.link.CtrlFlags()), 0);
+    r.clock.advanceMs(600);
+    const std::vector<std::uint8_t> expected = sequence ? std::vector<std::uint8_t>{0x40, 0x31, 0x40, 0x40, 0x85, 0x90}
+                                                        : std::vector<std::uint8_t>{0x85, 0x31, 0x90};
+    const std::vector<std::uint8_t> sent = r.opcodes(true);
+    QVERIFY(sent.size() >= expected.size());
+    QCOMPARE(std::vector<std::uint8_t>(sent.begin(), sent.begin() + std::ptrdiff_t(expected.size())), expected);
+    if (sequence) QCOMPARE(answered, 3);
+    QCOMPARE(carried, 1);  // only the one poll carried the bit
+  }
+
+  // A one-shot command leaves the bits to the poll: a Stop requested while
+  // the command is being written (by a listener of the write) still goes out.
+  void aCommandWrittenLeavesTheStopToThePoll() {
     LinkRig r;
     QVERIFY(r.open());
     r.link.startPolling();
+    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+      if (op == 0x85) r.link.Stop();
+    });
     QVERIFY(r.link.command({0x85}));
-    r.link.Stop();
-    r.link.FaultReset();
-    r.clock.advanceMs(100);
-    QCOMPARE(r.sent.back().opcode, std::uint8_t(0x85));
-    QCOMPARE(r.link.CtrlFlags, std::uint8_t(0));
-    r.clock.advanceMs(100);
-    QCOMPARE(r.link.TxBuf()[1], std::uint8_t(0));  // the next poll carries neither
+    QVERIFY(r.link.command({0x90}));
+    r.clock.advanceMs(300);
+    QCOMPARE(r.opcodes(true), (std::vector<std::uint8_t>{0x85, 0x31, 0x90}));
+    QCOMPARE(r.sent[1].dump.mid(0, 14), QStringLiteral("02 00 31 1B 82"));  // the stop bit, stuffed
+    QCOMPARE(int(r.link.CtrlFlags()), 0);
+  }
+
+  // The one retrying read: an answer that comes after its wait ended but
+  // before the next attempt goes out still counts, and nothing is asked a
+  // third time; a unit that answers nothing is told apart from one that only
+  // leaves this read unanswered.
+  void retryingRead_data() {
+    QTest::addColumn<int>("slowMs");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("sends");
+    QTest::newRow("answered in time") << 0 << false << int(ReadResult::Read) << 1;
+    QTest::newRow("answered just after the reply timeout") << 245 << false << int(ReadResult::Read) << 2;
+    QTest::newRow("never answered, polls answered") << 0 << true << int(ReadResult::Missing) << 3;
+  }
+  void retryingRead() {
+    QFETCH(int, slowMs);
+    QFETCH(bool, silent);
+    LinkRig r;
+    QVERIFY(r.open());
+    r.link.startPolling();
+    r.unit.faults().slowMs = slowMs;
+    if (silent) r.unit.dropReplies(0x85, 3);
+    ReadOutcome outcome;
+    bool done = false;
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true);
+      UnitRead read{Payload{0x85}, replyNaming(0x85, {}, 5)};
+      co_await readFromUnit(lease, std::move(read), outcome);
+      done = true;
+    };
+    r.tasks.spawn(sequence());
+    QVERIFY(r.clock.runUntil([&] { return done; }, 3000));
+    QTEST(int(outcome.result), "result");
+    const std::vector<std::uint8_t> sent = r.opcodes(true);
+    QTEST(int(std::count(sent.begin(), sent.end(), 0x85)), "sends");
+    if (outcome.result == ReadResult::Read) QCOMPARE(outcome.reply.size(), std::size_t(5));
+    // While the slot was held, a poll went out only between attempts.
+    QCOMPARE(int(std::count(sent.begin(), sent.end(), 0x31)), silent ? 2 : slowMs ? 1 : 0);
   }
 
   void commandsFromDifferentHandlersQueueInOrder() {

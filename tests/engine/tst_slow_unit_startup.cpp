@@ -90,14 +90,8 @@ class SlowUnitStartupTest : public QObject {
       if (text(r.station->presets().preset(n)) != text(expected))
         wrong << text(r.station->presets().preset(n)) + QStringLiteral(" / ") + text(expected);
     }
-    // Known faults of the station's read sequences, being mended there: with
-    // every reply 200 ms late the station keeps preset 0 only and shows none of
-    // the tour's entries (the count it does get). Once mended these report
-    // XPASS, which fails the test: then drop both marks.
-    QEXPECT_FAIL("", "with 200 ms replies the station keeps preset 0 only", Continue);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     QCOMPARE(r.station->tours().TourCount(), 10);
-    QEXPECT_FAIL("", "with 200 ms replies the station shows none of the tour's entries", Continue);
     QCOMPARE(r.station->tours().rows().size(), qsizetype(10));
     // The last table of the start-up.
     QCOMPARE(int(r.station->lensConfig().LensCfg(0)), 0x5A);

@@ -2,8 +2,13 @@
 
 #include "CommandLog.h"
 #include "ManualClock.h"
+#include "Offsets.h"
+#include "PresetRow.h"
+#include "PresetTable.h"
+#include "ReplyFaults.h"
 #include "SimPort.h"
 #include "SimUnit.h"
+#include "SoftLimits.h"
 #include "Station.h"
 #include "TestSupport.h"
 #include "TourEditor.h"
@@ -181,10 +186,65 @@ class StartupTest : public QObject {
       if (op == 0x40 && ++presetReads == 10) r.unit().faults().silent = true;
     });
     r.station->startClicked();
-    QVERIFY(r.runUntil([&] { return r.online(); }, 60000));
-    QCOMPARE(r.payloads, r.expectedStartupPayloads(10));
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+    // The read left unanswered was asked three times; then each later step
+    // asked its first read three times, found the unit silent and went on.
+    QStringList expected = r.expectedStartupPayloads(9).mid(0, 5 + 9);
+    for (const char* p : {"40 09", "56 00", "90", "63 80"})
+      expected << QString::fromLatin1(p) << QString::fromLatin1(p) << QString::fromLatin1(p);
+    QCOMPARE(r.payloads, expected);
+    QVERIFY2(r.station->readGapsText().startsWith(
+                 QStringLiteral("Presets 9-31; Tour 1 count; Setup centre position, motion profile, ")),
+             qPrintable(r.station->readGapsText()));
+    QVERIFY(r.station->readGapsText().endsWith(QStringLiteral("lens configuration not read from the unit")));
     QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
     QVERIFY(r.station->link().NoReply());
+  }
+
+  // A start-up against a unit that spoils one preset reply, loses one soft
+  // limit reply and spoils one tour entry reply, or answers every read late
+  // (within the reply timeout): each read takes only its own reply and asks
+  // again, and the station ends with every preset, every tour entry and the
+  // right limits, nothing missing.
+  void startUpAsksAgainForWhatWasLostOrSpoiled_data() {
+    QTest::addColumn<bool>("faults");
+    QTest::addColumn<int>("slowMs");
+    QTest::newRow("one preset spoiled, one limit lost, one tour entry spoiled") << true << 0;
+    QTest::newRow("every reply after 150 ms") << false << 150;
+    QTest::newRow("every reply after 200 ms") << false << 200;
+    QTest::newRow("the three faults, every reply after 150 ms") << true << 150;
+  }
+  void startUpAsksAgainForWhatWasLostOrSpoiled() {
+    QFETCH(bool, faults);
+    QFETCH(int, slowMs);
+    StationRig r;
+    r.unit().state().tours.entries[0].resize(2);
+    r.unit().faults().slowMs = slowMs;
+    LinkEngine& link = r.station->link();
+    if (faults) {
+      vt::test::faultReplyTo(link, r.unit(), {0x40, 0x05}, vt::test::ReplyFault::Spoil);
+      vt::test::faultReplyTo(link, r.unit(), {0x81, 0x81}, vt::test::ReplyFault::Drop);
+      vt::test::faultReplyTo(link, r.unit(), {0x51, 0x00, 0x01}, vt::test::ReplyFault::Spoil);
+    }
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 30000));
+    PresetTable& presets = r.station->presets();
+    QCOMPARE(presets.rowCount(), 32);
+    for (int n = 0; n < 32; ++n) QCOMPARE(presets.row(n), formatPresetRow(presets.preset(n)));
+    QCOMPARE(presets.preset(kHomePreset).pan, 1500);
+    QCOMPARE(r.station->tours().rows().size(), 2);
+    QCOMPARE(r.station->tours().rows()[1], formatTourRow(1, EntryBytes{0x42, 0x8A}));
+    QCOMPARE(r.station->softLimits().PanMinLimit(), -170.0f);
+    QCOMPARE(r.station->softLimits().labelText(LimitCcw), QStringLiteral("-170.00"));
+    QCOMPARE(r.station->readGapsText(), QString());
+    QVERIFY(r.messages.isEmpty());
+    if (faults) {
+      QCOMPARE(r.payloads.count(QStringLiteral("40 05")), 2);
+      QCOMPARE(r.payloads.count(QStringLiteral("81 81")), 2);
+      QCOMPARE(r.payloads.count(QStringLiteral("51 00 01")), 2);
+    } else {
+      QCOMPARE(r.payloads, r.expectedStartupPayloads());
+    }
   }
 
   void firstReplyWithBadLrcStillCountsAsAnAnswer() {
@@ -274,6 +334,47 @@ class StartupTest : public QObject {
     QVERIFY(answeredWhileOpen);
     QVERIFY(!r.station->link().portIsOpen());
     QCOMPARE(r.station->tasks().running(), std::size_t(0));
+  }
+
+  // A Stop clicked while a sequence holds the slot, followed by a click that
+  // queues a command, reaches the unit with the next tick; the sequence then
+  // goes on and the command goes out after it.
+  void stopDuringASequenceReachesTheUnit_data() {
+    QTest::addColumn<int>("which");  // 0: the preset reload after Zero Offsets, 1: homing
+    QTest::newRow("preset reload after Zero Offsets") << 0;
+    QTest::newRow("homing") << 1;
+  }
+  void stopDuringASequenceReachesTheUnit() {
+    QFETCH(int, which);
+    StationRig r;
+    r.station->startClicked();
+    QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
+    const std::uint8_t opcode = which == 0 ? 0x40 : 0x9E;
+    const int nth = which == 0 ? 5 : 1;  // the fifth preset read, or the homing command
+    int seen = 0;
+    qint64 clickedAt = -1;
+    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+      if (poll || op != opcode || ++seen != nth) return;
+      r.station->stopClicked();
+      r.station->offsets().GetOffsets();  // any click that sends
+      clickedAt = r.clock.nowMs();
+    });
+    const std::size_t pollsBefore = r.pollFlags.size();
+    const std::size_t commandsBefore = r.commands.size();
+    if (which == 0)
+      r.station->offsets().zeroOffsets();
+    else
+      r.station->homingClicked();
+    QVERIFY(r.runUntil([&] { return clickedAt >= 0; }, 5000));
+    QVERIFY(
+        r.runUntil([&] { return r.pollFlags.size() > pollsBefore && BitIsSet(r.pollFlags.back(), kFlagStop); }, 100));
+    QCOMPARE(int(r.station->link().CtrlFlags() & 0x03), 0);
+    QVERIFY(r.runUntil([&] { return r.commands.back() == 0x85 && r.commands.size() > commandsBefore + 1; }, 10000));
+    if (which == 0) {
+      QCOMPARE(std::count(r.commands.begin() + std::ptrdiff_t(commandsBefore), r.commands.end(), 0x40), 32);
+      QVERIFY(r.runUntil([&] { return !r.station->offsets().changing(); }, 1000));
+      QCOMPARE(r.station->presets().rowCount(), 32);
+    }
   }
 
   // Start clicked while connected with a port that no longer opens: the link

@@ -63,7 +63,7 @@ class NoiseTest : public QObject {
     QFETCH(double, insert);
     NoisyStation r;
     QVERIFY(r.connect());
-    r.link().CtrlFlags = SetBit(r.link().CtrlFlags, kFlagSoftLimitOverride);  // the operator's override
+    r.link().setSoftLimitOverride(true);  // the operator's override
     r.pollsWithoutOverride = 0;
     const QByteArray settingsFile = fileBytes(r.station->portSettings().filePath());
     const sim::SimState unitBefore = r.unit().state();

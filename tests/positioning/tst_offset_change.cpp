@@ -71,7 +71,7 @@ class OffsetChangeTest : public QObject {
     QCOMPARE(r.offsets().TiltOffset(), 5.5f);
   }
 
-  // Each of the four changes: command, four soft limits, 32 presets, with the tabs locked.
+  // Each of the four changes: command, the offsets read back, four soft limits, 32 presets, with the tabs locked.
   void changeSequence_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<int>("opcode");
@@ -113,7 +113,7 @@ class OffsetChangeTest : public QObject {
     QCOMPARE(r.offsets().caption(), QStringLiteral("Reloading Tables"));
     QVERIFY(r.clock.runUntil([&] { return !r.offsets().changing(); }, 10000));
 
-    std::vector<std::uint8_t> expected{std::uint8_t(opcode), 0x81, 0x81, 0x81, 0x81};
+    std::vector<std::uint8_t> expected{std::uint8_t(opcode), 0x85, 0x81, 0x81, 0x81, 0x81};
     expected.insert(expected.end(), 32, 0x40);
     QCOMPARE(r.commands, expected);
     QCOMPARE(r.offsets().PanOffset(), panOffset);
@@ -151,16 +151,48 @@ class OffsetChangeTest : public QObject {
     QCOMPARE(r.offsets().TiltCorLED(), double(3.5f));
   }
 
-  // The unit falls silent at a step of the change; the tabs come back within the bounds of the waits.
+  // The answer to an offset command is lost: the command is asked again, and
+  // the offsets are read back whatever came, so that the gauge and the entry
+  // never keep the old offsets.
+  void lostAnswerIsAskedAgainAndReadBack_data() {
+    QTest::addColumn<int>("lost");  // answers to 84 lost
+    QTest::addColumn<int>("sent");  // times 84 went out
+    QTest::newRow("lost once") << 1 << 2;
+    QTest::newRow("lost every time") << 3 << 3;
+  }
+  void lostAnswerIsAskedAgainAndReadBack() {
+    QFETCH(int, lost);
+    QFETCH(int, sent);
+    StationRig r;
+    r.unit().state().platform.offset = {50, 20};  // 5.0 / 2.0 before the change
+    QVERIFY(r.goOnline());
+    QCOMPARE(r.station->status().PanOffset(), 5.0f);
+    r.unit().dropReplies(0x84, lost);
+    r.offsets().zeroOffsets();
+    QVERIFY(r.clock.runUntil([&] { return !r.offsets().changing(); }, 10000));
+    QCOMPARE(int(r.count(0x84)), sent);
+    QCOMPARE(r.commands[std::size_t(sent)], std::uint8_t(0x85));
+    QCOMPARE(r.offsets().PanOffset(), 0.0f);
+    QCOMPARE(r.offsets().TiltCorLED(), 0.0);
+    QCOMPARE(r.station->status().PanOffset(), 0.0f);
+    QCOMPARE(r.station->presets().rowCount(), 32);
+    QCOMPARE(r.station->readGapsText(), QString());
+  }
+
+  // The unit falls silent at a step of the change; the tabs come back within
+  // the bounds of the waits: each part of the change asks its first read
+  // three times, finds the unit silent and asks the rest no more.
   void silentUnitDoesNotHoldTheWindow_data() {
     QTest::addColumn<int>("silentFrom");  // the opcode whose writing silences the unit
+    QTest::addColumn<int>("limitReads");
     QTest::addColumn<int>("presetReads");
-    QTest::newRow("the command itself") << 0x82 << 1;
-    QTest::newRow("the soft limits") << 0x81 << 1;
-    QTest::newRow("the presets") << 0x40 << 1;
+    QTest::newRow("the command itself") << 0x82 << 3 << 3;
+    QTest::newRow("the soft limits") << 0x81 << 3 << 3;
+    QTest::newRow("the presets") << 0x40 << 4 << 3;
   }
   void silentUnitDoesNotHoldTheWindow() {
     QFETCH(int, silentFrom);
+    QFETCH(int, limitReads);
     QFETCH(int, presetReads);
     StationRig r;
     QVERIFY(r.goOnline());
@@ -173,10 +205,12 @@ class OffsetChangeTest : public QObject {
     const qint64 start = r.clock.nowMs();
     r.offsets().alignToCenter();
     QVERIFY(!r.station->tabsEnabled());
-    // Command and its reply timeout, four limits a tick each, one preset read and its timeout, the idle tick.
-    QVERIFY(r.clock.runUntil([&] { return r.station->tabsEnabled(); }, 2000));
-    QVERIFY(r.clock.nowMs() - start < 100 + 250 + 400 + 100 + 250 + 200);
-    QCOMPARE(r.count(0x81), std::size_t(4));
+    // At most four reads left unanswered (command, offsets, a limit, a
+    // preset), each three times a tick and a reply timeout with a poll
+    // between, and the idle tick.
+    QVERIFY(r.clock.runUntil([&] { return r.station->tabsEnabled(); }, 8000));
+    QVERIFY(r.clock.nowMs() - start <= 4 * (3 * (100 + 250) + 2 * 100) + 200);
+    QCOMPARE(r.count(0x81), std::size_t(limitReads));
     QCOMPARE(r.count(0x40), std::size_t(presetReads));
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
     QVERIFY(!r.station->busy());

@@ -5,6 +5,7 @@
 #include "LinkFixtures.h"
 #include "LinkRig.h"
 #include "PresetTable.h"
+#include "ReplyFaults.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -267,25 +268,32 @@ class PresetTableTest : public QObject {
     PresetRig r;
     QVERIFY(r.load());
     r.unit.faults().silent = true;
+    const int before = r.count(QStringLiteral("40"));
     r.table.clearAll();
     QVERIFY(r.clock.runUntil([&] { return !r.table.clearing(); }, 5000));
     QCOMPARE(r.link.replyTimeout(), 250);
-    QCOMPARE(r.table.rowCount(), 0);  // nothing answered the reload
-    QCOMPARE(r.count(QStringLiteral("40")), 33);
+    // Nothing answered the reload: the first preset was asked three times,
+    // the others not at all, and every row says it was not read.
+    QCOMPARE(r.count(QStringLiteral("40")) - before, 3);
+    QCOMPARE(r.table.rowCount(), 32);
+    QCOMPARE(r.table.row(31), QStringLiteral("  31       --       --    --    --    --    --"));
+    QCOMPARE(r.link.readGaps().text(), QStringLiteral("Presets 0-31 not read from the unit"));
   }
 
-  void unitFallingSilentMidLoadEndsTheLoad() {
+  void unitFallingSilentMidLoadLeavesTheRestUnread() {
     PresetRig r;
     QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
       if (op == 0x40 && r.link.TxBuf()[1] == 10) r.unit.faults().silent = true;
     });
     const qint64 start = r.clock.nowMs();
     QVERIFY(r.load());
-    // Ten rows came; the eleventh request went unanswered and ended the load
-    // within its reply timeout and the idle tick.
-    QCOMPARE(r.table.rowCount(), 10);
-    QCOMPARE(r.count(QStringLiteral("40")), 11);
-    QVERIFY(r.clock.nowMs() - start < 11 * 100 + 250 + 200);
+    // Ten rows came; the eleventh request, asked three times with a poll
+    // between, went unanswered, and the rest were not asked.
+    QCOMPARE(r.count(QStringLiteral("40")), 13);
+    QCOMPARE(r.table.rowCount(), 32);
+    for (int n = 0; n < 32; ++n) QCOMPARE(r.table.unread(n), n >= 10);
+    QCOMPARE(r.link.readGaps().text(), QStringLiteral("Presets 10-31 not read from the unit"));
+    QVERIFY(r.clock.nowMs() - start < 10 * 100 + 3 * (100 + 250) + 2 * 100 + 200);
     QCOMPARE(r.table.selectedRow(), 0);
     // The slot is free again: a command goes out, and the polls resume.
     QVERIFY(r.table.recallPreset(1));
@@ -293,6 +301,58 @@ class PresetTableTest : public QObject {
     QCOMPARE(r.commands.back(), QStringLiteral("32 01"));
     QVERIFY(r.sent.back().poll);
     QVERIFY(r.link.NoReply());
+  }
+
+  // A read takes only the reply for its preset: a reply lost or spoiled once
+  // is asked again, a slow unit's late replies are not taken for the next
+  // read, and every row stands at its preset number.
+  void eachPresetTakesOnlyItsOwnReply_data() {
+    QTest::addColumn<int>("fault");  // 0 none, 1 lost, 2 spoiled
+    QTest::addColumn<int>("slowMs");
+    QTest::addColumn<int>("reads");  // of 40 05
+    QTest::newRow("reply to 40 05 lost") << 1 << 0 << 2;
+    QTest::newRow("reply to 40 05 spoiled") << 2 << 0 << 2;
+    QTest::newRow("every reply after 150 ms") << 0 << 150 << 1;
+    QTest::newRow("every reply after 220 ms, inside the reply timeout") << 0 << 220 << 1;
+    QTest::newRow("reply to 40 05 spoiled, every reply after 150 ms") << 2 << 150 << 2;
+  }
+  void eachPresetTakesOnlyItsOwnReply() {
+    QFETCH(int, fault);
+    QFETCH(int, slowMs);
+    PresetRig r;
+    r.unit.faults().slowMs = slowMs;
+    if (fault > 0)
+      vt::test::faultReplyTo(r.link, r.unit, {0x40, 0x05},
+                             fault == 1 ? vt::test::ReplyFault::Drop : vt::test::ReplyFault::Spoil);
+    QVERIFY(r.load(20000));
+    QTEST(r.count(QStringLiteral("40 05")), "reads");
+    QCOMPARE(r.table.rowCount(), 32);
+    for (int n = 0; n < 32; ++n) {
+      QCOMPARE(r.table.row(n).left(4).trimmed().toInt(), n);
+      QCOMPARE(r.table.preset(n).number, n);
+      QVERIFY(!r.table.unread(n));
+    }
+    QCOMPARE(r.link.readGaps().text(), QString());
+  }
+
+  // Still not read after three attempts: the row keeps its place with "--",
+  // the status text names it, and a late reply or a second load fills it.
+  void aPresetNeverAnsweredKeepsItsRow() {
+    PresetRig r;
+    vt::test::faultReplyTo(r.link, r.unit, {0x40, 0x05}, vt::test::ReplyFault::Drop, 3);
+    QVERIFY(r.load());
+    QCOMPARE(r.count(QStringLiteral("40 05")), 3);
+    QCOMPARE(r.table.rowCount(), 32);
+    QCOMPARE(r.table.row(5), QStringLiteral("   5       --       --    --    --    --    --"));
+    QCOMPARE(r.table.row(6).left(4), QStringLiteral("   6"));
+    QVERIFY(r.table.unread(5));
+    QCOMPARE(r.link.readGaps().text(), QStringLiteral("Presets 5 not read from the unit"));
+    QCOMPARE(r.link.readGaps().groupsWithGaps(), QStringList{QStringLiteral("Presets")});
+    // Any reply for preset 5 fills its row and the gap.
+    r.inject(QStringLiteral("40 05 10 00 20 00 01 02 03 04"));
+    QVERIFY(!r.table.unread(5));
+    QCOMPARE(r.table.row(5).left(4), QStringLiteral("   5"));
+    QCOMPARE(r.link.readGaps().text(), QString());
   }
 };
 

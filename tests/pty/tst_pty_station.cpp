@@ -2,11 +2,15 @@
 // The waits are generous: the engine's timing is checked exactly in virtual time
 // elsewhere, and here a loaded machine or a sanitizer build must not fail them.
 
+#include "CommandLog.h"
+#include "PresetTable.h"
 #include "PtyStation.h"
 #include "SimProcess.h"
+#include "SoftLimits.h"
 #include "Station.h"
 #include "StationConfig.h"
 #include "TestSupport.h"
+#include "TourEditor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +55,29 @@ class PtyStationTest : public QObject {
     QTest::qWait(1000);
     QVERIFY(polls.size() >= 8 && polls.size() <= 12);
     QCOMPARE(st->linkIcon(), LinkIcon::Handshake);
+  }
+
+  // The unit spoils its first preset reply, loses its first soft limit
+  // reply and spoils its first tour entry reply: the start-up asks again and
+  // ends with every preset, every entry of tour 1 and the right limit.
+  void startUpAsksAgainForLostAndSpoiledReplies() {
+    vt::test::SimProcess sim({QStringLiteral("--spoil-reply"), QStringLiteral("40"), QStringLiteral("--drop-reply"),
+                              QStringLiteral("81"), QStringLiteral("--spoil-reply"), QStringLiteral("51")});
+    QVERIFY2(QFileInfo::exists(sim.device()), qPrintable(sim.device()));
+    QTemporaryDir dir;
+    auto st = stationOn(sim.device(), dir.path());
+    vt::test::CommandLog log;
+    log.watch(*st);
+    st->startClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 30000);
+    for (const char* asked : {"40 00", "81 80", "51 00 00"}) QCOMPARE(log.commands.count(QLatin1String(asked)), 2);
+    QCOMPARE(st->presets().rowCount(), 32);
+    for (int n = 0; n < 32; ++n) QVERIFY2(!st->presets().unread(n), qPrintable(st->presets().row(n)));
+    QCOMPARE(st->presets().row(0).left(4), QStringLiteral("   0"));
+    QCOMPARE(st->tours().rows().size(), 3);
+    QCOMPARE(st->softLimits().labelText(LimitCw), QStringLiteral("170.00"));
+    QCOMPARE(st->softLimits().PanMaxLimit(), 170.0f);
+    QCOMPARE(st->readGapsText(), QString());
   }
 
   void silentUnitShowsTheBrokenCable() {

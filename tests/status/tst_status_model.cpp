@@ -340,12 +340,12 @@ class StatusModelTest : public QObject {
     QVERIFY(!r.limits.SLOverride());
     r.limits.toggleOverride();
     QVERIFY(r.limits.SLOverride());
-    QVERIFY(BitIsSet(r.link.CtrlFlags, kFlagSoftLimitOverride));
+    QVERIFY(BitIsSet(r.link.CtrlFlags(), kFlagSoftLimitOverride));
     QCOMPARE(r.status.lamp(Lamp::SLOverLed), LampColour::LightGrey);  // until the unit reports it
     r.report(0, 0, 0x10);
     QCOMPARE(r.status.lamp(Lamp::SLOverLed), LampColour::Red);
     r.limits.toggleOverride();
-    QVERIFY(!BitIsSet(r.link.CtrlFlags, kFlagSoftLimitOverride));
+    QVERIFY(!BitIsSet(r.link.CtrlFlags(), kFlagSoftLimitOverride));
   }
 
   void draggedLimitNeedles_data() {

@@ -2,6 +2,7 @@
 // where entry replies put their rows, append, insert, replace, delete and
 // clear as the unit answers them, and what happens without a selection.
 
+#include "ReplyFaults.h"
 #include "TestSupport.h"
 #include "TourRig.h"
 
@@ -62,7 +63,13 @@ class TourEditorTest : public QObject {
     QTest::newRow("read, before the last row: in place") << "51 00 01 07 09" << QList<int>{1} << 3 << 1;
     QTest::newRow("replace, before the last row: in place") << "55 00 00 07 09" << QList<int>{0} << 3 << 0;
     QTest::newRow("append, the last row's step: appended") << "52 00 02 07 09" << QList<int>{3} << 4 << -1;
-    QTest::newRow("read, beyond: appended") << "51 00 09 07 09" << QList<int>{3} << 4 << -1;
+    // A read reply names its own row: the last one is refreshed, the next
+    // one appended, and one further on, or of a tour not shown, is a late
+    // reply with no row here.
+    QTest::newRow("read, the last row's step: in place") << "51 00 02 07 09" << QList<int>{2} << 3 << 2;
+    QTest::newRow("read, the next step: appended") << "51 00 03 07 09" << QList<int>{3} << 4 << -1;
+    QTest::newRow("read, beyond the next step: put aside") << "51 00 09 07 09" << QList<int>{} << 3 << -1;
+    QTest::newRow("read of a tour not shown: put aside") << "51 01 01 07 09" << QList<int>{} << 3 << -1;
     QTest::newRow("append, 255: nothing") << "52 00 FF 07 09" << QList<int>{} << 3 << -1;
     QTest::newRow("replace of the last: stays last, selected") << "55 00 02 07 09" << QList<int>{2} << 3 << 2;
   }
@@ -85,6 +92,7 @@ class TourEditorTest : public QObject {
       QCOMPARE(after[i], expected);
     }
     QCOMPARE(r.editor().selectedRow(), selected);
+    QCOMPARE(r.editor().CurrTour(), 0);
     QVERIFY(r.commands.isEmpty());
   }
 
@@ -218,21 +226,87 @@ class TourEditorTest : public QObject {
     QCOMPARE(r.editor().rows(), r.simRows(0));  // a count alone does not reload
   }
 
-  // A corrupt tour reports 255: entries 0 to 254 are asked for, those the unit has are shown.
-  void corruptTourReadsEntriesTo254() {
+  // A corrupt tour reports 255, a count no tour can hold: entries are read
+  // until the unit says there is no such entry, and never more than a tour
+  // holds; the poll still goes out at least every 1.5 s, so Stop and the jog
+  // keep working.
+  void corruptTourCountIsNotBelieved_data() {
+    QTest::addColumn<int>("entries");  // what the corrupt tour really holds
+    QTest::addColumn<int>("reads");
+    QTest::newRow("three entries: the fourth read says there is none") << 3 << 4;
+    QTest::newRow("a full tour: no read past its size") << 64 << 64;
+  }
+  void corruptTourCountIsNotBelieved() {
+    QFETCH(int, entries);
     TourRig r;
+    r.sim().tours.entries[0].assign(std::size_t(entries), sim::TourEntry{0x02, 0x03});
     QVERIFY(r.goOnline());
     r.sim().tours.corrupt[0] = true;
+    std::vector<qint64> polls;
+    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
+      if (poll) polls.push_back(r.clock.nowMs());
+    });
+    polls.push_back(r.clock.nowMs());
     r.editor().selectTour(0);
-    QVERIFY(r.settle(120000));
-    QCOMPARE(r.commands, QStringList{QStringLiteral("56 00")} + entryReads(0, 255));
+    QVERIFY(r.settle(20000));
+    QFETCH(int, reads);
+    QCOMPARE(r.commands, QStringList{QStringLiteral("56 00")} + entryReads(0, reads));
     QCOMPARE(r.editor().rows(), r.simRows(0));
     QCOMPARE(r.editor().TourCount(), 255);
+    qint64 longest = 0;
+    for (std::size_t i = 1; i < polls.size(); ++i) longest = std::max(longest, polls[i] - polls[i - 1]);
+    QVERIFY2(longest <= 1500, qPrintable(QStringLiteral("%1 ms between two polls").arg(longest)));
   }
 
-  // A unit that stops answering halfway through a load ends it at the first
-  // unanswered request; the link is free again for the next command.
-  void unitSilentHalfwayEndsTheLoad() {
+  // An entry read takes only its own reply and is asked again when it is lost
+  // or spoiled; one never answered keeps its row, so that every later entry
+  // stays on the row of its step and a Delete hits the entry the row shows.
+  // The tour shown before holds another count, which a count read must not reuse.
+  void everyEntryStaysOnItsRow_data() {
+    QTest::addColumn<QString>("command");  // whose reply is lost or spoiled
+    QTest::addColumn<bool>("spoil");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("unreadRow");  // -1: every row read
+    QTest::addColumn<QString>("gaps");
+    QTest::newRow("entry reply spoiled once") << "51 02 01" << true << 1 << -1 << QString();
+    QTest::newRow("entry reply lost once") << "51 02 01" << false << 1 << -1 << QString();
+    QTest::newRow("count reply spoiled once") << "56 02" << true << 1 << -1 << QString();
+    QTest::newRow("entry never answered")
+        << "51 02 01" << false << 3 << 1 << QStringLiteral("Tour 3 entries 1 not read from the unit");
+    QTest::newRow("count never answered: read to the end")
+        << "56 02" << false << 3 << -1 << QStringLiteral("Tour 3 count not read from the unit");
+  }
+  void everyEntryStaysOnItsRow() {
+    QFETCH(QString, command);
+    QFETCH(bool, spoil);
+    QFETCH(int, times);
+    QFETCH(int, unreadRow);
+    TourRig r;
+    auto& tour3 = r.sim().tours.entries[2];
+    for (std::uint8_t p = 1; p <= 5; ++p) tour3.push_back(sim::TourEntry{p, 0x05});
+    QVERIFY(r.goOnline());  // tour 1 shown, three entries
+    vt::test::faultReplyTo(r.station->link(), r.unit(), vt::test::hex(command),
+                           spoil ? vt::test::ReplyFault::Spoil : vt::test::ReplyFault::Drop, times);
+    r.editor().selectTour(2);
+    QVERIFY(r.settle());
+    QStringList rows = r.simRows(2);
+    if (unreadRow >= 0) rows[unreadRow] = formatUnreadTourRow(unreadRow);
+    QCOMPARE(r.editor().rows(), rows);
+    QTEST(r.station->link().readGaps().text(), "gaps");
+    // Delete on row 2 deletes the unit's entry 2, the one the row shows.
+    r.editor().selectRow(2);
+    r.editor().deleteEntry();
+    QVERIFY(r.settle());
+    QCOMPARE(int(tour3.size()), 4);
+    QCOMPARE(int(tour3[1].a), 2);
+    QCOMPARE(int(tour3[2].a), 4);
+    QCOMPARE(r.editor().rows(), r.simRows(2));
+  }
+
+  // A unit that stops answering halfway through a load: the entry it left
+  // unanswered was asked three times, the rest of the count keeps rows unread,
+  // and the link is free again for the next command.
+  void unitSilentHalfwayLeavesTheRestUnread() {
     TourRig r;
     r.sim().tours.entries[0].assign(20, sim::TourEntry{0x02, 0x03});
     QVERIFY(r.goOnline());
@@ -243,9 +317,13 @@ class TourEditorTest : public QObject {
     r.editor().selectTour(0);
     const qint64 started = r.clock.nowMs();
     QVERIFY(r.settle(5000));
-    QVERIFY(r.clock.nowMs() - started < 2000);
-    QCOMPARE(r.commands, QStringList{QStringLiteral("56 00")} + entryReads(0, 6));
-    QCOMPARE(r.editor().rows(), r.simRows(0).mid(0, 5));
+    QVERIFY(r.clock.nowMs() - started < 6 * 100 + 3 * (100 + 250) + 2 * 100);
+    QCOMPARE(r.commands, QStringList{QStringLiteral("56 00")} + entryReads(0, 6) + entryReads(0, 6).mid(5) +
+                             entryReads(0, 6).mid(5));
+    QStringList rows = r.simRows(0).mid(0, 5);
+    for (int i = 5; i < 20; ++i) rows << formatUnreadTourRow(i);
+    QCOMPARE(r.editor().rows(), rows);
+    QCOMPARE(r.station->link().readGaps().text(), QStringLiteral("Tour 1 entries 5-19 not read from the unit"));
 
     r.unit().faults().silent = false;
     r.editor().requestCount();

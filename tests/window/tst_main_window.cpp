@@ -190,8 +190,8 @@ class MainWindowTest : public QObject {
     // Stop and Fault Reset travel with the next poll.
     r.click(QStringLiteral("StopBut"));
     r.click(QStringLiteral("ResetBut"));
-    QCOMPARE(r.station->link().CtrlFlags & 0x03, 0x03);
-    QVERIFY(r.clock.runUntil([&] { return (r.station->link().CtrlFlags & 0x03) == 0; }, 200));
+    QCOMPARE(r.station->link().CtrlFlags() & 0x03, 0x03);
+    QVERIFY(r.clock.runUntil([&] { return (r.station->link().CtrlFlags() & 0x03) == 0; }, 200));
     QCOMPARE(r.station->link().TxBuf()[0], std::uint8_t(0x31));
     QCOMPARE(r.station->link().TxBuf()[1] & 0x03, 0x03);
   }
@@ -306,7 +306,7 @@ class MainWindowTest : public QObject {
       // Exit waits for the answer to the poll that carries the stop bit.
       QVERIFY(r.window->isVisible());
       QVERIFY(r.station->link().portIsOpen());
-      QVERIFY(r.station->link().CtrlFlags & (1 << kFlagStop));
+      QVERIFY(r.station->link().CtrlFlags() & (1 << kFlagStop));
     }
     QVERIFY(r.clock.runUntil([&] { return finished.size() == 1; }, 1000));
     QVERIFY(!r.station->link().portIsOpen());

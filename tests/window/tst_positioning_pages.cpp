@@ -4,6 +4,7 @@
 
 #include "Columns.h"
 #include "LedDisplay.h"
+#include "ReplyFaults.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
 #include "TestSupport.h"
@@ -66,6 +67,27 @@ class PositioningPagesTest : public QObject {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row2.center());
     QVERIFY(heard(r, 0x32));
     QCOMPARE(r.station->simUnit().state().platform.destination, (std::array<int, 2>{-900, -155}));
+  }
+
+  // A preset the unit never answered keeps its row with "--"; the status bar
+  // names it, and its "Read again" link reads the presets again.
+  void presetNotReadIsNamedAndReadAgain() {
+    WindowRig r;
+    vt::test::faultReplyTo(r.station->link(), r.station->simUnit(), {0x40, 0x05}, vt::test::ReplyFault::Drop, 3);
+    QVERIFY(r.goOnline());
+    auto* list = r.find<QListWidget>(QStringLiteral("PresetList"));
+    QCOMPARE(list->count(), 32);
+    QCOMPARE(list->item(5)->text(), QStringLiteral("   5       --       --    --    --    --    --"));
+    QVERIFY(vt::test::keepsColumns(list));
+    auto* gaps = r.find<QLabel>(QStringLiteral("ReadGaps"));
+    QVERIFY2(gaps->text().startsWith(QStringLiteral("Presets 5 not read from the unit")), qPrintable(gaps->text()));
+    QVERIFY(gaps->text().contains(QStringLiteral("Read again")));
+    emit gaps->linkActivated(QStringLiteral("read"));
+    QVERIFY(r.clock.runUntil([&] { return r.station->tasks().running() == 0; }, 5000));
+    QCOMPARE(gaps->text(), QString());
+    QCOMPARE(list->count(), 32);
+    QCOMPARE(list->item(5)->text().left(4), QStringLiteral("   5"));
+    QVERIFY(!list->item(5)->text().contains(QStringLiteral("--")));
   }
 
   void editedPresetIsStoredAndItsRowReplaced() {
