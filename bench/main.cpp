@@ -345,10 +345,13 @@ int main(int argc, char** argv) {
   QCommandLineOption noisePolls(QStringLiteral("noise-polls"),
                                 QStringLiteral("Polls a bit-error rate on the noisy line (default 100000)."),
                                 QStringLiteral("N"), QStringLiteral("100000"));
+  QCommandLineOption analyzerOnly(QStringLiteral("analyzer-only"),
+                                  QStringLiteral("Measure the protocol analyzer's cost alone."));
   QCommandLineOption stops(QStringLiteral("stops"),
                            QStringLiteral("Stop clicks to time under a preset reload (default 20)."),
                            QStringLiteral("N"), QStringLiteral("20"));
   p.addOption(polls);
+  p.addOption(analyzerOnly);
   p.addOption(stops);
   p.addOption(noisePolls);
   p.addOption(presses);
@@ -357,14 +360,17 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
   const int pressCount = std::max(1, p.value(presses).toInt());
 
-  if (int rc = startupInVirtualTime(false)) return rc;
-  if (int rc = startupInVirtualTime(true)) return rc;
-  passwordCheckFigures();
-  if (int rc = vt::bench::positioningInVirtualTime()) return rc;
-  if (int rc = cameraAnswerInVirtualTime()) return rc;
-  printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
-  printReplugFigures(app, 5);
-  printGamepadFigures(app, 5);
+  const bool everything = !p.isSet(analyzerOnly);
+  if (everything) {
+    if (int rc = startupInVirtualTime(false)) return rc;
+    if (int rc = startupInVirtualTime(true)) return rc;
+    passwordCheckFigures();
+    if (int rc = vt::bench::positioningInVirtualTime()) return rc;
+    if (int rc = cameraAnswerInVirtualTime()) return rc;
+    printNoiseFigures(std::max(100, p.value(noisePolls).toInt()));
+    printReplugFigures(app, 5);
+    printGamepadFigures(app, 5);
+  }
   const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;
@@ -392,9 +398,17 @@ int main(int argc, char** argv) {
   std::printf("connected to %s; measuring %d polls a phase...\n", qPrintable(device), wanted);
   std::fflush(stdout);
 
+  MainWindow window(st);
+  if (!everything) {
+    window.show();
+    printAnalyzerFigures(app, st, window, wanted,
+                         [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
+    sim.kill();
+    sim.waitForFinished(2000);
+    return 0;
+  }
   const PollFigures linkOnly = measurePolls(app, st.link(), wanted);
 
-  MainWindow window(st);
   window.show();
   measurePolls(app, st.link(), 10);  // first paint and settling, not counted
   const PollFigures standing = measurePolls(app, st.link(), wanted);
