@@ -130,6 +130,7 @@ void CameraConfig::onPortsReply(const RxBuffer& rx, int length) {
     baudIndex_[idx(k)] = portCfg_[idx(k)] & 7;
     showBaudAndLevel(k);
   }
+  reportedPorts_ = portCfg_;
   emit changed();
 }
 
@@ -145,6 +146,7 @@ void CameraConfig::onTimeoutsReply(const RxBuffer& rx, int length) {
   if (!carries(length, 3)) return;
   for (int k = 0; k < 2; ++k) {
     const std::uint8_t v = rx[std::size_t(1 + k)];
+    reportedTimeouts_[idx(k)] = v;
     if (v >= kMinTimeout && v <= kMaxTimeout) {
       timeout_[idx(k)] = v;
       showTimeout(k);

@@ -40,6 +40,9 @@ class CameraConfig : public QObject {
   int videoSelection() const { return video_; }                        // VidOption index, kVideoNone at first
   bool powerChecked(int k) const { return power_[idx(k)]; }            // CamPwrCheck(k)
   bool auxChecked(int i) const { return (aux_ >> (i & 3)) & 1; }       // AuxCheck(i), 0-3
+  // Changed on the page but not yet what the unit reports: SetCamBut, SetCamTOBut are marked.
+  bool portsUnsent() const { return portCfg_ != reportedPorts_; }
+  bool timeoutsUnsent() const { return timeout_ != reportedTimeouts_; }
 
   // --- operations behind the controls ---
   void getCameraPorts();              // GetCamBut
@@ -71,6 +74,7 @@ class CameraConfig : public QObject {
   LinkEngine& link_;
   std::function<bool()> uiArmed_;
   std::array<std::uint8_t, 2> portCfg_{}, baudIndex_{}, timeout_{};
+  std::array<std::uint8_t, 2> reportedPorts_{}, reportedTimeouts_{};  // the unit's last values
   std::uint8_t videoPower_ = 0;
   std::uint8_t aux_ = 0;
   int video_ = kVideoNone;

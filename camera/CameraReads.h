@@ -18,6 +18,7 @@ inline Payload GetCameraTimeoutsCommand() { return {0x65, 0x80, 0x00}; }
 struct LensSettings {
   std::uint8_t Lens1Cfg = 0, Lens2Cfg = 0;
   std::array<std::uint8_t, 2> ZoomMinSpeed{0, 0}, FocusMinSpeed{0, 0};
+  friend bool operator==(const LensSettings&, const LensSettings&) = default;
 };
 
 inline Payload GetLensConfigCommand(const LensSettings& s) {

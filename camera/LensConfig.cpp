@@ -44,6 +44,7 @@ void LensConfig::onReply(const RxBuffer& rx, int length) {
   s_.Lens2Cfg = rx[4] & 0x7F;
   s_.ZoomMinSpeed[1] = rx[5];
   s_.FocusMinSpeed[1] = rx[6];
+  reported_ = s_;
   emit changed();
 }
 

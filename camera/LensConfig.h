@@ -24,6 +24,8 @@ class LensConfig : public QObject {
   bool checked(int cam, int bit) const { return (LensCfg(cam) >> bit) & 1; }  // Lens1Check(bit), Lens2Check(bit)
   int zoomMin(int cam) const { return s_.ZoomMinSpeed[cam ? 1 : 0]; }         // ZoomMinLabel(cam)
   int focusMin(int cam) const { return s_.FocusMinSpeed[cam ? 1 : 0]; }       // FocusMinLabel(cam)
+  // Changed on the page but not yet what the unit reports: SetLensBut is marked.
+  bool unsent() const { return !(s_ == reported_); }
 
   void getLensConfig();                        // GetLensBut
   void setLensConfig();                        // SetLensBut
@@ -41,6 +43,7 @@ class LensConfig : public QObject {
   LinkEngine& link_;
   std::function<bool()> uiArmed_;
   LensSettings s_;
+  LensSettings reported_;  // the unit's last values
 };
 
 // The set command: every value of the station's copy.

@@ -138,6 +138,8 @@ const OperatorAction kActions[] = {
     {"GetIDBut", false, [](Station& s, FuzzInput&) { s.unitIdentity().getId(); }},
     {"IDScroll", false, [](Station& s, FuzzInput& in) { s.unitIdentity().setNewId(in.byte() % 100); }},
     {"BSetIDBut", false, [](Station& s, FuzzInput&) { s.unitIdentity().setIdBroadcast(); }},
+    // The answer to "Unit ID Set": talk to the unit at the ID it took.
+    {"Follow To ID", false, [](Station& s, FuzzInput&) { s.unitIdentity().followSetId(); }},
     {"SetIDBut", false, [](Station& s, FuzzInput&) { s.unitIdentity().setIdAddressed(); }},
     {"HeatOp", false, [](Station& s, FuzzInput& in) { s.housekeeping().chooseHeater(in.byte() % 3); }},
     {"GetHeatBut", false, [](Station& s, FuzzInput&) { s.housekeeping().getHeater(); }},

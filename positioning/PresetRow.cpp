@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace vt {
@@ -45,6 +46,12 @@ QString formatUnreadPresetRow(int n) {
   const QString none = QStringLiteral("--");
   return field(n, 4) + blank + field(none, 8) + blank + field(none, 8) + blank + field(none, 5) + blank +
          field(none, 5) + blank + field(none, 5) + blank + field(none, 5);
+}
+
+bool presetStandsAt(const PresetRecord& preset, float pan, float tilt) {
+  // The unit reports tenths; a preset's hundredths round to the same tenth.
+  const auto near = [](int hundredths, float degrees) { return std::abs(hundredths - std::lround(degrees * 100.0)) <= 5; };
+  return near(preset.pan, pan) && near(preset.tilt, tilt);
 }
 
 }  // namespace vt

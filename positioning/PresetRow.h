@@ -26,6 +26,10 @@ struct PresetRecord {
 // zoom 2, focus 2. Nothing for a reply too short to carry it.
 std::optional<PresetRecord> decodePresetReply(const RxBuffer& rx, int length);
 
+// The preset lies at these angles (degrees, as a report gives them in
+// tenths): a move to it reports them as its destination.
+bool presetStandsAt(const PresetRecord& preset, float pan, float tilt);
+
 // Hundredths of a degree with the pattern "#0.00": -1230 gives "-12.30".
 QString formatHundredths(int hundredths);
 

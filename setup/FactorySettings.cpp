@@ -120,6 +120,10 @@ void FactorySettings::setDirection(int bit, bool on) {
   emit directionsChanged();
 }
 
+bool FactorySettings::stepRatesUnsent(int axis) const {
+  return bars_[minBar(axis)].unsent() || bars_[maxBar(axis)].unsent();
+}
+
 void FactorySettings::getStepRates(int axis) {
   link_.command(axis == 0 ? GetPanStepRatesCommand() : GetTiltStepRatesCommand());
 }

@@ -41,6 +41,8 @@ class FactorySettings : public QObject {
   // reported that the bar cannot take, or an inverted pair of step rates.
   void getStepRates(int axis);  // GetPStepBut, GetTStepBut
   void setStepRates(int axis);  // SetPStepBut, SetTStepBut
+  // A step-rate bar of the axis holds a value the unit has not reported: its Set is marked.
+  bool stepRatesUnsent(int axis) const;
   void getEncoderSetup();       // GetResBut
   void setEncoderSetup();       // SetResBut
   void getDirections();         // GetRevBut

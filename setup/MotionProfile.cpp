@@ -4,6 +4,8 @@
 #include "ReplyBytes.h"
 #include "SetupReads.h"
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -45,6 +47,10 @@ void MotionProfile::setParam(int p, int value) {
   emit changed();
 }
 
+bool MotionProfile::unsent() const {
+  return std::any_of(params_.begin(), params_.end(), [](const ScrollSetting& s) { return s.unsent(); });
+}
+
 void MotionProfile::get() { link_.command(GetMotionProfileCommand()); }
 
 void MotionProfile::set() {
@@ -54,13 +60,18 @@ void MotionProfile::set() {
 }
 
 void MotionProfile::onProfileReply(const RxBuffer& rx) {
-  for (int p = 0; p < Count; ++p) params_[std::size_t(p)].set(profileValueFromReply(p, rx[std::size_t(p) + 1]));
+  for (int p = 0; p < Count; ++p) {
+    params_[std::size_t(p)].set(profileValueFromReply(p, rx[std::size_t(p) + 1]));
+    params_[std::size_t(p)].settle();
+  }
   emit changed();
 }
 
 void MotionProfile::onRampRatesReply(const RxBuffer& rx) {
   params_[PanRate].set(atLeastOne(rx[1] & 0x7F));
   params_[TiltRate].set(atLeastOne(rx[2] & 0x7F));
+  params_[PanRate].settle();
+  params_[TiltRate].settle();
   emit changed();
 }
 

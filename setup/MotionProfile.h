@@ -22,6 +22,8 @@ class MotionProfile : public QObject {
 
   const ScrollSetting& param(int p) const { return params_[std::size_t(p)]; }
   void setParam(int p, int value);  // a scroll bar change; nothing is sent
+  // A bar holds a value the unit has not reported: SetRateBut is marked.
+  bool unsent() const;
 
   void get();  // GetRateBut
   void set();  // SetRateBut: all eight values

@@ -6,6 +6,8 @@
 // end while the label shows what the unit said, marked, and the setting is
 // held: its Set sends nothing until the operator moves the bar, so the
 // station never sends a value that neither the unit nor the operator gave.
+// It also keeps what the unit last reported, so that a value moved on the bar
+// but not yet sent shows as unsent until a reply matches it.
 
 #include <QString>
 
@@ -25,10 +27,19 @@ struct ScrollSetting {
   int value = 0;
   QString label = QStringLiteral("0");
   Hold hold = Hold::None;
+  int reported = 0;  // the unit's last value (the load value until it reports one)
 
-  static ScrollSetting make(int lo, int hi, int atLoad) { return ScrollSetting{lo, hi, atLoad}; }
+  static ScrollSetting make(int lo, int hi, int atLoad) {
+    ScrollSetting s{lo, hi, atLoad};
+    s.reported = atLoad;
+    return s;
+  }
 
   bool held() const { return hold != Hold::None; }
+  // The bar holds a value the unit has not got (and that Set would send).
+  bool unsent() const { return !held() && value != reported; }
+  // The value on the bar is what the unit holds (a reply shown through set()).
+  void settle() { reported = value; }
   // Why the label is marked, for its tool tip; empty when it is not.
   QString note() const {
     switch (hold) {
@@ -49,6 +60,7 @@ struct ScrollSetting {
   }
   // The unit reported v: the bar takes the nearest value it holds, the label shows v.
   void receive(int v) {
+    reported = v;
     value = std::clamp(v, min, max);
     show(v, v == value ? Hold::None : Hold::OutOfRange);
   }

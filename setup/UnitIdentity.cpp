@@ -12,6 +12,7 @@ UnitIdentity::UnitIdentity(LinkEngine& link, QObject* parent) : QObject(parent),
     // what the unit said, marked, and no Set ID goes out until the bar is moved.
     newId_.receive(rx[1]);
     emit newIdChanged();
+    onIdReply(rx[1]);
   });
 }
 
@@ -35,7 +36,24 @@ void UnitIdentity::send(std::uint8_t byte1, int address) {
 void UnitIdentity::getId() { send(0x80, kBroadcastId); }
 void UnitIdentity::setId(int address) {
   if (newId_.held()) return;
+  asked_ = newId_.value;
   send(static_cast<std::uint8_t>(newId_.value), address);
+}
+
+void UnitIdentity::onIdReply(int id) {
+  // Only the answer that names the ID asked for shows the set took; a Get ID answer does not.
+  if (asked_ < 0 || id != asked_) return;
+  asked_ = -1;
+  if (id == link_.UnitID) return;
+  unfollowed_ = id;
+  emit unitIdSet(id);
+}
+
+void UnitIdentity::followSetId() {
+  if (unfollowed_ < 0) return;
+  const int id = unfollowed_;
+  unfollowed_ = -1;
+  selectUnit(id);
 }
 
 void UnitIdentity::setIdBroadcast() { setId(kBroadcastId); }

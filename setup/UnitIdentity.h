@@ -31,15 +31,26 @@ class UnitIdentity : public QObject {
   void setIdBroadcast();  // BSetIDBut: 9F id to the broadcast address
   void setIdAddressed();  // SetIDBut: 9F id to UnitID
 
+  // After a Set ID the unit answered with: the station talks to that ID from
+  // now on. Nothing when no Set ID has been answered since the last follow.
+  void followSetId();
+  // The ID a Set ID gave the unit, while the station still talks to another; -1 when none.
+  int unfollowedId() const { return unfollowed_; }
+
  signals:
   void currentIdChanged(int id);
   void newIdChanged();
+  // A Set ID was answered with the ID asked for, which is not the one the station talks to.
+  void unitIdSet(int id);
 
  private:
   void send(std::uint8_t byte1, int address);
   void setId(int address);
+  void onIdReply(int id);
   LinkEngine& link_;
   ScrollSetting newId_ = ScrollSetting::make(0, kMaxUnitId, 0);
+  int asked_ = -1;       // the ID the last Set ID sent, until its answer
+  int unfollowed_ = -1;  // the ID the unit took, until followed
 };
 
 }  // namespace vt

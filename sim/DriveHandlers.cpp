@@ -69,7 +69,11 @@ void takeControlFlags(SimState& s, const Command& c) {
 Reply poll(SimState& s, const Command& c) {
   if (!c.has(8)) return std::nullopt;
   takeControlFlags(s, c);
-  Answer a{statusReport(s, 0x31, s.platform.position, false)};
+  // A move a tour began is told once, as a move command's answer tells it: a destination report.
+  bool& tourMove = s.tours.progress.destinationUnreported;
+  const bool destination = tourMove && s.tours.running >= 0;
+  tourMove = false;
+  Answer a{statusReport(s, 0x31, destination ? s.platform.destination : s.platform.position, destination)};
   putCameraBytes(a.payload, s.cameras);
   return a;
 }

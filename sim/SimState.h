@@ -109,6 +109,7 @@ struct TourProgress {
   qint64 dwellEndUs = 0;
   bool blanked = false;          // the video is blanked for the move
   std::uint8_t videoBefore = 0;  // the video select bits the blanking replaced
+  bool destinationUnreported = false;  // a move began: the next poll reports its destination
 };
 
 struct Tours {

@@ -35,10 +35,12 @@ void beginMove(SimState& s) {
     p.blanked = true;
     setVideo(s, 0);
   }
-  if (presetOf(e) < kPresetCount)
+  if (presetOf(e) < kPresetCount) {
     travelToPreset(s, s.presets[std::size_t(presetOf(e))]);
-  else
+    p.destinationUnreported = true;
+  } else {
     stopTravel(s);
+  }
 }
 
 void arrive(SimState& s, qint64 atUs) {

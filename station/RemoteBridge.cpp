@@ -20,9 +20,6 @@ QString colourName(LampColour c) {
     case LampColour::Green: return QStringLiteral("green");
     case LampColour::Yellow: return QStringLiteral("yellow");
     case LampColour::Red: return QStringLiteral("red");
-    case LampColour::DarkRed: return QStringLiteral("darkred");
-    case LampColour::Olive: return QStringLiteral("olive");
-    case LampColour::DarkGreen: return QStringLiteral("darkgreen");
   }
   return {};
 }

@@ -199,6 +199,14 @@ void Station::connectTours() {
   connect(tourRunner_.get(), &TourRunner::message, this, &Station::messageRequested);
   // A limit or fault shown by the lamps ends the running display; it sends nothing.
   connect(status_.get(), &StatusModel::stopCondition, tourRunner_.get(), &TourRunner::returnToIdle);
+  // Each destination report names the entry the tour goes to; Executing going off ends it.
+  connect(status_.get(), &StatusModel::destinationReported, tourRunner_.get(), [this](float pan, float tilt) {
+    tourRunner_->destinationReported(
+        [this, pan, tilt](int preset) { return presetStandsAt(presets_->preset(preset), pan, tilt); });
+  });
+  const auto executing = [this] { tourRunner_->executingReported(status_->executing()); };
+  connect(status_.get(), &StatusModel::positionReported, tourRunner_.get(), executing);
+  connect(status_.get(), &StatusModel::destinationReported, tourRunner_.get(), executing);
   connect(this, &Station::tabChanged, tours_.get(), [this](int, int current) {
     if (current == TabTours) tours_->refreshPicker(presetRows());
   });

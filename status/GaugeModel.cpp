@@ -85,12 +85,9 @@ void GaugeModel::setBandOuterExtent(int i, int extent) {
   emit bandChanged(i);
 }
 
-void GaugeModel::needleMoved(int needle, double value) {
-  // The widget already shows the dragged needle where the operator left it.
-  needles_[std::size_t(needle)] = value;
-  for (auto [lower, upper] : {std::pair{NeedlePanMin, NeedlePanMax}, std::pair{NeedleTiltMin, NeedleTiltMax}})
-    if (needles_[std::size_t(upper)] < needles_[std::size_t(lower)])
-      setNeedleValue(upper, needles_[std::size_t(lower)] + 5);
+void GaugeModel::needleMoved(int needle, double) {
+  // The widget shows the needle where the operator left it; show the held value again.
+  if (needle >= 0 && needle < kGaugeNeedles) emit needleChanged(needle);
 }
 
 }  // namespace vt

@@ -80,8 +80,8 @@ class GaugeModel : public QObject {
   void setBandRange(int i, double start, double end);
   void setBandOuterExtent(int i, int extent);
 
-  // The operator dragged a needle: an upper limit needle left below its lower
-  // one is put 5 above it. Nothing is sent; the next replies put the needles back.
+  // The operator dragged a needle and let go. Nothing is sent for a drag, so
+  // the needle goes back at once to the value held (the unit's limit).
   void needleMoved(int needle, double value);
 
  signals:

@@ -2,6 +2,8 @@
 
 #include "Bytes.h"
 
+#include <QStringList>
+
 namespace vt {
 
 namespace {
@@ -25,15 +27,15 @@ struct TwoColourBits {
   LampColour set, clear;
 };
 constexpr TwoColourBits kTwoColour[] = {
-    {Lamp::PTOLed, 0, 3, LampColour::Red, LampColour::DarkRed},
-    {Lamp::PDELed, 0, 2, LampColour::Red, LampColour::DarkRed},
-    {Lamp::PRFLed, 0, 0, LampColour::Red, LampColour::DarkRed},
-    {Lamp::TTOLed, 1, 3, LampColour::Red, LampColour::DarkRed},
-    {Lamp::TDELed, 1, 2, LampColour::Red, LampColour::DarkRed},
-    {Lamp::TRFLed, 1, 0, LampColour::Red, LampColour::DarkRed},
-    {Lamp::DesLed, 2, 5, LampColour::Yellow, LampColour::Olive},
-    {Lamp::ExecLed, 2, 6, LampColour::Green, LampColour::DarkGreen},
-    {Lamp::SLOverLed, 2, 4, LampColour::Red, LampColour::DarkRed},
+    {Lamp::PTOLed, 0, 3, LampColour::Red, LampColour::LightGrey},
+    {Lamp::PDELed, 0, 2, LampColour::Red, LampColour::LightGrey},
+    {Lamp::PRFLed, 0, 0, LampColour::Red, LampColour::LightGrey},
+    {Lamp::TTOLed, 1, 3, LampColour::Red, LampColour::LightGrey},
+    {Lamp::TDELed, 1, 2, LampColour::Red, LampColour::LightGrey},
+    {Lamp::TRFLed, 1, 0, LampColour::Red, LampColour::LightGrey},
+    {Lamp::DesLed, 2, 5, LampColour::Yellow, LampColour::LightGrey},
+    {Lamp::ExecLed, 2, 6, LampColour::Green, LampColour::LightGrey},
+    {Lamp::SLOverLed, 2, 4, LampColour::Red, LampColour::LightGrey},
 };
 
 constexpr std::size_t at(Lamp l) { return std::size_t(l); }
@@ -70,6 +72,16 @@ bool isStopCondition(const LampColours& lamps) {
   for (int i = 0; i < kLampCount; ++i)
     if (isFaultLamp(Lamp(i)) && lamps[std::size_t(i)] == LampColour::Red) return true;
   return false;
+}
+
+QString litFaultText(const LampColours& lamps) {
+  static constexpr const char* kMeanings[kLampCount] = {
+      nullptr,          nullptr,           nullptr,          nullptr, "Pan Timeout", "Pan Dir Fault", "Pan Res Fault",
+      "Tilt Timeout",   "Tilt Dir Fault",  "Tilt Res Fault", nullptr, nullptr,       nullptr};
+  QStringList lit;
+  for (int i = 0; i < kLampCount; ++i)
+    if (isFaultLamp(Lamp(i)) && lamps[std::size_t(i)] == LampColour::Red) lit << QLatin1String(kMeanings[i]);
+  return lit.isEmpty() ? QString() : QStringLiteral("Fault: ") + lit.join(QStringLiteral(", "));
 }
 
 const char* lampName(Lamp lamp) {

@@ -1,9 +1,12 @@
 #pragma once
 // The status panel's lamps as the three status bytes set them. A direction
 // lamp is red at a hard limit, else yellow at a soft limit, else green while
-// the platform moves that way, else light grey; each fault lamp is red or
-// dark red, the destination lamp yellow or olive, the executing lamp green or
-// dark green, the override lamp red or dark red. Pure code.
+// the platform moves that way, else light grey; each fault lamp is red, the
+// destination lamp yellow, the executing lamp green and the override lamp red
+// when their bit is set. A lamp that is off is light grey, so that a lit lamp
+// differs from an unlit one in colour and not only in brightness. Pure code.
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -27,7 +30,7 @@ enum class Lamp {
 };
 inline constexpr int kLampCount = 13;
 
-enum class LampColour { LightGrey, Green, Yellow, Red, DarkRed, Olive, DarkGreen };
+enum class LampColour { LightGrey, Green, Yellow, Red };
 
 using LampColours = std::array<LampColour, kLampCount>;
 
@@ -38,6 +41,9 @@ LampColours lampColours(std::uint8_t panStatus, std::uint8_t tiltStatus, std::ui
 
 // A limit or a fault is shown: a direction lamp red or yellow, or a fault lamp red.
 bool isStopCondition(const LampColours& lamps);
+
+// One line naming every lit fault lamp ("Fault: Pan Timeout, Tilt Res Fault"), empty when none is lit.
+QString litFaultText(const LampColours& lamps);
 
 // The lamp's control name ("CWLed").
 const char* lampName(Lamp lamp);

@@ -20,6 +20,9 @@ StatusModel::StatusModel(LinkEngine& link, QObject* parent) : QObject(parent) {
   link.dispatch().add(op::kPoll, op::kMoveHome, [this](const RxBuffer& rx, int length) {
     decode(std::span<const std::uint8_t>(rx.data(), std::size_t(std::max(0, length - 2))));
   });
+  // No target is shown before the unit reports one that it executes.
+  gauge_.setNeedleVisible(NeedlePanDes, false);
+  gauge_.setNeedleVisible(NeedleTiltDes, false);
   link.dispatch().addAfterReply([this] {
     refreshGauge();
     refreshIndicators();
@@ -111,8 +114,13 @@ void StatusModel::refreshGauge() {
   gauge_.setNeedleValue(NeedleTilt, std::floor(tiltPos_));
   gauge_.setNeedleValue(NeedlePanDes, std::floor(wrapped(panDes_)));
   gauge_.setNeedleValue(NeedleTiltDes, std::floor(tiltDes_));
-  refreshTravelBand(BandPanTravel, panPos_, panDes_);
-  refreshTravelBand(BandTiltTravel, tiltPos_, tiltDes_);
+  // An old target is not shown: the destination needles and the travel
+  // bands stand only while the unit executes.
+  const bool live = executing();
+  gauge_.setNeedleVisible(NeedlePanDes, live);
+  gauge_.setNeedleVisible(NeedleTiltDes, live);
+  refreshTravelBand(BandPanTravel, panPos_, live ? panDes_ : panPos_);
+  refreshTravelBand(BandTiltTravel, tiltPos_, live ? tiltDes_ : tiltPos_);
 }
 
 void StatusModel::refreshTravelBand(int band, float pos, float des) {

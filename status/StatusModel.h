@@ -35,6 +35,8 @@ class StatusModel : public QObject {
   std::uint8_t TiltStatus() const { return tiltStatus_; }
   std::uint8_t UnitStatus() const { return unitStatus_; }
   bool ContRotation() const { return contRotation_; }
+  // The unit is executing a move or a tour (UnitStatus bit 6): the destination is a live target.
+  bool executing() const { return (unitStatus_ & 0x40) != 0; }
 
   // Set: the next 0x31-0x36 reply copies the position into the destination.
   bool DesSyncPending() const { return desSyncPending_; }

@@ -48,7 +48,14 @@ StatusReply decodeStatusReply(std::span<const std::uint8_t> r) {
 
 QString cameraReplyText(std::span<const std::uint8_t> bytes, bool hex) {
   QString text;
-  for (std::uint8_t b : bytes) text += hex ? QString::number(b, 16).toUpper() : QString(cp1252Char(b));
+  for (std::uint8_t b : bytes) {
+    if (!hex) {
+      text += QString(cp1252Char(b));
+      continue;
+    }
+    if (!text.isEmpty()) text += QLatin1Char(' ');
+    text += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+  }
   return text;
 }
 

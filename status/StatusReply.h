@@ -42,8 +42,9 @@ struct StatusReply {
 // reply: opcode first, without LRC and ETX.
 StatusReply decodeStatusReply(std::span<const std::uint8_t> reply);
 
-// A camera's bytes as the reply display shows them: upper-case hexadecimal
-// digits without leading zero or separator ("A" for 0x0A), or the characters of those
+// A camera's bytes as the reply display shows them: two upper-case hexadecimal
+// digits a byte, separated by a space ("0A 41"), so that an answer can be read
+// back byte by byte; or the characters of those
 // codes in the Western single-byte code page the transmit boxes send in.
 QString cameraReplyText(std::span<const std::uint8_t> bytes, bool hex);
 

@@ -60,20 +60,25 @@ void TourEditor::onEntryReply(const RxBuffer& rx, int length) {
   const int step = rx[2];
   if (rx[0] == kRead && step != kNoStep) link_.readGaps().found(kGroup, entriesLabel(rx[1]), QString::number(step));
   const QString row = formatTourRow(step, EntryBytes{rx[3], rx[4]});
+  const int preset = entryPreset(EntryBytes{rx[3], rx[4]});
   switch (placeEntry(int(rows_.size()), step, rx[0])) {
     case Placement::InPlace:
       rows_[step] = row;
+      rowPresets_[step] = preset;
       emit rowsChanged();
       setSelected(step);
       break;
     case Placement::ReplaceLast:
       rows_.removeAt(step);
+      rowPresets_.removeAt(step);
       rows_.append(row);
+      rowPresets_.append(preset);
       emit rowsChanged();
       setSelected(step);
       break;
     case Placement::Append:
       rows_.append(row);
+      rowPresets_.append(preset);
       emit rowsChanged();
       break;
     case Placement::Ignore:
@@ -89,6 +94,7 @@ void TourEditor::onClearReply(const RxBuffer& rx, int length) {
   checkedTour_ = currTour_;
   clearCaption_ = QStringLiteral("Clear Tour %1").arg(currTour_ + 1);
   rows_.clear();
+  rowPresets_.clear();
   selectedRow_ = -1;
   emit tourChanged();
   emit rowsChanged();
@@ -99,6 +105,7 @@ void TourEditor::onClearReply(const RxBuffer& rx, int length) {
 
 void TourEditor::beginSelection(int tour) {
   rows_.clear();
+  rowPresets_.clear();
   selectedRow_ = -1;
   currTour_ = tour;
   checkedTour_ = tour;

@@ -32,6 +32,8 @@ class TourEditor : public QObject {
 
   // ScriptList
   const QStringList& rows() const { return rows_; }
+  // The preset each row goes to, row by row.
+  const QList<int>& rowPresets() const { return rowPresets_; }
   int selectedRow() const { return selectedRow_; }
   // ScriptPreList
   const QStringList& pickerRows() const { return pickerRows_; }
@@ -112,6 +114,7 @@ class TourEditor : public QObject {
   int checkedTour_ = 0;
   QString clearCaption_ = QStringLiteral("Clear Tour 1");
   QStringList rows_;
+  QList<int> rowPresets_;
   int selectedRow_ = -1;
   QStringList pickerRows_;
   int pickerSelected_ = -1;

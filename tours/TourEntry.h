@@ -31,6 +31,8 @@ struct EntryBytes {
 };
 
 EntryBytes packEntry(const TourEntry& e);
+// The preset an entry goes to (bits 5-0 of A).
+constexpr int entryPreset(EntryBytes bytes) { return bytes.a & 0x3F; }
 // The row of ScriptList, 32 characters: step, preset, dwell, camera select and blank.
 // The camera select is shown as it travels (bits 7-6 of A), 3 included.
 QString formatTourRow(int step, EntryBytes bytes);

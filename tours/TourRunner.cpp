@@ -2,6 +2,8 @@
 
 #include "TourEditor.h"
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -38,6 +40,9 @@ void TourRunner::onExecuteReply(const RxBuffer& rx, int length) {
   if (tour >= kTours) return;
   editor_.setCurrTour(tour);
   running_ = true;
+  seenExecuting_ = false;
+  runningTour_ = tour;
+  currentEntry_ = -1;
   setCaption(QStringLiteral("Executing Tour %1").arg(tour + 1));
   editor_.setLocked(true);
 }
@@ -46,8 +51,34 @@ void TourRunner::returnToIdle() {
   if (!running_) return;
   setCaption(idleCaption(editor_.CurrTour()));
   running_ = false;
+  currentEntry_ = -1;
   editor_.setLocked(false);
   emit changed();
+}
+
+void TourRunner::destinationReported(const std::function<bool(int preset)>& isDestination) {
+  // The rows show the running tour only if it is the one loaded in the list.
+  if (!running_ || editor_.checkedTour() != runningTour_) return;
+  const QList<int>& presets = editor_.rowPresets();
+  const int n = int(presets.size());
+  const int from = std::max(currentEntry_, 0);
+  for (int i = 0; i < n; ++i) {
+    const int row = (from + i) % n;
+    if (!isDestination(presets[row])) continue;
+    if (row != currentEntry_) {
+      currentEntry_ = row;
+      emit changed();
+    }
+    return;
+  }
+}
+
+void TourRunner::executingReported(bool executing) {
+  if (!running_) return;
+  if (executing)
+    seenExecuting_ = true;
+  else if (seenExecuting_)
+    returnToIdle();  // the unit ended the tour by itself
 }
 
 void TourRunner::setCaption(const QString& caption) {

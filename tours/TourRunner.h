@@ -1,13 +1,16 @@
 #pragma once
 // Running a stored tour: the unit runs it by itself once told to. The
-// station starts it, shows that it runs (ExecScriptBut's caption), locks the
-// tour editor meanwhile, and returns to idle on Stop or when the status shows
-// a limit or fault. Nothing else ends the running state.
+// station starts it, shows that it runs (ExecScriptBut's caption) and which
+// entry it is at, locks the tour editor meanwhile, and returns to idle on
+// Stop, when the status shows a limit or fault, or when the unit ends the tour
+// by itself (Executing goes off after it was on).
 
 #include "LinkEngine.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace vt {
 
@@ -28,6 +31,14 @@ class TourRunner : public QObject {
   // Back to idle: the caption names the tour again and the editor is unlocked. Nothing while idle.
   void returnToIdle();
 
+  // The ScriptList row of the entry the running tour goes to or dwells at; -1 when not known.
+  int currentEntry() const { return currentEntry_; }
+  // A destination report: the entry it goes to is the first, from the present
+  // one on, whose preset `isDestination` names.
+  void destinationReported(const std::function<bool(int preset)>& isDestination);
+  // The unit's Executing bit, at every status report.
+  void executingReported(bool executing);
+
  signals:
   void changed();
   void message(const QString& title, const QString& text);
@@ -39,6 +50,9 @@ class TourRunner : public QObject {
   LinkEngine& link_;
   TourEditor& editor_;
   bool running_ = false;
+  bool seenExecuting_ = false;  // Executing was on since the tour started
+  int runningTour_ = -1;
+  int currentEntry_ = -1;
   QString caption_ = QStringLiteral("Execute Tour 1");
 };
 

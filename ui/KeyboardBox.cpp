@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +34,16 @@ void addHeading(QTableWidget* table, const QString& text) {
   table->setSpan(row, 0, 1, 2);
 }
 
+// The table as wide as its longest texts and as tall as all its rows, so that
+// nothing is cut off; only on a screen too low for it does it scroll.
+void fitToRows(QTableWidget* table) {
+  const int frame = 2 * table->frameWidth();
+  const int width = table->horizontalHeader()->length() + frame + table->verticalScrollBar()->sizeHint().width();
+  int height = table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + frame;
+  if (const QScreen* screen = table->screen()) height = qMin(height, screen->availableGeometry().height() - 160);
+  table->setMinimumSize(width, height);
+}
+
 }  // namespace
 
 KeyboardBox::KeyboardBox(const std::vector<Hotkey>& hotkeys, QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -54,8 +66,9 @@ KeyboardBox::KeyboardBox(const std::vector<Hotkey>& hotkeys, QWidget* parent) : 
   for (const Hotkey& h : hotkeys) addRow(table, h.keys, h.action);
   addHeading(table, QStringLiteral("Gamepad or joystick (the sticks on the Jog tab)"));
   for (const GamepadRow& r : gamepadTable()) addRow(table, QLatin1String(r.control), QLatin1String(r.action));
-  table->resizeColumnToContents(0);
+  table->resizeColumnsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
+  fitToRows(table);
 
   auto* note = new QLabel(QStringLiteral(
       "A jog stops when its key is let go, when the window loses the focus and when another tab is shown."));
@@ -68,7 +81,7 @@ KeyboardBox::KeyboardBox(const std::vector<Hotkey>& hotkeys, QWidget* parent) : 
   layout->addWidget(table, 1);
   layout->addWidget(note);
   layout->addWidget(close, 0, Qt::AlignRight);
-  resize(500, 660);
+  adjustSize();
 }
 
 }  // namespace vt

@@ -15,12 +15,6 @@ inline QColor toColor(LampColour c) {
       return {255, 255, 0};
     case LampColour::Green:
       return {0, 255, 0};
-    case LampColour::DarkRed:
-      return {128, 0, 0};
-    case LampColour::Olive:
-      return {128, 128, 0};
-    case LampColour::DarkGreen:
-      return {0, 128, 0};
     case LampColour::LightGrey:
       break;
   }

@@ -6,6 +6,7 @@
 #include "DataWatch.h"
 #include "FactoryPage.h"
 #include "FactoryPassword.h"
+#include "FaultLine.h"
 #include "HelpBox.h"
 #include "Hotkeys.h"
 #include "Icons.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   readGaps_->setToolTip(QStringLiteral("Read Again What The Unit Did Not Report"));
   connect(readGaps_, &QLabel::linkActivated, &station_, &Station::readAgain);
   statusBar()->addWidget(readGaps_, 1);
+  statusBar()->addWidget(new FaultLine(station_.status()));
   // The last command a remote client gave.
   remoteNote_ = new QLabel;
   remoteNote_->setObjectName(QStringLiteral("RemoteNote"));

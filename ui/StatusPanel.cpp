@@ -35,6 +35,7 @@ LedDisplay* display(const char* name, const QString& tip) {
   auto* d = new LedDisplay;
   d->setObjectName(QLatin1String(name));
   d->setToolTip(tip);
+  d->setUnit(QStringLiteral("\u00B0"));
   return d;
 }
 
@@ -168,21 +169,48 @@ QWidget* StatusPanel::buildRightColumn() {
   connect(override, &QPushButton::clicked, &station_.softLimits(), &SoftLimits::toggleOverride);
   placeLamp(grid, 2, 0, lamp(int(Lamp::SLOverLed)), override, Qt::AlignHCenter);
 
-  // The legend: lamps of a fixed colour with their meaning.
-  const struct {
-    LampColour colour;
-    const char* meaning;
-  } legend[] = {{LampColour::Green, "Moving"}, {LampColour::Yellow, "Soft Limit"}, {LampColour::Red, "Hard Limit"}};
-  int row = 3;
-  for (const auto& l : legend)
-    placeLamp(grid, row++, 0, new ShapeLed(toColor(l.colour)), caption(QLatin1String(l.meaning)), Qt::AlignHCenter);
   column->addLayout(grid);
+  column->addWidget(buildLegend());
 
   // The unit address selector of the setup stands in this row.
   identityRow_ = new QHBoxLayout;
   column->addLayout(identityRow_);
   column->addStretch(1);
   return w;
+}
+
+QWidget* StatusPanel::buildLegend() {
+  // What the direction lamps' colours mean: small flat squares in a framed
+  // key with its own heading, so that they do not read as three more lamps.
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("LampLegend"));
+  box->setFrameShape(QFrame::StyledPanel);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 3, 6, 3);
+  grid->setVerticalSpacing(1);
+  auto* heading = caption(QStringLiteral("Direction lamps:"));
+  QFont small = heading->font();
+  small.setPointSizeF(small.pointSizeF() * 0.9);
+  heading->setFont(small);
+  heading->setStyleSheet(QStringLiteral("color: #707070;"));
+  grid->addWidget(heading, 0, 0, 1, 2);
+  const struct {
+    LampColour colour;
+    const char* meaning;
+  } legend[] = {{LampColour::Green, "Moving"}, {LampColour::Yellow, "Soft Limit"}, {LampColour::Red, "Hard Limit"}};
+  int row = 1;
+  for (const auto& l : legend) {
+    auto* swatch = new QLabel;
+    swatch->setFixedSize(10, 10);
+    swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #808080;").arg(toColor(l.colour).name()));
+    auto* meaning = caption(QLatin1String(l.meaning));
+    meaning->setFont(small);
+    grid->addWidget(swatch, row, 0, Qt::AlignCenter);
+    grid->addWidget(meaning, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    ++row;
+  }
+  grid->setColumnStretch(1, 1);
+  return box;
 }
 
 void StatusPanel::renderHeadings() {
@@ -205,6 +233,10 @@ void StatusPanel::renderDestination() {
 void StatusPanel::renderLamps() {
   const LampColours& l = station_.status().lamps();
   for (std::size_t i = 0; i < l.size(); ++i) lamps_[i]->setColor(toColor(l[i]));
+  // The destination is an old target unless the unit executes.
+  const bool old = !station_.status().executing();
+  panDes_->setDimmed(old);
+  tiltDes_->setDimmed(old);
 }
 
 void StatusPanel::renderScale(int scale) {

@@ -33,6 +33,7 @@ class StatusPanel : public QFrame {
   QWidget* buildGauge();
   QWidget* buildReadings();
   QWidget* buildRightColumn();
+  QWidget* buildLegend();
   // A new lamp for one of the indicators, kept for rendering.
   ShapeLed* lamp(int which);
 

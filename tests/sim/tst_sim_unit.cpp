@@ -527,6 +527,11 @@ class SimUnitTest : public QObject {
     QCOMPARE(text(answer(unit, hex("37 03"))), QStringLiteral("37 FF"));  // no such tour
     QCOMPARE(poll(unit)[kUnitStatus], std::uint8_t(0));
     QCOMPARE(text(answer(unit, hex("37 00"))), QStringLiteral("37 00"));
+    // The first move's destination, preset 1, is told once as a destination report.
+    const auto first = poll(unit);
+    QCOMPARE(first[kUnitStatus], std::uint8_t(0x60));
+    QCOMPARE(panOf(first), 450);
+    QCOMPARE(tiltOf(first), 100);
     QCOMPARE(poll(unit)[kUnitStatus], std::uint8_t(0x40));
     QCOMPARE(poll(unit, 0x02)[kUnitStatus], std::uint8_t(0));  // the stop bit ends it
     QCOMPARE(poll(unit)[kUnitStatus], std::uint8_t(0));

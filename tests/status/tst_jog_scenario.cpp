@@ -92,7 +92,7 @@ class JogScenarioTest : public QObject {
     // Override off: the platform stands at its new limit.
     limits.toggleOverride();
     QVERIFY(clock.runUntil([&] { return status.lamp(Lamp::CWLed) == LampColour::Yellow; }, 1000));
-    QCOMPARE(status.lamp(Lamp::SLOverLed), LampColour::DarkRed);
+    QCOMPARE(status.lamp(Lamp::SLOverLed), LampColour::LightGrey);
   }
 
   // Hold Right: the pan grows while the key is held, auto-repeat and all, and stops on the release.

@@ -126,7 +126,7 @@ class StatusDecodingTest : public QObject {
 
   void cameraTexts() {
     const auto b = bytes({0x0A, 0x41, 0x00, 0xFF});
-    QCOMPARE(cameraReplyText(b, true), QStringLiteral("A410FF"));
+    QCOMPARE(cameraReplyText(b, true), QStringLiteral("0A 41 00 FF"));
     QCOMPARE(cameraReplyText(bytes({0x48, 0x69}), false), QStringLiteral("Hi"));
     QCOMPARE(cameraReplyText(bytes({0xE9}), false), QString(QChar(0xE9)));
     // In the code page the transmit box sends in: 0x80 is the euro sign, 0x93 and 0x94 the curly quotes.
@@ -185,16 +185,25 @@ class StatusDecodingTest : public QObject {
   void lampsOffAndPrecedence() {
     const LampColours off = offLamps();
     QCOMPARE(off[std::size_t(Lamp::CWLed)], LampColour::LightGrey);
-    QCOMPARE(off[std::size_t(Lamp::PTOLed)], LampColour::DarkRed);
-    QCOMPARE(off[std::size_t(Lamp::DesLed)], LampColour::Olive);
-    QCOMPARE(off[std::size_t(Lamp::ExecLed)], LampColour::DarkGreen);
-    QCOMPARE(off[std::size_t(Lamp::SLOverLed)], LampColour::DarkRed);
+    QCOMPARE(off[std::size_t(Lamp::PTOLed)], LampColour::LightGrey);
+    QCOMPARE(off[std::size_t(Lamp::DesLed)], LampColour::LightGrey);
+    QCOMPARE(off[std::size_t(Lamp::ExecLed)], LampColour::LightGrey);
+    QCOMPARE(off[std::size_t(Lamp::SLOverLed)], LampColour::LightGrey);
     QVERIFY(!isStopCondition(off));
     // Hard over soft over moving.
     QCOMPARE(lampColours(0xA0, 0, 0x08)[std::size_t(Lamp::CWLed)], LampColour::Red);
     QCOMPARE(lampColours(0x80, 0, 0x08)[std::size_t(Lamp::CWLed)], LampColour::Yellow);
     // Bit 1 of the axis bytes is not used.
     QCOMPARE(lampColours(0x02, 0x02, 0), off);
+  }
+
+  // The status bar's line names every lit fault lamp, and only fault lamps.
+  void faultLine() {
+    QCOMPARE(litFaultText(offLamps()), QString());
+    QCOMPARE(litFaultText(lampColours(0xB0, 0, 0x7F)), QString());  // limits, motion, override: no fault
+    QCOMPARE(litFaultText(lampColours(0x08, 0x01, 0)), QStringLiteral("Fault: Pan Timeout, Tilt Res Fault"));
+    QCOMPARE(litFaultText(lampColours(0x05, 0x0D, 0)),
+             QStringLiteral("Fault: Pan Dir Fault, Pan Res Fault, Tilt Timeout, Tilt Dir Fault, Tilt Res Fault"));
   }
 };
 

@@ -39,7 +39,10 @@ struct Rig {
     deliver({opcode, lowByte(p), highByte(p), lowByte(t), highByte(t), panStatus, tiltStatus, unitStatus, 10, 20, 30,
              40, 0, 0});
   }
-  void destination(double pan, double tilt) { report(pan, tilt, 0x20, 0, 0, 0x33); }
+  // A destination report of a move under way (Executing set), or of one that has ended.
+  void destination(double pan, double tilt, bool executing = true) {
+    report(pan, tilt, executing ? 0x60 : 0x20, 0, 0, 0x33);
+  }
 
   void limitReply(int index, double degrees) {
     const int a = encodeAngle(degrees);
@@ -184,17 +187,32 @@ class StatusModelTest : public QObject {
     }
   }
 
+  // Once nothing executes, the old target is no longer shown on the gauge.
+  void destinationShownOnlyWhileExecuting() {
+    Rig r;
+    r.status.setDesSyncPending(false);
+    r.report(0, 0);
+    r.destination(40, 20);
+    QVERIFY(r.gauge().needleVisible(NeedlePanDes));
+    QVERIFY(r.gauge().needleVisible(NeedleTiltDes));
+    r.destination(40, 20, false);
+    QVERIFY(!r.gauge().needleVisible(NeedlePanDes));
+    QVERIFY(!r.gauge().needleVisible(NeedleTiltDes));
+    for (int band : {BandPanTravel, BandTiltTravel}) QVERIFY(r.gauge().band(band).outer < r.gauge().band(band).inner);
+    QCOMPARE(r.status.PanDes(), 40.0f);  // the value is kept; the panel dims its display
+  }
+
   void cameraReplies() {
     Rig r;
     QSignalSpy changed(&r.status, &StatusModel::cameraReplyChanged);
     QCOMPARE(r.status.cameraReplyText(0), QStringLiteral("Incoming"));
     r.deliver({0x31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x0A, 0x41, 0x0D});
     QCOMPARE(r.status.cameraReplyText(0), QStringLiteral("Incoming"));  // count 0: unchanged
-    QCOMPARE(r.status.cameraReplyText(1), QStringLiteral("A41D"));
+    QCOMPARE(r.status.cameraReplyText(1), QStringLiteral("0A 41 0D"));
     r.status.setCameraReplyHex(0, false);
     r.deliver({0x31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0x4F, 0x4B});
     QCOMPARE(r.status.cameraReplyText(0), QStringLiteral("OK"));
-    QCOMPARE(r.status.cameraReplyText(1), QStringLiteral("A41D"));
+    QCOMPARE(r.status.cameraReplyText(1), QStringLiteral("0A 41 0D"));
     r.status.clearCameraReply(1);
     QCOMPARE(r.status.cameraReplyText(1), QString());
     QCOMPARE(changed.count(), 3);
@@ -323,7 +341,7 @@ class StatusModelTest : public QObject {
     r.limits.toggleOverride();
     QVERIFY(r.limits.SLOverride());
     QVERIFY(BitIsSet(r.link.CtrlFlags(), kFlagSoftLimitOverride));
-    QCOMPARE(r.status.lamp(Lamp::SLOverLed), LampColour::DarkRed);  // until the unit reports it
+    QCOMPARE(r.status.lamp(Lamp::SLOverLed), LampColour::LightGrey);  // until the unit reports it
     r.report(0, 0, 0x10);
     QCOMPARE(r.status.lamp(Lamp::SLOverLed), LampColour::Red);
     r.limits.toggleOverride();
@@ -336,17 +354,19 @@ class StatusModelTest : public QObject {
     QTest::newRow("pan") << int(NeedlePanMin) << int(NeedlePanMax);
     QTest::newRow("tilt") << int(NeedleTiltMin) << int(NeedleTiltMax);
   }
+  // Nothing is sent for a drag, so the needle goes back to the limit the unit holds.
   void draggedLimitNeedles() {
     QFETCH(int, lower);
     QFETCH(int, upper);
     GaugeModel g;
     g.setNeedleValue(lower, 30);
+    g.setNeedleValue(upper, 50);
+    QSignalSpy changed(&g, &GaugeModel::needleChanged);
     g.needleMoved(upper, 20);
-    QCOMPARE(g.needleValue(upper), 35.0);
-    g.needleMoved(upper, 31);
-    QCOMPARE(g.needleValue(upper), 31.0);
-    g.needleMoved(lower, 40);  // the lower one dragged above the upper one moves the upper one
-    QCOMPARE(g.needleValue(upper), 45.0);
+    QCOMPARE(g.needleValue(upper), 50.0);
+    QCOMPARE(g.needleValue(lower), 30.0);
+    QCOMPARE(changed.count(), 1);  // the widget is told to show the held value again
+    QCOMPARE(changed[0][0].toInt(), upper);
   }
 };
 

@@ -6,9 +6,11 @@
 #include "ManualClock.h"
 #include "Station.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,30 @@ struct WindowRig {
   bool goOnline() {
     click(QStringLiteral("StartBut"));
     return clock.runUntil([this] { return station->tabsEnabled(); }, 20000);
+  }
+
+  // A message box is about to open: the offscreen platform says once that it
+  // cannot pass the box's size hints on, which is no fault of the station.
+  static void expectBox() { QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()"); }
+
+  // Answers the open "ask first" question (yes: its own button, else Cancel);
+  // false when no question is open.
+  bool answer(bool yes) const {
+    for (auto* box : window->findChildren<QMessageBox*>(QStringLiteral("AskFirst"))) {
+      if (!box->isVisible()) continue;
+      auto* b = box->findChild<QAbstractButton*>(yes ? QStringLiteral("AskFirstYes") : QStringLiteral("AskFirstNo"));
+      if (!b) return false;
+      b->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return true;
+    }
+    return false;
+  }
+  // The text of the open question, empty when none is open.
+  QString question() const {
+    for (auto* box : window->findChildren<QMessageBox*>(QStringLiteral("AskFirst")))
+      if (box->isVisible()) return box->text();
+    return {};
   }
 
   QByteArray settingsFile() const {

@@ -18,7 +18,9 @@
 #include "MoveTo.h"
 #include "PresetTable.h"
 #include "SimPort.h"
+#include "SimUnit.h"
 #include "Station.h"
+#include "StatusPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
     });
     QTimer::singleShot(4500, [&] {
       save(&window, out.filePath(QStringLiteral("main.png")));
+      save(window.statusPanel(), out.filePath(QStringLiteral("panel.png")));
       station.selectTab(vt::TabSetup);
       save(&window, out.filePath(QStringLiteral("setup.png")));
       station.selectTab(vt::TabFactory);
@@ -196,6 +199,11 @@ int main(int argc, char** argv) {
         grabPositioning(station, window, out, [&] {
           grabCameraTab(window, station, out, [&] {
             grabMoveMonAndHelp(window, station, out, [&] {
+              // A latching fault: the tilt axis timed out.
+              station.simUnit().setFault(vt::sim::Tilt, vt::sim::kTimeoutFault, true);
+              QTimer::singleShot(600, [&] {
+              save(window.statusPanel(), out.filePath(QStringLiteral("panel-fault.png")));
+              save(&window, out.filePath(QStringLiteral("main-fault.png")));
               // The port goes away under the connected station, as a pulled adapter does.
               station.simPort().ClosePort();
               emit station.simPort().PortLost(QStringLiteral("device gone"));
@@ -204,6 +212,7 @@ int main(int argc, char** argv) {
                 if (auto* box = window.findChild<QMessageBox*>())
                   save(box, out.filePath(QStringLiteral("lost-message.png")));
                 QApplication::quit();
+              });
               });
             });
           });

@@ -86,13 +86,13 @@ class CameraPageTest : public QObject {
     QCOMPARE(r.find<QLineEdit>(QStringLiteral("TXBox(0)"))->text(), QStringLiteral("81 01 04 07 02 FF "));
     // The simulated camera acknowledges and completes; its answer is shown once it has been quiet for 90 ms.
     r.clock.advanceMs(1000);
-    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("9041FF9051FF"));
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("90 41 FF 90 51 FF"));
     QVERIFY(r.station->simUnit().state().cameras.lines[0].camera().zoomAt(r.clock.nowUs()) > 0);
     // Hex digits without leading zeros: focus position 0x6000 comes back as 06 00 00 00.
     pick(r, 0, QStringLiteral("Inquire Focus Position"));
     r.click(QStringLiteral("SendBut(0)"));
     r.clock.advanceMs(1000);
-    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("90506000FF"));
+    QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QStringLiteral("90 50 06 00 00 00 FF"));
     QTest::mouseDClick(r.find(QStringLiteral("RXLabel(0)")), Qt::LeftButton);
     QCOMPARE(labelText(r, QStringLiteral("RXLabel(0)")), QString());
   }

@@ -24,7 +24,7 @@ using vt::test::WindowRig;
 
 namespace {
 
-const QColor kGreen(0, 255, 0), kYellow(255, 255, 0), kRed(255, 0, 0), kDarkRed(128, 0, 0);
+const QColor kGreen(0, 255, 0), kYellow(255, 255, 0), kRed(255, 0, 0), kGrey(224, 224, 224);
 
 double value(const WindowRig& r, const QString& name) { return r.find<LedDisplay>(name)->Value(); }
 QColor lamp(const WindowRig& r, const QString& name) { return r.find<ShapeLed>(name)->Color(); }
@@ -53,9 +53,9 @@ class JogPageTest : public QObject {
     QCOMPARE(label(r, QStringLiteral("Label3")), QStringLiteral("Jog Disabled"));
     QCOMPARE(label(r, QStringLiteral("Label13(1)")), QStringLiteral("0.00"));
     QCOMPARE(lamp(r, QStringLiteral("CWLed")), QColor(224, 224, 224));
-    QCOMPARE(lamp(r, QStringLiteral("PTOLed")), kDarkRed);
-    QCOMPARE(lamp(r, QStringLiteral("DesLed")), QColor(128, 128, 0));
-    QCOMPARE(lamp(r, QStringLiteral("ExecLed")), QColor(0, 128, 0));
+    QCOMPARE(lamp(r, QStringLiteral("PTOLed")), kGrey);
+    QCOMPARE(lamp(r, QStringLiteral("DesLed")), kGrey);
+    QCOMPARE(lamp(r, QStringLiteral("ExecLed")), kGrey);
     QCOMPARE(r.find(QStringLiteral("PanPosLED"))->toolTip(), QStringLiteral("Indicates Current Pan Position"));
     QCOMPARE(r.find(QStringLiteral("SetSLBut(2)"))->toolTip(),
              QStringLiteral("Jog To Desired Up Soft Limit Location And Press To Set"));

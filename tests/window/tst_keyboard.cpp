@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace vt;
@@ -47,10 +49,6 @@ QWidget* target(WindowRig& r) {
 void key(WindowRig& r, QEvent::Type type, int k, Qt::KeyboardModifiers m = {}, bool repeat = false) {
   QKeyEvent e(type, k, m, QString(), repeat);
   QApplication::sendEvent(target(r), &e);
-}
-
-void expectOffscreenNotice() {
-  QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
 }
 
 bool activate(QWidget* w) {
@@ -122,7 +120,6 @@ class KeyboardTest : public QObject {
     Online r;
     key(r, QEvent::KeyPress, Qt::Key_Up);
     QVERIFY(r.station->jog().moving());
-    expectOffscreenNotice();
     r.item(QStringLiteral("MenuKeyboard"))->trigger();
     KeyboardBox* box = r.window->keyboardBox();
     QVERIFY(box && activate(box));
@@ -182,7 +179,6 @@ class KeyboardTest : public QObject {
     QAction* item = r.item(QStringLiteral("MenuKeyboard"));
     QCOMPARE(item->text(), QStringLiteral("Keyboard"));
     QVERIFY(r.find<QMenu>(QStringLiteral("MenuHelp"))->actions().contains(item));
-    expectOffscreenNotice();
     item->trigger();
     KeyboardBox* box = r.window->keyboardBox();
     QVERIFY(box && box->isVisible());
@@ -195,6 +191,15 @@ class KeyboardTest : public QObject {
     for (const Hotkey& h : vt::hotkeys(*r.station)) QVERIFY2(keys.contains(h.keys), qPrintable(h.keys));
     QVERIFY(keys.contains(QStringLiteral("Shift with a jog key")));
     for (const GamepadRow& g : gamepadTable()) QVERIFY2(keys.contains(QLatin1String(g.control)), g.control);
+    // The window fits its text: no action cut short, and every row in sight
+    // unless the screen is too low for them (the offscreen screen is 600 high).
+    if (list->verticalScrollBar()->maximum() > 0)
+      QVERIFY(box->height() >= box->screen()->availableGeometry().height() - 200);
+    for (int row = 0; row < list->rowCount(); ++row)
+      for (int column = 0; column < 2 && list->columnSpan(row, column) == 1; ++column) {
+        const QString t = list->item(row, column)->text();
+        QVERIFY2(list->fontMetrics().horizontalAdvance(t) < list->columnWidth(column), qPrintable(t));
+      }
   }
 
   // "Key Jog Speed" is kept in VANTELOR.INI; a stored value out of range keeps the default.

@@ -112,7 +112,9 @@ class PositioningPagesTest : public QObject {
     auto* clear = r.find<QPushButton>(QStringLiteral("ClearPreBut"));
     QCOMPARE(clear->text(), QStringLiteral("Clear All Preset Entries To 0/0"));
     r.station->selectTab(TabPresets);
+    WindowRig::expectBox();
     r.click(QStringLiteral("ClearPreBut"));
+    QVERIFY(r.answer(true));
     QCOMPARE(clear->text(), QStringLiteral("Clearing And Reloading Presets"));
     QVERIFY(!clear->isEnabled());
     QVERIFY(r.clock.runUntil([&] { return clear->isEnabled(); }, 10000));

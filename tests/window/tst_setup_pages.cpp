@@ -96,7 +96,9 @@ class SetupPagesTest : public QObject {
     WindowRig r;
     QVERIFY(r.goOnline());
     r.station->selectTab(TabSetup);
+    WindowRig::expectBox();
     r.click(QStringLiteral("EncHomeBut"));
+    QVERIFY(r.answer(true));
     QVERIFY(!r.find<QPushButton>(QStringLiteral("EncHomeBut"))->isEnabled());
     QVERIFY(r.clock.runUntil([&] { return r.find<QPushButton>(QStringLiteral("EncHomeBut"))->isEnabled(); }, 21000));
     QCOMPARE(label(r, QStringLiteral("Label8")), QStringLiteral("312"));

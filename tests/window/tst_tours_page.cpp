@@ -89,6 +89,35 @@ class ToursPageTest : public QObject {
     QCOMPARE(r.find<QListWidget>(QStringLiteral("ScriptList"))->currentRow(), 0);
   }
 
+  // Each move's destination report shows the entry the tour is at; a tour
+  // the unit ends by itself (its entries gone) returns the tab to idle.
+  void runningTourShowsItsEntryAndEndsWithTheUnit() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.station->selectTab(TabTours);
+    auto* list = r.find<QListWidget>(QStringLiteral("ScriptList"));
+    auto* exec = r.find<QPushButton>(QStringLiteral("ExecScriptBut"));
+    const auto lit = [list] {
+      QList<int> rows;
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::BackgroundRole).isValid()) rows << i;
+      return rows;
+    };
+    QVERIFY(lit().isEmpty());
+    r.click(QStringLiteral("ExecScriptBut"));
+    QVERIFY(r.clock.runUntil([&] { return lit() == QList<int>{0}; }, 3000));
+    QCOMPARE(r.station->tourRunner().currentEntry(), 0);
+    QVERIFY(r.clock.runUntil([&] { return lit() == QList<int>{1}; }, 30000));  // after the first dwell
+    QCOMPARE(r.station->simUnit().state().tours.progress.step, std::size_t(1));
+    QVERIFY(r.clock.runUntil([&] { return lit() == QList<int>{2}; }, 30000));
+
+    r.station->simUnit().state().tours.entries[0].clear();  // the unit has nothing left to run
+    QVERIFY(r.clock.runUntil([&] { return !r.station->tourRunner().TourRunning(); }, 3000));
+    QCOMPARE(exec->text(), QStringLiteral("Execute Tour 1"));
+    for (const QString& name : kLocked) QVERIFY2(r.find(name)->isEnabled(), qPrintable(name));
+    QVERIFY(lit().isEmpty());
+  }
+
   void tourSelectedAndEntryDeletedByTheMouse() {
     WindowRig r;
     QVERIFY(r.goOnline());
@@ -103,7 +132,9 @@ class ToursPageTest : public QObject {
     QVERIFY(settle(r));
     QCOMPARE(list->count(), 3);
     const QString last = list->item(2)->text().mid(2);
+    WindowRig::expectBox();
     doubleClickRow(list, 1);
+    QVERIFY(r.answer(true));
     QVERIFY(settle(r));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text().mid(2), last);  // the last entry moved up one step

@@ -89,14 +89,45 @@ void LedDisplay::setLitColor(const QColor& color) {
   update();
 }
 
+void LedDisplay::setDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
+  face_ = QPixmap();
+  glyphs_.clear();
+  update();
+  emit DimmedChanged(dimmed_);
+}
+
+void LedDisplay::setUnit(const QString& unit) {
+  if (unit == unit_) return;
+  unit_ = unit;
+  face_ = QPixmap();
+  glyphs_.clear();
+  updateGeometry();
+  update();
+}
+
+double LedDisplay::digitCentre(int fromRight) const {
+  const int cells = cellCount();
+  const Layout l = layoutFor(cells);
+  const int index = cells - 1 - fromRight;
+  // The slant moves a digit's middle to the right of its box's lower half.
+  return l.firstX + index * l.pitch + l.cellW / 2 + kSlant * l.digitH / 2;
+}
+
+QColor LedDisplay::shownLit() const {
+  if (!dimmed_) return lit_;
+  return QColor::fromRgbF(lit_.redF() * 0.35 + 0.04, lit_.greenF() * 0.35 + 0.04, lit_.blueF() * 0.35 + 0.04);
+}
+
 int LedDisplay::cellCount() const { return int(cellsFor(text_, integerDigits_).size()); }
 
 QSize LedDisplay::sizeHint() const {
   // Digits about 20 px high on a 16 px pitch, 5 px margins.
-  return {10 + cellCount() * 16, 30};
+  return {10 + int(std::ceil((cellCount() + unitCells()) * 16)), 30};
 }
 
-QSize LedDisplay::minimumSizeHint() const { return {6 + cellCount() * 9, 18}; }
+QSize LedDisplay::minimumSizeHint() const { return {6 + int(std::ceil((cellCount() + unitCells()) * 9)), 18}; }
 
 void LedDisplay::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) face_ = QPixmap();  // the corners take the window's colour
@@ -109,10 +140,10 @@ LedDisplay::Layout LedDisplay::layoutFor(int cells) const {
   l.margin = qMax(3.0, r.height() * 0.17);
   l.digitH = r.height() - 2 * l.margin;
   // Cells keep a digit's proportions and narrow only when the width is short.
-  l.pitch = qMin(l.digitH * 0.78, (r.width() - 2 * l.margin) / cells);
+  l.pitch = qMin(l.digitH * 0.78, (r.width() - 2 * l.margin) / (cells + unitCells()));
   l.cellW = l.pitch * 0.70;
   l.thickness = qMax(1.5, qMin(l.digitH * 0.13, l.cellW * 0.24));
-  l.firstX = r.right() - l.margin - cells * l.pitch + (l.pitch - l.cellW);
+  l.firstX = r.right() - l.margin - (cells + unitCells()) * l.pitch + (l.pitch - l.cellW);
   return l;
 }
 
@@ -122,9 +153,20 @@ void LedDisplay::drawFace(QPainter& p) const {
   p.setPen(QPen(QColor(70, 70, 70), 1));
   p.setBrush(kFace);
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+  if (unit_.isEmpty()) return;
+  // The unit stands in the top corner after the last digit, like a degree sign in print.
+  const Layout l = layoutFor(int(cellsFor(text_, integerDigits_).size()));
+  QFont f = font();
+  f.setPixelSize(qMax(6, int(l.digitH * 0.55)));
+  p.setFont(f);
+  p.setPen(shownLit());
+  const QRectF box(r.right() - l.margin - unitCells() * l.pitch, l.margin - l.digitH * 0.08, unitCells() * l.pitch,
+                   l.digitH * 0.6);
+  p.drawText(box, Qt::AlignLeft | Qt::AlignTop, unit_);
 }
 
 void LedDisplay::drawCell(QPainter& p, const Layout& l, int index, QChar ch, bool point) const {
+  const QColor on = shownLit();
   const QColor unlit =
       QColor::fromRgbF(lit_.redF() * 0.12 + 0.03, lit_.greenF() * 0.12 + 0.03, lit_.blueF() * 0.12 + 0.03);
   const QRectF box(l.firstX + index * l.pitch, l.margin, l.cellW, l.digitH);
@@ -135,14 +177,14 @@ void LedDisplay::drawCell(QPainter& p, const Layout& l, int index, QChar ch, boo
   p.setPen(Qt::NoPen);
   for (int s = 0; s < outlines.size(); ++s) {
     if (!(present & (1 << s))) continue;
-    p.setBrush(lit & (1 << s) ? lit_ : unlit);
+    p.setBrush(lit & (1 << s) ? on : unlit);
     p.drawPolygon(outlines[s]);
   }
   if (point) {
     // Only the lit point is drawn, round and in the middle of the gap, so
     // it is not lost among dim ones.
     const double dot = l.thickness * 1.45;
-    p.setBrush(lit_);
+    p.setBrush(on);
     p.drawEllipse(QRectF(box.right() + (l.pitch - l.cellW - dot) / 2, box.bottom() - dot, dot, dot));
   }
 }

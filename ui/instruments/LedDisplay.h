@@ -27,6 +27,8 @@ class LedDisplay : public QWidget {
   Q_PROPERTY(QString Text READ Text NOTIFY ValueChanged)
   Q_PROPERTY(int IntegerDigits READ IntegerDigits WRITE setIntegerDigits)
   Q_PROPERTY(QColor LitColor READ LitColor WRITE setLitColor)
+  Q_PROPERTY(bool Dimmed READ Dimmed WRITE setDimmed NOTIFY DimmedChanged)
+  Q_PROPERTY(QString Unit READ Unit WRITE setUnit)
 
  public:
   explicit LedDisplay(QWidget* parent = nullptr);
@@ -44,11 +46,25 @@ class LedDisplay : public QWidget {
   QColor LitColor() const { return lit_; }
   void setLitColor(const QColor& color);
 
+  // Dimmed: the digits are drawn faint, for a value that is not current (an
+  // old target, a reading from before the unit fell silent).
+  bool Dimmed() const { return dimmed_; }
+  void setDimmed(bool dimmed);
+
+  // Unit: a short sign drawn small after the digits ("°"), part of the face.
+  QString Unit() const { return unit_; }
+  void setUnit(const QString& unit);
+
+  // The horizontal centre of a digit cell, counted from the right (0 the
+  // hundredths, 2 the units), in this widget's coordinates.
+  double digitCentre(int fromRight) const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  signals:
   void ValueChanged(double value);
+  void DimmedChanged(bool dimmed);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,8 +84,10 @@ class LedDisplay : public QWidget {
   };
 
   int cellCount() const;
+  QColor shownLit() const;
   Layout layoutFor(int cells) const;
   void drawFace(QPainter& p) const;
+  double unitCells() const { return unit_.isEmpty() ? 0.0 : 0.8; }
   void drawCell(QPainter& p, const Layout& l, int index, QChar ch, bool point) const;
   QPointF glyphOrigin(const Layout& l, int index, qreal dpr) const;
   // The picture of cell `index` showing `ch`, drawn on first use.
@@ -79,6 +97,8 @@ class LedDisplay : public QWidget {
   QString text_;
   int integerDigits_ = 3;
   QColor lit_{255, 64, 40};
+  bool dimmed_ = false;
+  QString unit_;
   PictureKey pictureKey_;
   QPixmap face_;
   QHash<quint32, QPixmap> glyphs_;

@@ -4,6 +4,7 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "ClickLabel.h"
+#include "PageParts.h"
 #include "HelpButton.h"
 #include "LensConfig.h"
 #include "PickCombo.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -43,6 +45,15 @@ QLabel* heading(const QString& name, const QString& text) {
   auto* l = named(new QLabel(text), name);
   l->setAlignment(Qt::AlignCenter);
   return l;
+}
+
+// The camera number over a column of check boxes: as wide as a box's
+// indicator and placed at the column's left, so it stands over the boxes and
+// not over their captions.
+void addColumnHead(QGridLayout* grid, int column, const QString& name, const QString& text) {
+  QLabel* l = heading(name, text);
+  l->setFixedWidth(qMax(l->sizeHint().width(), l->style()->pixelMetric(QStyle::PM_IndicatorWidth)));
+  grid->addWidget(l, 0, column, Qt::AlignLeft | Qt::AlignBottom);
 }
 
 ClickLabel* valueLabel(const QString& name, const QString& tip = QString()) {
@@ -177,8 +188,8 @@ QWidget* CameraPage::buildVideoGrid() {
   auto* w = new QWidget;
   auto* grid = new QGridLayout(w);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(heading(QStringLiteral("Label2(49)"), QStringLiteral("1")), 0, 0);
-  grid->addWidget(heading(QStringLiteral("Label2(56)"), QStringLiteral("2")), 0, 1);
+  addColumnHead(grid, 0, QStringLiteral("Label2(49)"), QStringLiteral("1"));
+  addColumnHead(grid, 1, QStringLiteral("Label2(56)"), QStringLiteral("2"));
   const std::array<QString, 3> videoCaptions{QString(), QStringLiteral("Video Sel"), QStringLiteral("Blank Video")};
   auto* group = new QButtonGroup(w);
   for (int i = 0; i < 3; ++i) {
@@ -226,6 +237,8 @@ QWidget* CameraPage::buildPortGrid() {
   auto* setTO = named(new QPushButton(QStringLiteral("Set Cam TO")), QStringLiteral("SetCamTOBut"));
   connect(getCam, &QPushButton::clicked, this, [&cfg] { cfg.getCameraPorts(); });
   connect(setCam, &QPushButton::clicked, this, [&cfg] { cfg.setCameraPorts(); });
+  setCam_ = setCam;
+  setTO_ = setTO;
   connect(getTO, &QPushButton::clicked, this, [&cfg] { cfg.getCameraTimeouts(); });
   connect(setTO, &QPushButton::clicked, this, [&cfg] { cfg.setCameraTimeouts(); });
   grid->addWidget(getCam, 0, 0, 1, 2);
@@ -260,8 +273,8 @@ QGroupBox* CameraPage::buildLens() {
   auto* grid = new QGridLayout(frame);
   grid->setContentsMargins(6, 2, 6, 4);
   grid->setVerticalSpacing(1);
-  grid->addWidget(heading(QStringLiteral("Label2(47)"), QStringLiteral("1")), 0, 0);
-  grid->addWidget(heading(QStringLiteral("Label2(48)"), QStringLiteral("2")), 0, 1);
+  addColumnHead(grid, 0, QStringLiteral("Label2(47)"), QStringLiteral("1"));
+  addColumnHead(grid, 1, QStringLiteral("Label2(48)"), QStringLiteral("2"));
   const std::array<const char*, 7> captions{"",         "Focus Inv", "Focus Rev", "Focus En",
                                             "Zoom Inv", "Zoom Rev",  "Zoom En"};
   for (int bit = 6; bit >= 1; --bit) {
@@ -296,8 +309,13 @@ QGroupBox* CameraPage::buildLens() {
         connect(spin, &SpinButton::spinUp, this, [&lens, cam] { lens.spinZoomMin(cam, 1); });
         zoomMinLabel_[std::size_t(cam)] = label;
       }
-      grid->addWidget(label, row + 1, 2 + cam);
-      grid->addWidget(spin, row + 2, 2 + cam, Qt::AlignHCenter);
+      // The spinner beside its number, as tall as it, in the number's row.
+      spin->setFixedSize(16, label->sizeHint().height());
+      auto* cell = new QHBoxLayout;
+      cell->setSpacing(2);
+      cell->addWidget(label, 1);
+      cell->addWidget(spin);
+      grid->addLayout(cell, row + 1, 2 + cam);
     }
   }
   auto* get = named(new QPushButton(QStringLiteral("Get Lens Config")), QStringLiteral("GetLensBut"),
@@ -306,6 +324,7 @@ QGroupBox* CameraPage::buildLens() {
                     QStringLiteral("Set The CUrrent Lens Configuration"));
   connect(get, &QPushButton::clicked, this, [&lens] { lens.getLensConfig(); });
   connect(set, &QPushButton::clicked, this, [&lens] { lens.setLensConfig(); });
+  setLens_ = set;
   // At the bottom of the frame, Get above Set.
   grid->addWidget(get, 7, 0, 1, 4);
   grid->addWidget(set, 8, 0, 1, 4);
@@ -370,6 +389,8 @@ void CameraPage::renderConfig() {
     levelLabel_[std::size_t(k)]->setText(cfg.levelLabel(k));
     camTOLabel_[std::size_t(k)]->setText(cfg.timeoutLabel(k));
   }
+  pages::showUnsent(setCam_, cfg.portsUnsent());
+  pages::showUnsent(setTO_, cfg.timeoutsUnsent());
   for (int i = 0; i < 4; ++i) showChecked(auxCheck_[std::size_t(i)], cfg.auxChecked(i));
 }
 
@@ -381,6 +402,7 @@ void CameraPage::renderLens() {
     zoomMinLabel_[std::size_t(cam)]->setText(QString::number(lens.zoomMin(cam)));
     focusMinLabel_[std::size_t(cam)]->setText(QString::number(lens.focusMin(cam)));
   }
+  pages::showUnsent(setLens_, lens.unsent());
 }
 
 }  // namespace vt

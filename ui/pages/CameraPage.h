@@ -61,6 +61,9 @@ class CameraPage : public QWidget {
   std::array<QCheckBox*, 2> camPwrCheck_{};
   std::array<QCheckBox*, 4> auxCheck_{};
   std::array<ClickLabel*, 2> baudLabel_{}, levelLabel_{};
+  QPushButton* setCam_ = nullptr;   // SetCamBut
+  QPushButton* setTO_ = nullptr;    // SetCamTOBut
+  QPushButton* setLens_ = nullptr;  // SetLensBut
   std::array<QLabel*, 2> camTOLabel_{};
   std::array<std::array<QCheckBox*, 7>, 2> lensCheck_{};  // [camera][bit], bits 1-6
   std::array<QLabel*, 2> zoomMinLabel_{}, focusMinLabel_{};

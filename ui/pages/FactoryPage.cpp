@@ -1,5 +1,6 @@
 #include "FactoryPage.h"
 
+#include "AskFirst.h"
 #include "FactoryPassword.h"
 #include "FactorySettings.h"
 #include "IndexReadings.h"
@@ -152,6 +153,7 @@ QWidget* FactoryPage::buildMotor() {
     auto* set = shortButton(QStringLiteral("Set%1StepBut").arg(QLatin1String(axis[a])), QStringLiteral("Set"));
     connect(get, &QPushButton::clicked, &f, [&f, a] { f.getStepRates(a); });
     connect(set, &QPushButton::clicked, &f, [&f, a] { f.setStepRates(a); });
+    setStep_[std::size_t(a)] = set;
     const SettingBar& min = *bars_[std::size_t(a == 0 ? FactorySettings::PanMin : FactorySettings::TiltMin)];
     const SettingBar& max = *bars_[std::size_t(a == 0 ? FactorySettings::PanMax : FactorySettings::TiltMax)];
     const int row = 1 + a;
@@ -232,7 +234,15 @@ QWidget* FactoryPage::buildAlignment() {
   auto* grid = new QGridLayout(box);
   align_ = button(QStringLiteral("InitEncBut"), QStringLiteral("Initial Encoder Align"),
                   QStringLiteral("Factory Encoder Alignment, Be Sure Pan is Centered"));
-  connect(align_, &QPushButton::clicked, &station_, &Station::encoderAlignClicked);
+  connect(align_, &QPushButton::clicked, this, [this] {
+    askFirst(this,
+             {QStringLiteral("Initial Encoder Align"),
+              QStringLiteral("Take the factory encoder alignment anew at the present position?\n\nThe alignment "
+                             "the unit holds now is replaced. Pan and tilt must stand at 0/0 first, or every "
+                             "angle the unit reports afterwards is off."),
+              QStringLiteral("Align")},
+             [this] { station_.encoderAlignClicked(); });
+  });
   index_[0] = valueLabel(QStringLiteral("Label39"));
   index_[1] = valueLabel(QStringLiteral("Label40"));
   auto* notice = caption(75, QStringLiteral("Confirm P/T Is At 0/0 Position Before Performing Alignment"));
@@ -282,6 +292,7 @@ void FactoryPage::renderLock() {
 void FactoryPage::renderBars() {
   const FactorySettings& f = station_.factory();
   for (int b = 0; b < FactorySettings::BarCount; ++b) bars_[std::size_t(b)]->render(f.bar(b));
+  for (int a = 0; a < 2; ++a) pages::showUnsent(setStep_[std::size_t(a)], f.stepRatesUnsent(a));
 }
 
 void FactoryPage::renderFlags() {

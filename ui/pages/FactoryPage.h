@@ -54,6 +54,7 @@ class FactoryPage : public QWidget {
   std::array<QLabel*, 2> index_{};
   std::array<QLineEdit*, 2> newPass_{};
   QPushButton* align_ = nullptr;
+  std::array<QPushButton*, 2> setStep_{};  // SetPStepBut, SetTStepBut
 };
 
 }  // namespace vt

@@ -82,16 +82,20 @@ QWidget* JogPage::buildJog() {
     label->setObjectName(QLatin1String(kStrips[i].label));
     lensLabels_[std::size_t(i)] = label;
     grid->addWidget(label, 1, column);
+    // What the number under a strip is: the lens position it reports.
+    auto* drive = centred(i % 2 ? QStringLiteral("focus") : QStringLiteral("zoom"));
+    drive->setStyleSheet(QStringLiteral("color: #707070;"));  // a caption, not a value
+    grid->addWidget(drive, 2, column);
   }
-  grid->addWidget(centred(QStringLiteral("Camera 1")), 2, 1, 1, 2);
-  grid->addWidget(centred(QStringLiteral("Camera 2")), 2, 4, 1, 2);
+  grid->addWidget(centred(QStringLiteral("Camera 1")), 3, 1, 1, 2);
+  grid->addWidget(centred(QStringLiteral("Camera 2")), 3, 4, 1, 2);
   grid->setColumnMinimumWidth(3, 16);
 
   sloCheck_ = new QCheckBox(QStringLiteral("Low Speed Jog"));
   sloCheck_->setObjectName(QStringLiteral("SloCheck"));
   connect(sloCheck_, &QCheckBox::toggled, &jog, &JogModel::setLowSpeed);
-  grid->addWidget(sloCheck_, 2, 0, Qt::AlignCenter);
-  grid->addWidget(buildKeySpeed(), 3, 0, 1, 6, Qt::AlignLeft);
+  grid->addWidget(sloCheck_, 2, 0, 2, 1, Qt::AlignCenter);
+  grid->addWidget(buildKeySpeed(), 4, 0, 1, 6, Qt::AlignLeft);
   return w;
 }
 
@@ -141,8 +145,9 @@ QWidget* JogPage::buildSoftLimits() {
     limitLabels_[std::size_t(i)] = value;
     grid->addWidget(b, 1 + i, 0);
     grid->addWidget(value, 1 + i, 1);
+    grid->addWidget(new QLabel(QStringLiteral("\u00B0")), 1 + i, 2);
   }
-  grid->addWidget(new QLabel(QStringLiteral("Use SL Override As Required")), 5, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Use SL Override As Required")), 5, 0, 1, 3);
   return w;
 }
 

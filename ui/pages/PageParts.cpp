@@ -12,6 +12,12 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
   return b;
 }
 
+void showUnsent(QPushButton* set, bool unsent) {
+  if (set->property("Unsent").toBool() == unsent) return;
+  set->setProperty("Unsent", unsent);
+  set->setStyleSheet(unsent ? QStringLiteral("QPushButton { font-weight: bold; color: #b35c00; }") : QString());
+}
+
 QLabel* caption(int index, const QString& text) {
   auto* l = new QLabel(text);
   l->setObjectName(QStringLiteral("Label2(%1)").arg(index));

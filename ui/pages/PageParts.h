@@ -16,5 +16,8 @@ QLabel* caption(int index, const QString& text);
 QLabel* heading(const QString& name, const QString& text);
 // A framed label that shows a value, "0" until its first value.
 QLabel* valueLabel(const QString& name, const QString& text = QStringLiteral("0"));
+// Marks a Set button whose values were changed on the page but not yet sent
+// (bold, in amber; its property "Unsent" true). Caption and tool tip stay.
+void showUnsent(QPushButton* set, bool unsent);
 
 }  // namespace vt::pages

@@ -1,5 +1,6 @@
 #include "PresetsPage.h"
 
+#include "AskFirst.h"
 #include "ColumnFont.h"
 #include "PageParts.h"
 #include "PresetTable.h"
@@ -113,7 +114,15 @@ QWidget* PresetsPage::buildEditor() {
   connect(save_, &QPushButton::clicked, &table_, &PresetTable::storeCoordinates);
   connect(saveCurrent_, &QPushButton::clicked, &table_, &PresetTable::storeCurrentPosition);
   connect(addAux_, &QPushButton::clicked, &table_, &PresetTable::addZoomFocus);
-  connect(clear_, &QPushButton::clicked, &table_, &PresetTable::clearAll);
+  connect(clear_, &QPushButton::clicked, this, [this] {
+    askFirst(this,
+             {QStringLiteral("Clear All Preset Entries"),
+              QStringLiteral("Zero all %1 presets stored in the unit?\n\nThe pan and tilt angles and the zoom and "
+                             "focus positions of every preset are lost; they cannot be brought back.")
+                  .arg(kPresetCount),
+              QStringLiteral("Clear All")},
+             [this] { table_.clearAll(); });
+  });
 
   auto* box = new QFrame;
   box->setFrameShape(QFrame::StyledPanel);

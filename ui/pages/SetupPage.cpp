@@ -1,5 +1,6 @@
 #include "SetupPage.h"
 
+#include "AskFirst.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
 #include "MotionProfile.h"
@@ -96,6 +97,7 @@ QWidget* SetupPage::buildProfile() {
   MotionProfile& m = station_.motionProfile();
   connect(get, &QPushButton::clicked, &m, &MotionProfile::get);
   connect(set, &QPushButton::clicked, &m, &MotionProfile::set);
+  setRate_ = set;
   grid->addWidget(get, 1, 0);
   grid->addWidget(set, 2, 0);
   grid->addWidget(caption(38, QStringLiteral("Pan")), 1, 1);
@@ -123,8 +125,24 @@ QWidget* SetupPage::buildCentre() {
   homing_ = button(QStringLiteral("EncHomeBut"), QStringLiteral("Homing Cycle"),
                    QStringLiteral("Realigns Pan to the Index Point, Improves Accuracy"));
   connect(get, &QPushButton::clicked, &h, &Housekeeping::getCentre);
-  connect(set, &QPushButton::clicked, &h, &Housekeeping::setCentre);
-  connect(homing_, &QPushButton::clicked, &station_, &Station::homingClicked);
+  connect(set, &QPushButton::clicked, this, [this, &h] {
+    askFirst(this,
+             {QStringLiteral("Set Center Pos"),
+              QStringLiteral("Make the present platform position the center position?\n\nThe center the unit "
+                             "holds now is replaced and the resolvers are aligned to this position; every angle "
+                             "is counted from it from now on."),
+              QStringLiteral("Set Center")},
+             [&h] { h.setCentre(); });
+  });
+  connect(homing_, &QPushButton::clicked, this, [this] {
+    askFirst(this,
+             {QStringLiteral("Homing Cycle"),
+              QStringLiteral("Run the homing cycle?\n\nThe platform pans to its index point to realign pan; a "
+                             "move or tour under way is given up and the platform will not stand where it stands "
+                             "now."),
+              QStringLiteral("Start Homing")},
+             [this] { station_.homingClicked(); });
+  });
 
   grid->addWidget(get, 0, 0, 1, 2);
   grid->addWidget(homing_, 0, 2, 1, 2);
@@ -162,12 +180,13 @@ QWidget* SetupPage::buildTimeout() {
   rev_->setObjectName(QStringLiteral("RevLabel"));
   rev_->setMinimumWidth(150);
 
-  grid->addWidget(get, 0, 0, 1, 2);
+  grid->addWidget(get, 0, 0, 1, 3);
   grid->addWidget(timeout_->bar(), 1, 0);
   grid->addWidget(timeout_->label(), 1, 1);
-  grid->addWidget(set, 2, 0, 1, 2);
-  grid->addWidget(rev, 3, 0, 1, 2);
-  grid->addWidget(rev_, 4, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("s")), 1, 2);  // the comm timeout is in seconds
+  grid->addWidget(set, 2, 0, 1, 3);
+  grid->addWidget(rev, 3, 0, 1, 3);
+  grid->addWidget(rev_, 4, 0, 1, 3);
   return box;
 }
 
@@ -182,7 +201,17 @@ QWidget* SetupPage::buildIdentity() {
   auto* addressed = button(QStringLiteral("SetIDBut"), QStringLiteral("Addressed Set ID"),
                            QStringLiteral("Sets a New Unit ID Transmitting The Current ID (Network Safe)"));
   connect(get, &QPushButton::clicked, &u, &UnitIdentity::getId);
-  connect(broadcast, &QPushButton::clicked, &u, &UnitIdentity::setIdBroadcast);
+  connect(broadcast, &QPushButton::clicked, this, [this, &u] {
+    askFirst(this,
+             {QStringLiteral("Broadcast Set ID"),
+              QStringLiteral("Give ID %1 to every unit that hears the broadcast?\n\nEach unit on the line "
+                             "takes this ID and loses the one it has now. Addressed Set ID changes only the unit "
+                             "at the present address.")
+                  .arg(u.newId().value),
+              QStringLiteral("Set ID")},
+             [&u] { u.setIdBroadcast(); });
+  });
+  connect(&u, &UnitIdentity::unitIdSet, this, &SetupPage::offerToFollow);
   connect(addressed, &QPushButton::clicked, &u, &UnitIdentity::setIdAddressed);
   identity_ = new QLabel;
   identity_->setObjectName(QStringLiteral("Label25"));
@@ -230,6 +259,7 @@ QWidget* SetupPage::buildHeater() {
 void SetupPage::renderProfile() {
   const MotionProfile& m = station_.motionProfile();
   for (int p = 0; p < MotionProfile::Count; ++p) profile_[std::size_t(p)]->render(m.param(p));
+  pages::showUnsent(setRate_, m.unsent());
 }
 
 void SetupPage::renderCentre() {
@@ -253,5 +283,17 @@ void SetupPage::renderIdentity() {
 }
 
 void SetupPage::renderHeater() { heater_[std::size_t(station_.housekeeping().heaterMode())]->setChecked(true); }
+
+void SetupPage::offerToFollow(int id) {
+  UnitIdentity& u = station_.unitIdentity();
+  askFirst(this,
+           {QStringLiteral("Unit ID Set"),
+            QStringLiteral("The unit now answers at address %1; the station still talks to address %2, where "
+                           "no unit may answer any more.\n\nTalk to address %1 from now on?")
+                .arg(id)
+                .arg(u.currentId()),
+            QStringLiteral("Follow To %1").arg(id)},
+           [&u] { u.followSetId(); });
+}
 
 }  // namespace vt

@@ -40,6 +40,8 @@ class SetupPage : public QWidget {
   void renderTimeout();
   void renderIdentity();
   void renderHeater();
+  // After a Set ID took: offer to talk to the unit at its new address.
+  void offerToFollow(int id);
 
   Station& station_;
   std::vector<std::unique_ptr<SettingBar>> profile_;
@@ -48,6 +50,7 @@ class SetupPage : public QWidget {
   std::array<QLabel*, 2> centre_{};
   std::array<QLabel*, 2> index_{};
   QPushButton* homing_ = nullptr;
+  QPushButton* setRate_ = nullptr;
   QLabel* rev_ = nullptr;
   QLabel* identity_ = nullptr;
   std::array<QRadioButton*, 4> heater_{};

@@ -1,16 +1,19 @@
 #pragma once
 // An angle entry as the window shows it: a header label, a numeric LED
-// display and its five digit spinners beneath, the leftmost (index 4) for the
-// hundreds, the rightmost (index 0) for the hundredths. It shows a value and
+// display in degrees and its five digit spinners beneath, each under the digit
+// it changes: index 4 under the hundreds, index 0 under the hundredths. It shows a value and
 // forwards each spin; the rule that applies it belongs to the model.
 
 #include <QWidget>
+
+#include <array>
 
 class QLabel;
 
 namespace vt {
 
 class LedDisplay;
+class SpinButton;
 
 struct SpinnerEntryNames {
   const char* header;    // e.g. "Label4(0)"
@@ -30,8 +33,15 @@ class SpinnerEntry : public QWidget {
  signals:
   void spun(int digit, bool up);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void placeSpinners();
+
   LedDisplay* display_ = nullptr;
+  QWidget* spinnerRow_ = nullptr;
+  std::array<SpinButton*, 5> spinners_{};
 };
 
 }  // namespace vt

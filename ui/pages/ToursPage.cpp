@@ -1,5 +1,6 @@
 #include "ToursPage.h"
 
+#include "AskFirst.h"
 #include "ColumnFont.h"
 #include "HelpButton.h"
 #include "PageParts.h"
@@ -161,7 +162,7 @@ QLayout* ToursPage::buildTourButtons() {
                           QStringLiteral("Retrieve Tour Count (255 Indicates A Corrupt Tour)"));
   count_ = valueLabel(QStringLiteral("Label23"));
   connect(exec_, &QPushButton::clicked, &runner_, &TourRunner::execute);
-  connect(clear_, &QPushButton::clicked, &editor_, &TourEditor::clearTour);
+  connect(clear_, &QPushButton::clicked, this, &ToursPage::askClearTour);
   connect(countBut, &QPushButton::clicked, &editor_, &TourEditor::requestCount);
   auto* row = new QHBoxLayout;
   row->addWidget(exec_, 1);
@@ -221,10 +222,8 @@ QWidget* ToursPage::buildTourList() {
                                     "From The Tour"),
                      32);
   connect(scriptList_, &QListWidget::currentRowChanged, &editor_, &TourEditor::selectRow);
-  connect(scriptList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    editor_.selectRow(scriptList_->row(item));
-    editor_.deleteEntry();
-  });
+  connect(scriptList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { askDeleteEntry(scriptList_->row(item)); });
   auto* box = new QWidget;
   auto* v = new QVBoxLayout(box);
   v->setContentsMargins(0, 0, 0, 0);
@@ -268,6 +267,7 @@ QWidget* ToursPage::buildPicker(Station& station) {
 void ToursPage::renderRows() {
   showRows(scriptList_, editor_.rows());
   renderSelection();
+  renderCurrentEntry();
 }
 
 void ToursPage::renderSelection() { showSelected(scriptList_, editor_.selectedRow()); }
@@ -305,6 +305,56 @@ void ToursPage::renderLock() {
   for (QRadioButton* b : tourSel_) b->setEnabled(on);
 }
 
-void ToursPage::renderRunner() { exec_->setText(runner_.execCaption()); }
+void ToursPage::renderRunner() {
+  exec_->setText(runner_.execCaption());
+  renderCurrentEntry();
+}
+
+// The entry the running tour is at stands out in the list, bold on green.
+void ToursPage::renderCurrentEntry() {
+  const int current = runner_.currentEntry();
+  for (int row = 0; row < scriptList_->count(); ++row) {
+    QListWidgetItem* item = scriptList_->item(row);
+    const bool on = row == current;
+    if (item->data(Qt::UserRole).toBool() == on) continue;
+    item->setData(Qt::UserRole, on);
+    QFont bold = scriptList_->font();  // the list's column font, only bolder
+    bold.setBold(true);
+    item->setData(Qt::BackgroundRole, on ? QVariant(QBrush(QColor(176, 232, 176))) : QVariant());
+    item->setData(Qt::FontRole, on ? QVariant(bold) : QVariant());
+  }
+}
+
+// --- questions before a loss ----------------------------------------------------------
+
+void ToursPage::askClearTour() {
+  const int entries = int(editor_.rows().size());
+  askFirst(this,
+           {editor_.clearCaption(),
+            QStringLiteral("%1?\n\nThe tour's %2 entries stored in the unit are deleted; they cannot be brought back.")
+                .arg(editor_.clearCaption())
+                .arg(entries),
+            QStringLiteral("Clear")},
+           [this, tour = editor_.CurrTour()] {
+             if (editor_.CurrTour() == tour) editor_.clearTour();  // never another tour than the one named
+           });
+}
+
+void ToursPage::askDeleteEntry(int row) {
+  editor_.selectRow(row);
+  if (row < 0 || row >= editor_.rows().size()) return;
+  const QString entry = editor_.rows()[row];
+  const int tour = editor_.CurrTour();
+  askFirst(this,
+           {QStringLiteral("Delete Tour Entry"),
+            QStringLiteral("Delete this entry of Tour %1 from the unit?\n\n%2").arg(tour + 1).arg(entry.trimmed()),
+            QStringLiteral("Delete")},
+           [this, row, entry, tour] {
+             // The list may have changed while the question stood: delete only the entry that was named.
+             if (editor_.CurrTour() != tour || row >= editor_.rows().size() || editor_.rows()[row] != entry) return;
+             editor_.selectRow(row);
+             editor_.deleteEntry();
+           });
+}
 
 }  // namespace vt

@@ -49,6 +49,10 @@ class ToursPage : public QWidget {
   void renderCount();
   void renderLock();
   void renderRunner();
+  void renderCurrentEntry();
+  // The questions asked before ClearScriptBut and a double-click on ScriptList.
+  void askClearTour();
+  void askDeleteEntry(int row);
 
   TourEditor& editor_;
   TourRunner& runner_;
