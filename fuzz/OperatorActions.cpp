@@ -114,6 +114,7 @@ const OperatorAction kActions[] = {
     {"MenuScan", false, [](Station& s, FuzzInput&) { s.scanForUnits(); }},
     {"ScanUseBut", false, [](Station& s, FuzzInput& in) { s.useScannedUnit(in.byte() % 4); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
+    {"AskFirstYes (Use Address)", false, [](Station& s, FuzzInput& in) { s.useOfferedAddress(in.byte() % 100); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},

@@ -19,6 +19,13 @@ Connection::Connection(LinkEngine& link, Clock& clock, PortSettings& settings, Q
   initTimer_->onTimeout = [this] { initWaiters_.resumeAll(kInitTimedOut); };
   connect(&link_, &LinkEngine::receiveEvent, this, [this] { initWaiters_.resumeAll(kInitAnswered); });
   connect(&link_, &LinkEngine::portLost, this, &Connection::onPortLost);
+  connect(&link_, &LinkEngine::frameEvent, this, &Connection::onFrame);
+}
+
+void Connection::onFrame(const FrameEvent& event) {
+  if (event.tx) return;
+  if (event.outcome == FrameOutcome::Good || event.outcome == FrameOutcome::Late) heardGood_ = true;
+  if (event.outcome == FrameOutcome::WrongAddress) heardAddress_ = event.address;
 }
 
 Connection::~Connection() { initTimer_->stop(); }
@@ -80,6 +87,8 @@ Task Connection::start() {
     co_return;
   }
   live_ = true;
+  heardGood_ = false;
+  heardAddress_ = -1;
 
   setState(LinkState::InitializingPanTilt);
   setLabels(QStringLiteral("Initializing"), QStringLiteral("Pan/Tilt"));
@@ -111,6 +120,12 @@ Task Connection::start() {
       if (step.run) co_await step.run(lease);
       // A lost port (reported, the state set) or Exit ends the start-up here.
       if (!live_ || !link_.portIsOpen()) co_return;
+      // Any frame ends the first wait; a unit that was heard but never
+      // passed a check is not one the station can talk to.
+      if (!heardGood_) {
+        failUnchecked();
+        co_return;
+      }
     }
   }
 
@@ -122,13 +137,34 @@ Task Connection::start() {
   setUiArmed(true);
 }
 
-void Connection::fail(const QString& title, const QString& text, LinkState caption) {
+// Replies were heard, none passed its check: what was heard is said, and a
+// unit at another address is offered.
+void Connection::failUnchecked() {
+  if (heardAddress_ >= 0) {
+    const QString text = QStringLiteral(
+                             "Replies come from address %1; the station talks to address %2. Use address %1 and "
+                             "start again?")
+                             .arg(heardAddress_)
+                             .arg(link_.pollAddress());
+    fail(QStringLiteral("Unit At Another Address"), text, LinkState::InitializingPanTilt, heardAddress_);
+    return;
+  }
+  fail(QStringLiteral("Could Not Establish Connection"),
+       QStringLiteral("Replies were heard, but none passed its check. Please check your baud rate and the line and "
+                      "try again."),
+       LinkState::InitializingPanTilt);
+}
+
+void Connection::fail(const QString& title, const QString& text, LinkState caption, int offerAddress) {
   live_ = false;
   initTimer_->stop();
   link_.stopPolling();
   setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
   // The message comes first, then the pointer returns and the port closes.
-  emit message(title, text);
+  if (offerAddress >= 0)
+    emit addressOffered(title, text, offerAddress);
+  else
+    emit message(title, text);
   setBusy(false);
   setUiArmed(false);
   setState(caption);

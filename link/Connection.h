@@ -58,6 +58,9 @@ class Connection : public QObject {
  signals:
   void changed();
   void message(const QString& title, const QString& text);
+  // The start-up failed because the replies came from another address: the
+  // operator is offered to talk to that address.
+  void addressOffered(const QString& title, const QString& text, int address);
   void readingDone();  // the unit has been read: the station enables the tabs
   void linkClosed();   // the link failed or was lost: the station disables the tabs
   void exitDone();     // the port is closed; the program ends
@@ -65,7 +68,9 @@ class Connection : public QObject {
  private:
   void setLabels(const QString& a, const QString& b);
   void setBusy(bool on);
-  void fail(const QString& title, const QString& text, LinkState caption);
+  void fail(const QString& title, const QString& text, LinkState caption, int offerAddress = -1);
+  void failUnchecked();
+  void onFrame(const FrameEvent& event);
   void onPortLost(const QString& reason);
 
   LinkEngine& link_;
@@ -77,6 +82,8 @@ class Connection : public QObject {
   bool starting_ = false;
   bool exiting_ = false;
   bool live_ = false;  // the port was opened by Start and has not failed since
+  bool heardGood_ = false;  // since the open, a reply passed its check
+  int heardAddress_ = -1;   // since the open, the address of a reply sound in itself but for another unit
   LinkState state_ = LinkState::Offline;
   QString labels_[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
   QString startCaption_ = QStringLiteral("Start");

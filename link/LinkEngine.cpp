@@ -195,6 +195,7 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
       clock_(clock),
       pollTimer_(clock.createTimer()),
       replyTimer_(clock.createTimer()),
+      healthTimer_(clock.createTimer()),
       readTimer_(clock.createTimer()) {
   pollTimer_->setInterval(kPollIntervalMs);
   pollTimer_->onTimeout = [this] { onPollTick(); };
@@ -203,11 +204,18 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
   replyTimer_->onTimeout = [this] { onReplyTimeout(); };
   readTimer_->setSingleShot(true);
   readTimer_->onTimeout = [this] { onReadDeadline(); };
+  healthTimer_->setSingleShot(true);
+  // Silent since the last good reply, or since the first frame when none came.
+  healthTimer_->onTimeout = [this] {
+    if (health_ == LinkHealth::Answering || health_ == LinkHealth::Waiting)
+      setHealth(LinkHealth::NotAnswering, healthSinceUs_);
+  };
 }
 
 LinkEngine::~LinkEngine() {
   pollTimer_->stop();
   replyTimer_->stop();
+  healthTimer_->stop();
   readTimer_->stop();
   // A wait still listed belongs to a frame destroyed later: it must not reach back.
   for (ReplyAwaiter* w : replyWaiters_) w->queued = false;
@@ -236,6 +244,14 @@ int LinkEngine::openPort(const PortConfig& config) {
 void LinkEngine::closePort() {
   if (port_ && port_->PortIsOpen()) port_->ClosePort();
   linkDown();
+  setHealth(LinkHealth::Closed, clock_.nowUs());
+}
+
+void LinkEngine::setHealth(LinkHealth health, qint64 sinceUs) {
+  healthSinceUs_ = sinceUs;
+  if (health_ == health) return;
+  health_ = health;
+  emit healthChanged(health);
 }
 
 bool LinkEngine::portIsOpen() const { return port_ && port_->PortIsOpen(); }
@@ -495,6 +511,13 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   answerDue_ = true;
   lastWritePoll_ = poll;
   lastWriteUs_ = clock_.nowUs();
+  // The first frame since the port opened waits for the unit's first answer;
+  // from every frame the next good reply is due within the reply timeout.
+  if (health_ == LinkHealth::Closed || health_ == LinkHealth::Lost) setHealth(LinkHealth::Waiting, lastWriteUs_);
+  if (!healthTimer_->isActive()) {
+    healthTimer_->setIntervalUs(replyTimer_->intervalUs());
+    healthTimer_->start();
+  }
   FrameEvent event;
   event.tx = true;
   event.timeUs = lastWriteUs_;
@@ -562,6 +585,8 @@ void LinkEngine::onDataArrived() {
     case RxOutcome::Good:
       noReply_ = false;
       setIcon(LinkIcon::Handshake);
+      healthTimer_->stop();
+      setHealth(LinkHealth::Answering, clock_.nowUs());
       lastOpcode_ = rxBuf_[0];
       remember(r.length);
       dispatch_.dispatch(rxBuf_, r.length);
@@ -604,6 +629,7 @@ void LinkEngine::onPortLost(const QString& reason) {
   replyTimer_->stop();
   emit portLost(reason);
   linkDown();
+  setHealth(LinkHealth::Lost, clock_.nowUs());
 }
 
 void LinkEngine::refuseWaitingSends() {
@@ -622,6 +648,7 @@ void LinkEngine::refuseWaitingSends() {
 }
 
 void LinkEngine::linkDown() {
+  healthTimer_->stop();
   // Whatever drove the platform stops with the link: no jog runs on once it is back.
   jog = JogBytes{};
   pollTimer_->stop();

@@ -43,6 +43,11 @@ inline constexpr int kNoNextTxId = 255;
 // answers) or Picture2 (broken cable, no valid answer).
 enum class LinkIcon { Caption, Handshake, BrokenCable };
 
+// How the unit answers: the port is closed; open and waiting for the first
+// answer; answering (the last reply passed its check); not answering (a reply
+// timeout expired since the last good reply); or the port went away.
+enum class LinkHealth { Closed, Waiting, Answering, NotAnswering, Lost };
+
 // What a frame on the wire showed of its checksum: a command sent carries
 // none to check, a received frame held its LRC or failed it, and noise or a
 // frame cut short has none.
@@ -207,6 +212,12 @@ class LinkEngine : public QObject {
   LinkIcon icon() const { return icon_; }
   void setIcon(LinkIcon icon);
   QString receivedIdentity() const { return receivedIdentity_; }
+  // The link's health, and since when (clock time): the last good reply while
+  // answering or not answering, else the change to the present health.
+  LinkHealth health() const { return health_; }
+  qint64 healthSinceUs() const { return healthSinceUs_; }
+  // The address the polls go to.
+  int pollAddress() const { return UnitID; }
   std::size_t queuedOwners() const { return queue_.size(); }
   // What the last receive event took in: its outcome and the address it read (-1 when none).
   RxOutcome lastRxOutcome() const { return lastRx_; }
@@ -230,6 +241,7 @@ class LinkEngine : public QObject {
   // Every receive event, after the reply has been dispatched.
   void receiveEvent();
   void replyTimedOut();
+  void healthChanged(vt::LinkHealth health);
   // Every frame on the wire as it went: the bytes written for a command (tx),
   // or the bytes one receive event read from the port, with its LRC check.
   void wireFrame(bool tx, const QByteArray& bytes, vt::LrcCheck check);
@@ -275,6 +287,7 @@ class LinkEngine : public QObject {
   void writeFrame(const Payload& payload, int nextTxId, bool poll);
   void armReplyTimeout();
   void linkDown();
+  void setHealth(LinkHealth health, qint64 sinceUs);
   void settleReplies(RxOutcome outcome, int length);
   void endReplyWait(ReplyAwaiter* w, ReplyWait wait, std::vector<std::uint8_t> reply = {});
   void onReadDeadline();
@@ -288,6 +301,9 @@ class LinkEngine : public QObject {
   std::uint8_t ctrlFlags_ = 0;
   std::unique_ptr<Timer> pollTimer_;   // Timer2
   std::unique_ptr<Timer> replyTimer_;  // Timer4
+  // A good reply is due within the reply timeout of a frame; a spoiled one or
+  // one from another address (which stop Timer4) does not count.
+  std::unique_ptr<Timer> healthTimer_;
   std::unique_ptr<Timer> readTimer_;   // the earliest deadline of the waits for a read's reply
   std::vector<ReplyAwaiter*> replyWaiters_;
   quint64 receivedFrames_ = 0;
@@ -319,6 +335,8 @@ class LinkEngine : public QObject {
   int lastRxLength_ = 0;
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
+  LinkHealth health_ = LinkHealth::Closed;
+  qint64 healthSinceUs_ = 0;
   QString receivedIdentity_ = QStringLiteral("Received Identity");
 
  public:

@@ -102,13 +102,17 @@ bool PortSettings::chooseBaudIndex(int index) {
   return write();
 }
 
+QString captionText(const QString& port, qint32 baud, LinkState state) {
+  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using %2 At %3%4")
+      .arg(progVersionText(), port)
+      .arg(baud)
+      .arg(QLatin1String(stateText(state)));
+}
+
 QString PortSettings::caption(LinkState state, bool simulated, const QString& networkPort) const {
   QString port = simulated ? QStringLiteral("Simulated Unit") : QStringLiteral("COM%1").arg(comPort_);
   if (!simulated && !networkPort.isEmpty()) port = networkPort;
-  return QStringLiteral("Dual Camera Remote Control Emulator Ver %1 Using %2 At %3%4")
-      .arg(progVersionText(), port)
-      .arg(baudRate_)
-      .arg(QLatin1String(stateText(state)));
+  return captionText(port, baudRate_, state);
 }
 
 }  // namespace vt

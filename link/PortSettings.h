@@ -24,6 +24,9 @@ QString progVersionText();
 // The state text that ends the caption.
 enum class LinkState { None, Offline, InitializingPanTilt, InitializingCamera, Online };
 
+// "Dual Camera Remote Control Emulator Ver 2.40 Using PORT At BAUD" and the state text.
+QString captionText(const QString& port, qint32 baud, LinkState state);
+
 class PortSettings {
  public:
   // The file lives in dir (the program's current working directory by default).

@@ -30,6 +30,7 @@
 #include "SerialPortCtl.h"
 #include "SetupReads.h"
 #include "SimPort.h"
+#include "SilenceNote.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
 #include "StatusModel.h"
@@ -149,6 +150,7 @@ Station::Station(StationOptions options, QObject* parent)
       analyzer_(std::make_unique<FrameAnalyzer>(*link_, clock_)),
       busScan_(std::make_unique<BusScan>(*link_)),
       remoteBridge_(std::make_unique<RemoteBridge>(*this)),
+      silence_(std::make_unique<SilenceNote>(*link_, clock_)),
       remote_(std::make_unique<remote::RemoteService>(config_, clock_, *remoteBridge_, webFolderOf(options_))) {
   frameLog_->attach(*link_);
   connect(frameLog_.get(), &FrameLog::openChanged, this, &Station::changed);
@@ -167,6 +169,9 @@ Station::Station(StationOptions options, QObject* parent)
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
+  connect(connection_.get(), &Connection::addressOffered, this, &Station::addressOffered);
+  connect(silence_.get(), &SilenceNote::changed, this, &Station::changed);
+  connect(link_.get(), &LinkEngine::healthChanged, this, &Station::onHealth);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
     tabsEnabled_ = true;
     selectTab(TabJog);
@@ -425,6 +430,8 @@ int Station::openPort() {
     link_->setPort(isNetworkMapping(cfg.device) ? static_cast<PortCtl*>(netPort_.get()) : serialPort_.get());
   }
   const int opened = link_->openPort(cfg);
+  portInUse_ = chosenPortName();
+  baudInUse_ = cfg.baud;
   // Remembered as the open begins: a network port may still be connecting.
   if ((opened >= 1 || opened == kOpenPending) && onDevicePort()) replug_->opened(cfg.device);
   return opened;
@@ -449,8 +456,44 @@ Task Station::replugStart(QString path) {
   replug_->startUpEnded(tabsEnabled_ && connection_->state() == LinkState::Online);
 }
 
+// While the port is open the caption names the port in use; a different
+// choice for the next Start is added after the state.
 QString Station::caption() const {
-  return portSettings_.caption(connection_->state(), simulated(), networkPort());
+  const QString next = chosenPortName();
+  const qint32 nextBaud = portSettings_.BaudRate();
+  if (!link_->portIsOpen() || portInUse_.isEmpty()) return captionText(next, nextBaud, connection_->state());
+  QString c = captionText(portInUse_, baudInUse_, connection_->state());
+  if (next != portInUse_ || nextBaud != baudInUse_) c += QStringLiteral(" (next Start: %1 At %2)").arg(next).arg(nextBaud);
+  return c;
+}
+
+QString Station::chosenPortName() const {
+  if (simulated()) return QStringLiteral("Simulated Unit");
+  const QString net = networkPort();
+  return net.isEmpty() ? QStringLiteral("COM%1").arg(portSettings_.ComPort()) : net;
+}
+
+// A menu choice leaves the caption without a state text, unless a link is up:
+// then the state stays and the caption adds the next Start's port.
+void Station::afterPortChoice() {
+  if (link_->portIsOpen())
+    emit changed();
+  else
+    connection_->setState(LinkState::None);
+}
+
+QString Station::silenceText() const { return silence_->text(); }
+
+// The displays dim while the unit does not answer; a port that went away also
+// takes the direction and Executing lamps with it.
+void Station::onHealth(LinkHealth health) {
+  if (health == LinkHealth::Lost) status_->clearMotion();
+  status_->setStale(health == LinkHealth::NotAnswering || health == LinkHealth::Lost);
+}
+
+void Station::useOfferedAddress(int address) {
+  unitIdentity_->selectUnit(address);
+  startClicked();
 }
 
 QString Station::networkPort() const {
@@ -535,12 +578,17 @@ void Station::forgetReplug() {
 void Station::chooseComPort(int port) {
   forgetReplug();
   if (!portSettings_.chooseComPort(port)) notStored(QStringLiteral("The COM port choice"), portSettings_.lastError());
-  connection_->setState(LinkState::None);
+  // A COM item is the port choice: the simulated unit is no longer chosen.
+  if (simulate_) {
+    simulate_ = false;
+    if (config_.simulate() && !config_.setSimulate(false)) notStored(QStringLiteral("The Simulated Unit choice"), config_.lastError());
+  }
+  afterPortChoice();
 }
 
 void Station::chooseBaudIndex(int index) {
   if (!portSettings_.chooseBaudIndex(index)) notStored(QStringLiteral("The baud rate"), portSettings_.lastError());
-  connection_->setState(LinkState::None);
+  afterPortChoice();
 }
 
 void Station::chooseSimulated(bool on) {
@@ -548,7 +596,7 @@ void Station::chooseSimulated(bool on) {
   simulate_ = on;
   if (!config_.setSimulate(on)) notStored(QStringLiteral("The Simulated Unit choice"), config_.lastError());
   // A Port menu choice like the COM items: the caption ends with the baud rate.
-  connection_->setState(LinkState::None);
+  afterPortChoice();
 }
 
 bool Station::fastLink() const { return link_->fastLink(); }
@@ -587,7 +635,7 @@ void Station::mapComItem(const QString& mapping) {
   forgetReplug();
   if (!config_.setDevice(portSettings_.ComPort(), mapping))
     notStored(QStringLiteral("The device of COM%1").arg(portSettings_.ComPort()), config_.lastError());
-  connection_->setState(LinkState::None);
+  afterPortChoice();
 }
 
 bool Station::chooseNetworkPort(const QString& url) {

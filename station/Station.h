@@ -56,6 +56,7 @@ struct GamepadState;
 enum class GamepadButton;
 class BusScan;
 class RemoteBridge;
+class SilenceNote;
 namespace remote {
 class RemoteService;
 }
@@ -123,6 +124,8 @@ class Station : public QObject {
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
   QString receivedIdentity() const;
+  // "No reply from unit N for S s" while the unit does not answer; empty otherwise.
+  QString silenceText() const;
   // What the replug watch is doing, for the status bar; empty when nothing.
   QString replugStatus() const;
   // The preset rows the tour editor's picker shows, row index = preset number.
@@ -155,6 +158,7 @@ class Station : public QObject {
   bool chooseNetworkPort(const QString& url);
   void scanForUnits();                                     // MenuScan
   void useScannedUnit(int index);                          // ScanUseBut: CurrIDScroll to the unit found
+  void useOfferedAddress(int address);  // a failed start-up heard this address: talk to it and start again
   void selectTab(int index);                               // by the operator or by code
   void discardCapture();                                   // the analyzer window was closed
   CaptureModel& openCapture() { return ensureCapture(); }  // Command1: the analyzer's state, created if needed
@@ -206,6 +210,8 @@ class Station : public QObject {
   void changed();
   void iconChanged();
   void messageRequested(const QString& title, const QString& text);
+  // A start-up heard only a unit at another address: the operator may use it (useOfferedAddress).
+  void addressOffered(const QString& title, const QString& text, int address);
   void captureCreated();
   void tabChanged(int previous, int current);
   void exitFinished();
@@ -235,6 +241,9 @@ class Station : public QObject {
   void mapComItem(const QString& mapping);
   bool onDevicePort() const;  // the link talks to a serial device or a network port, which can come back
   QString networkPort() const;  // the network port the current COM choice stands for, or empty
+  QString chosenPortName() const;  // what the caption calls the port chosen for the next Start
+  void afterPortChoice();          // the caption follows a choice of the Port or Baud menu
+  void onHealth(LinkHealth health);
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -275,9 +284,12 @@ class Station : public QObject {
   std::unique_ptr<GamepadReader> gamepad_;
   std::unique_ptr<BusScan> busScan_;
   std::unique_ptr<RemoteBridge> remoteBridge_;
+  std::unique_ptr<SilenceNote> silence_;
   std::unique_ptr<remote::RemoteService> remote_;
   QString remoteNote_;
   QList<PresentPort> ports_;   // as of the last refreshPorts()
+  QString portInUse_;          // what the caption calls the port Start opened, with its rate
+  qint32 baudInUse_ = 0;
   bool simulate_ = false;      // Start talks to the simulated unit
   bool scanOwnsPort_ = false;  // the port is open for a scan alone
   bool scanned_ = false;       // a scan has run

@@ -133,6 +133,23 @@ void StatusModel::refreshTravelBand(int band, float pos, float des) {
   }
 }
 
+void StatusModel::setStale(bool on) {
+  if (stale_ == on) return;
+  stale_ = on;
+  emit staleChanged();
+}
+
+void StatusModel::clearMotion() {
+  // Limit bits (4-7) of the axis bytes; moving (0-3) and executing (6) of the unit byte.
+  panStatus_ &= 0x0F;
+  tiltStatus_ &= 0x0F;
+  unitStatus_ &= std::uint8_t(~0x4F);
+  const LampColours now = lampColours(panStatus_, tiltStatus_, unitStatus_);
+  if (now == lamps_) return;
+  lamps_ = now;
+  emit lampsChanged();
+}
+
 void StatusModel::refreshIndicators() {
   const LampColours now = lampColours(panStatus_, tiltStatus_, unitStatus_);
   if (now != lamps_) {

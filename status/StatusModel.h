@@ -60,6 +60,13 @@ class StatusModel : public QObject {
   void setCameraReplyHex(int cam, bool hex) { cameraHex_[std::size_t(cam & 1)] = hex; }
   void clearCameraReply(int cam);
 
+  // The values shown are old: the unit has not answered since (the displays dim).
+  bool stale() const { return stale_; }
+  void setStale(bool on);
+  // The port went away: the direction and Executing lamps no longer say
+  // anything, so they go dark; the fault lamps keep what was last reported.
+  void clearMotion();
+
   // The steps the dispatcher runs; reply is opcode first, without LRC and ETX.
   void decode(std::span<const std::uint8_t> reply);
   void refreshGauge();
@@ -72,6 +79,7 @@ class StatusModel : public QObject {
   void destinationSynced(float panDes, float tiltDes);
   void lensChanged(int i);
   void lampsChanged();
+  void staleChanged();
   void contRotationChanged(bool on);
   void cameraReplyChanged(int cam);
   // Hooks: every report, changed or not, and every refresh that shows a limit or fault.
@@ -91,6 +99,7 @@ class StatusModel : public QObject {
   std::uint8_t panStatus_ = 0, tiltStatus_ = 0, unitStatus_ = 0;
   bool contRotation_ = false;
   bool desSyncPending_ = true;
+  bool stale_ = false;
   std::array<QString, 4> lensText_;
   LampColours lamps_ = offLamps();
   std::array<QString, 2> cameraText_{QStringLiteral("Incoming"), QStringLiteral("Incoming")};

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AboutBox.h"
+#include "AskFirst.h"
 #include "BringUp.h"
 #include "CameraPage.h"
 #include "DataWatch.h"
@@ -95,7 +96,8 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
 
   auto* top = new QHBoxLayout;
   statusPanel_ = new StatusPanel(station_);
-  statusPanel_->identityRow()->addWidget(new UnitIdSelector(station_.unitIdentity()));
+  statusPanel_->identityRow()->addWidget(
+      new UnitIdSelector(station_.unitIdentity(), [this] { return station_.tabsEnabled(); }));
   top->addWidget(statusPanel_, 1);
   top->addWidget(buildButtons());
 
@@ -123,6 +125,12 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   connect(readGaps_, &QLabel::linkActivated, &station_, &Station::readAgain);
   statusBar()->addWidget(readGaps_, 1);
   statusBar()->addWidget(new FaultLine(station_.status()));
+  // How long the unit has not answered, counting.
+  silence_ = new QLabel;
+  silence_->setObjectName(QStringLiteral("SilenceNote"));
+  silence_->setStyleSheet(QStringLiteral("color: #c00000;"));
+  silence_->setContentsMargins(10, 0, 10, 0);
+  statusBar()->addWidget(silence_);
   // The last command a remote client gave.
   remoteNote_ = new QLabel;
   remoteNote_->setObjectName(QStringLiteral("RemoteNote"));
@@ -139,6 +147,10 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   connect(&station_, &Station::changed, this, &MainWindow::render);
   connect(&station_, &Station::iconChanged, this, &MainWindow::renderStartButton);
   connect(&station_, &Station::messageRequested, this, &MainWindow::showMessage);
+  connect(&station_, &Station::addressOffered, this, [this](const QString& title, const QString& text, int address) {
+    askFirst(this, {title, text, QStringLiteral("Use Address %1").arg(address)},
+             [this, address] { station_.useOfferedAddress(address); });
+  });
   connect(&station_, &Station::tabChanged, this, [this](int, int current) { showTab(current); });
   connect(&station_, &Station::captureCreated, this, &MainWindow::captureReplaced);
   connect(&station_, &Station::exitFinished, this, &MainWindow::exitFinished);
@@ -344,6 +356,7 @@ void MainWindow::render() {
         gaps.isEmpty() ? QString() : gaps.toHtmlEscaped() + QStringLiteral(" &mdash; <a href=\"read\">Read again</a>"));
   }
   if (remoteNote_->text() != station_.remoteNote()) remoteNote_->setText(station_.remoteNote());
+  if (silence_->text() != station_.silenceText()) silence_->setText(station_.silenceText());
   showPasswordNotice();
   tabs_->setEnabled(station_.tabsEnabled());
   for (QAction* a : hotkeys_) a->setEnabled(station_.tabsEnabled());
@@ -359,7 +372,8 @@ void MainWindow::renderMenus() {
     const ComItem item = station_.comItem(i);
     a->setText(item.text);
     a->setToolTip(item.toolTip);
-    setCheckedQuietly(a, station_.checkedComPort() == i);
+    // One choice for the next Start: a COM item, or the simulated unit.
+    setCheckedQuietly(a, !station_.simulated() && station_.checkedComPort() == i);
   }
   renderDevices();
   for (std::size_t i = 0; i < baudItems_.size(); ++i)

@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow {
   QString readGapsShown_;
   QLabel* gamepadStatus_ = nullptr;
   QLabel* remoteNote_ = nullptr;
+  QLabel* silence_ = nullptr;  // "No reply from unit N for S s"
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
   HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's

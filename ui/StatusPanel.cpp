@@ -65,6 +65,7 @@ StatusPanel::StatusPanel(Station& station, QWidget* parent) : QFrame(parent), st
   connect(&status, &StatusModel::positionChanged, this, &StatusPanel::renderPosition);
   connect(&status, &StatusModel::destinationChanged, this, &StatusPanel::renderDestination);
   connect(&status, &StatusModel::lampsChanged, this, &StatusPanel::renderLamps);
+  connect(&status, &StatusModel::staleChanged, this, &StatusPanel::renderLamps);
   GaugeModel& g = status.gauge();
   connect(&g, &GaugeModel::scaleChanged, this, &StatusPanel::renderScale);
   connect(&g, &GaugeModel::needleChanged, this, &StatusPanel::renderNeedle);
@@ -231,10 +232,18 @@ void StatusPanel::renderDestination() {
 }
 
 void StatusPanel::renderLamps() {
-  const LampColours& l = station_.status().lamps();
-  for (std::size_t i = 0; i < l.size(); ++i) lamps_[i]->setColor(toColor(l[i]));
+  const StatusModel& status = station_.status();
+  const LampColours& l = status.lamps();
+  // While the unit does not answer every value shown is its last report: dimmed.
+  const bool stale = status.stale();
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    lamps_[i]->setColor(toColor(l[i]));
+    lamps_[i]->setDimmed(stale);
+  }
+  panPos_->setDimmed(stale);
+  tiltPos_->setDimmed(stale);
   // The destination is an old target unless the unit executes.
-  const bool old = !station_.status().executing();
+  const bool old = stale || !status.executing();
   panDes_->setDimmed(old);
   tiltDes_->setDimmed(old);
 }

@@ -131,11 +131,15 @@ class UnreadSettingsTest : public QObject {
       station.chooseFastLink(true);
     }
     const QStringList said = texts(messages);
-    QCOMPARE(said.size(), 2);
+    // The COM item also ends the Simulated Unit choice, which the INI file cannot take either.
+    QCOMPARE(said.size(), 3);
     QCOMPARE(said[0], QStringLiteral("Could Not Save Settings: The COM port choice could not be stored: %1 cannot be "
                                      "written: permission denied. It is used until the station ends.")
                           .arg(bin));
-    QVERIFY2(said[1].contains(ini + QStringLiteral(" cannot be written: permission denied")), qPrintable(said[1]));
+    QVERIFY2(said[1].startsWith(QStringLiteral("Could Not Save Settings: The Simulated Unit choice")),
+             qPrintable(said[1]));
+    for (const QString& s : said.mid(1))
+      QVERIFY2(s.contains(ini + QStringLiteral(" cannot be written: permission denied")), qPrintable(s));
     QCOMPARE(snapshotOf(bin).bytes, kBin);
     QCOMPARE(snapshotOf(ini).bytes, kIni);
   }

@@ -89,6 +89,12 @@ class SoakTest : public QObject {
       silentSinceUs = -1;
     });
 
+    // A start-up that heard the unit only at another address offers it; the
+    // operator takes it once the box is up (the start-up has ended).
+    int offered = -1;
+    QObject::connect(r.station.get(), &Station::addressOffered,
+                     [&](const QString&, const QString&, int address) { offered = address; });
+
     const std::uint64_t start = r.polls;
     std::size_t memoryAtTenth = 0;
     std::uint64_t pollsAtTenth = 0;
@@ -109,6 +115,10 @@ class SoakTest : public QObject {
       if (r.station->busScan().running()) {
         silentSinceUs = -1;
         continue;
+      }
+      if (offered >= 0) {
+        r.station->useOfferedAddress(std::exchange(offered, -1));
+        silentSinceUs = -1;
       }
       const int talkingTo = r.station->unitIdentity().currentId();
       if (talkingTo != r.unit().address()) {

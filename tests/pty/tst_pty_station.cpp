@@ -9,8 +9,10 @@
 #include "SoftLimits.h"
 #include "Station.h"
 #include "StationConfig.h"
+#include "StatusModel.h"
 #include "TestSupport.h"
 #include "TourEditor.h"
+#include "UnitIdentity.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,6 +82,32 @@ class PtyStationTest : public QObject {
     QCOMPARE(st->readGapsText(), QString());
   }
 
+  // A unit at address 7 answers the station's polls to address 0 (the
+  // broadcast address) from its own: no reply passes the check, so the
+  // start-up fails, says what was heard and offers that address.
+  void startUpAgainstAUnitAtAnotherAddressOffersIt() {
+    vt::test::SimProcess sim({QStringLiteral("--address"), QStringLiteral("7")});
+    QTemporaryDir dir;
+    auto st = stationOn(sim.device(), dir.path());
+    QSignalSpy offers(st.get(), &Station::addressOffered);
+    QSignalSpy messages(st.get(), &Station::messageRequested);
+    st->startClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(offers.size(), 1, 20000);
+    QCOMPARE(offers.at(0).at(1).toString(),
+             QStringLiteral("Replies come from address 7; the station talks to address 0. Use address 7 and start "
+                            "again?"));
+    QCOMPARE(offers.at(0).at(2).toInt(), 7);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(!st->tabsEnabled());
+    QVERIFY(!st->link().portIsOpen());
+    QVERIFY(!st->caption().endsWith(QStringLiteral(" Online")));
+
+    st->useOfferedAddress(7);
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 30000);
+    QCOMPARE(st->unitIdentity().currentId(), 7);
+    QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));
+  }
+
   void silentUnitShowsTheBrokenCable() {
     vt::test::SimProcess sim;
     QTemporaryDir dir;
@@ -119,6 +147,10 @@ class PtyStationTest : public QObject {
     QVERIFY(st->caption().endsWith(QStringLiteral(" Offline")));
     QVERIFY(!st->tabsEnabled());
     QVERIFY(!st->UiArmed());
+    // What was shown is old, and nothing moves or executes on a port that is gone.
+    QVERIFY(st->status().stale());
+    for (Lamp l : {Lamp::CWLed, Lamp::CCWLed, Lamp::UpLed, Lamp::DownLed, Lamp::ExecLed})
+      QCOMPARE(st->status().lamp(l), LampColour::LightGrey);
 
     const double before = cpuSeconds();
     QElapsedTimer wall;

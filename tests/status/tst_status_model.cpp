@@ -59,6 +59,24 @@ class StatusModelTest : public QObject {
  private slots:
   void init() { vt::test::failOnAnyWarning(); }
 
+  // A lost port clears what moves (direction, limits, Executing) and keeps
+  // the faults last reported.
+  void lostPortClearsMotionAndKeepsFaults() {
+    Rig r;
+    // Moving CW at the soft limit, tilt at its hard limit, executing, pan timeout and tilt dir fault.
+    r.report(1, 2, 0x48, 0x80 | 0x08, 0x20 | 0x04);
+    QCOMPARE(r.status.lamp(Lamp::CWLed), LampColour::Yellow);
+    QCOMPARE(r.status.lamp(Lamp::ExecLed), LampColour::Green);
+    QSignalSpy lamps(&r.status, &StatusModel::lampsChanged);
+    r.status.clearMotion();
+    QCOMPARE(lamps.size(), 1);
+    for (Lamp l : {Lamp::CWLed, Lamp::CCWLed, Lamp::UpLed, Lamp::DownLed, Lamp::ExecLed})
+      QCOMPARE(r.status.lamp(l), LampColour::LightGrey);
+    QCOMPARE(r.status.lamp(Lamp::PTOLed), LampColour::Red);
+    QCOMPARE(r.status.lamp(Lamp::TDELed), LampColour::Red);
+    QVERIFY(!r.status.executing());
+  }
+
   void positionAndDestinationReports() {
     Rig r;
     r.status.setDesSyncPending(false);

@@ -126,7 +126,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(r.window->objectName(), QStringLiteral("VANTELOR"));
     QCOMPARE(r.window->windowTitle(), kCaptionStart + captionTail);
     QVERIFY(!(r.window->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{com});
+    // The simulated unit is the one port chosen: no COM item is checked beside it.
+    QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{});
+    QCOMPARE(r.station->checkedComPort(), com);
     QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5),
              baudIndex < 0 ? QList<int>{} : QList<int>{baudIndex});
     QVERIFY(r.item(QStringLiteral("MenuSim"))->isChecked());
@@ -147,13 +149,16 @@ class MainWindowTest : public QObject {
 
   void menuChoiceUpdatesCaptionChecksAndFile() {
     WindowRig r;
+    // A COM item is a port choice of its own: the simulated unit is no longer checked.
     r.item(QStringLiteral("MenuCOM(3)"))->trigger();
     r.item(QStringLiteral("MenuBPS(2)"))->trigger();
-    QCOMPARE(r.window->windowTitle(), kCaptionStart + QStringLiteral("Simulated Unit At 19200"));
-    r.item(QStringLiteral("MenuSim"))->trigger();
     QVERIFY(!r.item(QStringLiteral("MenuSim"))->isChecked());
     QCOMPARE(r.window->windowTitle(), kCaptionStart + QStringLiteral("COM3 At 19200"));
     QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{3});
+    r.item(QStringLiteral("MenuSim"))->trigger();
+    QVERIFY(r.item(QStringLiteral("MenuSim"))->isChecked());
+    QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{});
+    QCOMPARE(r.window->windowTitle(), kCaptionStart + QStringLiteral("Simulated Unit At 19200"));
     QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5), QList<int>{2});
     QCOMPARE(r.settingsFile(), settingsBytes(3, 19200));
   }
@@ -209,6 +214,70 @@ class MainWindowTest : public QObject {
     r.find<LedDisplay>(QStringLiteral("TDesLed"))->setValue(98765.43);
     r.find<QLabel>(QStringLiteral("Label22"))->setText(QStringLiteral("255"));
     QCOMPARE(lampPlaces(r), before);
+  }
+
+  // After the first reply timeout the status bar counts the silence and the
+  // displays and lamps dim; the first good reply brings them back.
+  void silenceIsCountedAndDimsTheDisplays() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    auto* note = r.find<QLabel>(QStringLiteral("SilenceNote"));
+    const QList<QWidget*> shown{r.find<LedDisplay>(QStringLiteral("PanPosLED")),
+                                r.find<LedDisplay>(QStringLiteral("TiltPosLED")),
+                                r.find<LedDisplay>(QStringLiteral("TDesLed")), r.find<ShapeLed>(QStringLiteral("ExecLed")),
+                                r.find<ShapeLed>(QStringLiteral("PTOLed")), r.find<ShapeLed>(QStringLiteral("CWLed"))};
+    const auto dimmed = [&] {
+      QList<bool> d;
+      for (QWidget* w : shown) d << w->property("Dimmed").toBool();
+      return d;
+    };
+    r.clock.advanceMs(500);
+    QCOMPARE(note->text(), QString());
+    QCOMPARE(dimmed().count(true), 1);  // the destination, with nothing executing
+
+    r.station->simUnit().faults().silent = true;
+    QVERIFY(r.clock.runUntil([&] { return !note->text().isEmpty(); }, 1000));
+    QCOMPARE(note->text(), QStringLiteral("No reply from unit 0 for 0 s"));
+    QCOMPARE(dimmed(), QList<bool>(shown.size(), true));
+    r.clock.advanceMs(3000);
+    QCOMPARE(note->text(), QStringLiteral("No reply from unit 0 for 3 s"));
+
+    r.station->simUnit().faults().silent = false;
+    QVERIFY(r.clock.runUntil([&] { return note->text().isEmpty(); }, 1000));
+    QCOMPARE(dimmed().count(true), 1);
+  }
+
+  // A unit that answers from another address: the station says so and offers
+  // it, in a box that does not block; taking it starts up with that address.
+  void unitAtAnotherAddressIsOffered() {
+    WindowRig r;
+    r.station->simUnit().setAddress(7);
+    WindowRig::expectBox();
+    r.click(QStringLiteral("StartBut"));
+    QVERIFY(r.clock.runUntil([&] { return !r.question().isEmpty(); }, 10000));
+    QVERIFY(r.question().startsWith(QStringLiteral("Replies come from address 7; the station talks to address 0.")));
+    QVERIFY(!r.find(QStringLiteral("SSTab1"))->isEnabled());
+    QVERIFY(!r.window->windowTitle().endsWith(QStringLiteral(" Online")));
+    QVERIFY(r.answer(true));
+    QVERIFY(r.clock.runUntil([&] { return r.station->tabsEnabled(); }, 20000));
+    QCOMPARE(r.find<QLabel>(QStringLiteral("Label22"))->text(), QStringLiteral("7"));
+    QVERIFY(r.window->windowTitle().endsWith(QStringLiteral(" Online")));
+  }
+
+  // While online the caption names the port in use and the state; a choice
+  // for the next Start is added to it, and the one check mark shows that choice.
+  void portChoiceWhileOnlineKeepsCaptionAndChecksApart() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.item(QStringLiteral("MenuCOM(2)"))->trigger();
+    QCOMPARE(r.window->windowTitle(),
+             kCaptionStart + QStringLiteral("Simulated Unit At 9600 Online (next Start: COM2 At 9600)"));
+    QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{2});
+    QVERIFY(!r.item(QStringLiteral("MenuSim"))->isChecked());
+    QVERIFY(r.station->link().portIsOpen());
+    r.item(QStringLiteral("MenuSim"))->trigger();
+    QCOMPARE(r.window->windowTitle(), kCaptionStart + QStringLiteral("Simulated Unit At 9600 Online"));
+    QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{});
   }
 
   void silentUnitShowsAWarningWithoutBlocking() {

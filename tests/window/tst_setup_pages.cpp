@@ -85,8 +85,15 @@ class SetupPagesTest : public QObject {
     r.station->simUnit().setAddress(4);
     auto* id = r.find<QScrollBar>(QStringLiteral("CurrIDScroll"));
     for (int i = 0; i < 4; ++i) id->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    // Online a move of the bar is only a choice: the polls stay with unit 0 until Use.
+    QCOMPARE(label(r, QStringLiteral("Label22")), QStringLiteral("4 ?"));
+    QCOMPARE(int(r.station->link().UnitID), 0);
+    r.clock.advanceMs(300);
+    QVERIFY(r.find<QPushButton>(QStringLiteral("CurrIDUseBut"))->isEnabled());
+    r.click(QStringLiteral("CurrIDUseBut"));
     QCOMPARE(label(r, QStringLiteral("Label22")), QStringLiteral("4"));
     QCOMPARE(int(r.station->link().UnitID), 4);
+    QVERIFY(!r.find<QPushButton>(QStringLiteral("CurrIDUseBut"))->isEnabled());
     r.clock.advanceMs(300);
     QVERIFY(!r.station->link().NoReply());
     QCOMPARE(label(r, QStringLiteral("Label25")), QStringLiteral("Currently Receiving ID Of 4"));
