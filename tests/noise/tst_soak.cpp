@@ -116,6 +116,12 @@ class SoakTest : public QObject {
         silentSinceUs = -1;
         continue;
       }
+      // A COM item picked is a port choice of its own, of a port this machine
+      // may not have: the operator picks the simulated unit again.
+      if (!r.station->simulated()) {
+        r.station->chooseSimulated(true);
+        silentSinceUs = -1;
+      }
       if (offered >= 0) {
         r.station->useOfferedAddress(std::exchange(offered, -1));
         silentSinceUs = -1;

@@ -204,6 +204,12 @@ int main(int argc, char** argv) {
               QTimer::singleShot(600, [&] {
               save(window.statusPanel(), out.filePath(QStringLiteral("panel-fault.png")));
               save(&window, out.filePath(QStringLiteral("main-fault.png")));
+              // The unit falls silent for a while: what the panel shows is its last report.
+              station.simUnit().faults().silent = true;
+              QTimer::singleShot(2600, [&] {
+              save(window.statusPanel(), out.filePath(QStringLiteral("panel-stale.png")));
+              save(&window, out.filePath(QStringLiteral("main-stale.png")));
+              station.simUnit().faults().silent = false;
               // The port goes away under the connected station, as a pulled adapter does.
               station.simPort().ClosePort();
               emit station.simPort().PortLost(QStringLiteral("device gone"));
@@ -212,6 +218,7 @@ int main(int argc, char** argv) {
                 if (auto* box = window.findChild<QMessageBox*>())
                   save(box, out.filePath(QStringLiteral("lost-message.png")));
                 QApplication::quit();
+              });
               });
               });
             });
