@@ -4,7 +4,7 @@
 #include "SettingBar.h"
 #include "UnitIdentity.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,16 +17,20 @@ UnitIdSelector::UnitIdSelector(UnitIdentity& identity, std::function<bool()> onl
       online_(std::move(online)),
       bar_(std::make_unique<SettingBar>(QStringLiteral("CurrIDScroll"), QStringLiteral("Label22"))) {
   setObjectName(QStringLiteral("UnitIdSelector"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(pages::caption(37, QStringLiteral("ID")));
-  row->addWidget(bar_->bar(), 1);
-  row->addWidget(bar_->label());
+  // The Use button stands under the address it takes into use, so that the
+  // row keeps the width of the panel's column.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(pages::caption(37, QStringLiteral("ID")), 0, 0);
+  grid->addWidget(bar_->bar(), 0, 1);
+  grid->addWidget(bar_->label(), 0, 2);
+  grid->setColumnStretch(1, 1);
   use_ = new QPushButton(QStringLiteral("Use"));
   use_->setObjectName(QStringLiteral("CurrIDUseBut"));
   use_->setToolTip(QStringLiteral("Talk To The Unit At The Address Chosen"));
   use_->setEnabled(false);
-  row->addWidget(use_);
+  grid->addWidget(use_, 1, 2);
   bar_->onMoved([this](int v) { moved(v); });
   connect(use_, &QPushButton::clicked, this, &UnitIdSelector::use);
   // An address set elsewhere (a scan, a Set ID followed) replaces a choice not yet used.
