@@ -17,15 +17,16 @@ Connection::Connection(LinkEngine& link, Clock& clock, PortSettings& settings, Q
   initTimer_->setSingleShot(true);
   initTimer_->setInterval(kInitTimeoutMs);
   initTimer_->onTimeout = [this] { initWaiters_.resumeAll(kInitTimedOut); };
-  connect(&link_, &LinkEngine::receiveEvent, this, [this] { initWaiters_.resumeAll(kInitAnswered); });
-  connect(&link_, &LinkEngine::portLost, this, &Connection::onPortLost);
   connect(&link_, &LinkEngine::frameEvent, this, &Connection::onFrame);
+  connect(&link_, &LinkEngine::portLost, this, &Connection::onPortLost);
 }
 
+// Any frame received ends the wait for the first answer, also an empty or corrupt one.
 void Connection::onFrame(const FrameEvent& event) {
   if (event.tx) return;
   if (event.outcome == FrameOutcome::Good || event.outcome == FrameOutcome::Late) heardGood_ = true;
   if (event.outcome == FrameOutcome::WrongAddress) heardAddress_ = event.address;
+  initWaiters_.resumeAll(kInitAnswered);
 }
 
 Connection::~Connection() { initTimer_->stop(); }
