@@ -27,7 +27,7 @@ QString colourName(LampColour c) {
 }  // namespace
 
 QString RemoteBridge::linkHealth() const {
-  if (station_.connection().state() != LinkState::Online) return lost_ ? QStringLiteral("lost") : QStringLiteral("offline");
+  if (!station_.session().online()) return lost_ ? QStringLiteral("lost") : QStringLiteral("offline");
   return station_.linkIcon() == LinkIcon::BrokenCable ? QStringLiteral("not answering") : QStringLiteral("answering");
 }
 
@@ -48,7 +48,7 @@ remote::RemoteStatus RemoteBridge::remoteStatus() const {
 }
 
 bool RemoteBridge::remoteOnline() const {
-  return station_.connection().state() == LinkState::Online && station_.tabsEnabled();
+  return station_.tabsEnabled();
 }
 
 void RemoteBridge::remoteStop() { station_.stopClicked(); }

@@ -125,7 +125,7 @@ Station::Station(StationOptions options, QObject* parent)
       serialPort_(std::make_unique<SerialPortCtl>()),
       netPort_(std::make_unique<NetPortCtl>(clock_)),
       link_(std::make_unique<LinkEngine>(clock_)),
-      connection_(std::make_unique<Connection>(*link_, clock_, portSettings_)),
+      session_(std::make_unique<LinkSession>(*link_, clock_, portSettings_)),
       replug_(std::make_unique<Replug>(clock_)),
       status_(std::make_unique<StatusModel>(*link_)),
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
@@ -134,11 +134,11 @@ Station::Station(StationOptions options, QObject* parent)
       tourRunner_(std::make_unique<TourRunner>(*link_, *tours_)),
       cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
       cameraLists_(makeCameraLists(*cameraTransmit_, options_)),
-      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
-      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return session_->UiArmed(); })),
+      lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return session_->UiArmed(); })),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
-      housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return connection_->UiArmed(); })),
+      housekeeping_(std::make_unique<Housekeeping>(*link_, [this] { return session_->UiArmed(); })),
       indexReadings_(std::make_unique<IndexReadings>(*link_)),
       factory_(std::make_unique<FactorySettings>(*link_)),
       factoryPassword_(std::make_unique<FactoryPassword>(config_)),
@@ -168,26 +168,20 @@ Station::Station(StationOptions options, QObject* parent)
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(jog_.get(), &JogModel::keyJogSpeedChanged, this, &Station::storeKeyJogSpeed);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
-  connect(connection_.get(), &Connection::changed, this, &Station::changed);
-  connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
-  connect(connection_.get(), &Connection::addressOffered, this, &Station::addressOffered);
+  connect(session_.get(), &LinkSession::changed, this, &Station::changed);
+  connect(session_.get(), &LinkSession::message, this, &Station::messageRequested);
+  connect(session_.get(), &LinkSession::addressOffered, this, &Station::addressOffered);
   connect(silence_.get(), &SilenceNote::changed, this, &Station::changed);
   connect(link_.get(), &LinkEngine::healthChanged, this, &Station::onHealth);
-  connect(connection_.get(), &Connection::readingDone, this, [this] {
-    tabsEnabled_ = true;
-    selectTab(TabJog);
-    emit changed();
-  });
-  connect(connection_.get(), &Connection::linkClosed, this, [this] {
-    tabsEnabled_ = false;
-    emit changed();
-  });
-  connect(connection_.get(), &Connection::exitDone, this, &Station::exitFinished);
+  connect(session_.get(), &LinkSession::readingDone, this, [this] { selectTab(TabJog); });
+  // The tabs, the caption and the menus follow the session's state.
+  connect(session_.get(), &LinkSession::stateChanged, this, &Station::changed);
+  connect(session_.get(), &LinkSession::exitDone, this, &Station::exitFinished);
   connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
   connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
   connect(link_.get(), &LinkEngine::frameEvent, this, [this](const FrameEvent& e) { ensureCapture().show(e); });
-  connection_->setPortOpener([this] { return openPort(); });
-  // Connected after the connection's own handler, which tells the operator once.
+  session_->setPortOpener([this] { return openPort(); });
+  // Connected after the session's own handler, which tells the operator once.
   connect(link_.get(), &LinkEngine::portLost, this, &Station::onPortLost);
   connect(replug_.get(), &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
   connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
@@ -263,9 +257,9 @@ void Station::connectRemote() {
   connect(status_.get(), &StatusModel::lampsChanged, remote_.get(), changed);
   connect(tourRunner_.get(), &TourRunner::changed, remote_.get(), changed);
   connect(link_.get(), &LinkEngine::iconChanged, remote_.get(), changed);
-  connect(connection_.get(), &Connection::changed, remote_.get(), changed);
+  connect(session_.get(), &LinkSession::changed, remote_.get(), changed);
   connect(link_.get(), &LinkEngine::portLost, remote_.get(), [this] { remoteBridge_->setLost(true); });
-  connect(connection_.get(), &Connection::readingDone, remote_.get(), [this] { remoteBridge_->setLost(false); });
+  connect(session_.get(), &LinkSession::readingDone, remote_.get(), [this] { remoteBridge_->setLost(false); });
   connect(remote_.get(), &remote::RemoteService::changed, this, &Station::changed);
   connect(remote_.get(), &remote::RemoteService::message, this, &Station::messageRequested);
 }
@@ -306,8 +300,7 @@ Station::~Station() {
 
 void Station::load() {
   link_->clearCtrlFlags();
-  connection_->setUiArmed(false);
-  tabsEnabled_ = false;
+  session_->setUiArmed(false);
   currentTab_ = TabMoveTo;
   unitIdentity_->selectUnit(0);
   const bool portsOk = portSettings_.load();
@@ -325,7 +318,7 @@ void Station::load() {
   reportUnreadSettings();
   if (!portsOk && portSettings_.readError().isEmpty())
     notStored(QStringLiteral("The first COM port and baud rate"), portSettings_.lastError());
-  connection_->setState(LinkState::Offline);
+  session_->setCaption(LinkState::Offline);
   emit changed();
 }
 
@@ -353,7 +346,7 @@ void Station::buildReadingSteps() {
   QStringList order;
   for (const ReadingStep& step : steps) order << step.text;
   link_->readGaps().arrange(order);
-  connection_->setReadingSteps(std::move(steps));
+  session_->setReadingSteps(std::move(steps));
 }
 
 void Station::wirePositioning() {
@@ -442,16 +435,17 @@ bool Station::onDevicePort() const { return link_->port() == serialPort_.get() |
 void Station::onPortLost() {
   // Only a real device or a server can come back; Exit closes the port on
   // purpose, and a port opened for a scan alone is not one the operator started.
-  if (!onDevicePort() || connection_->exiting() || scanOwnsPort_) return;
+  if (!onDevicePort() || session_->exiting() || session_->scanOwnsPort()) return;
   replug_->lost();
+  session_->setReplugging(replug_->waiting());
 }
 
 // The lost device is back: reopened and read as Start does, wherever it now is.
 Task Station::replugStart(QString path) {
   replugDevice_ = path == deviceFor(portSettings_.ComPort()) ? QString() : path;
   jog_->stopJog();
-  co_await connection_->start();
-  replug_->startUpEnded(tabsEnabled_ && connection_->state() == LinkState::Online);
+  co_await session_->start();
+  replug_->startUpEnded(session_->online() && session_->caption() == LinkState::Online);
 }
 
 // While the port is open the caption names the port in use; a different
@@ -459,8 +453,8 @@ Task Station::replugStart(QString path) {
 QString Station::caption() const {
   const QString next = chosenPortName();
   const qint32 nextBaud = portSettings_.BaudRate();
-  if (!link_->portIsOpen() || portInUse_.isEmpty()) return captionText(next, nextBaud, connection_->state());
-  QString c = captionText(portInUse_, baudInUse_, connection_->state());
+  if (!link_->portIsOpen() || portInUse_.isEmpty()) return captionText(next, nextBaud, session_->caption());
+  QString c = captionText(portInUse_, baudInUse_, session_->caption());
   if (next != portInUse_ || nextBaud != baudInUse_) c += QStringLiteral(" (next Start: %1 At %2)").arg(next).arg(nextBaud);
   return c;
 }
@@ -477,7 +471,7 @@ void Station::afterPortChoice() {
   if (link_->portIsOpen())
     emit changed();
   else
-    connection_->setState(LinkState::None);
+    session_->setCaption(LinkState::None);
 }
 
 QString Station::silenceText() const { return silence_->text(); }
@@ -500,12 +494,12 @@ QString Station::networkPort() const {
   return isNetworkMapping(device) ? device : QString();
 }
 QString Station::label2(int i) const {
-  return offsets_->changing() ? QStringLiteral("Reinitializing") : connection_->label(i);
+  return offsets_->changing() ? QStringLiteral("Reinitializing") : session_->label(i);
 }
-bool Station::tabsEnabled() const { return tabsEnabled_ && !offsets_->changing(); }
-QString Station::startCaption() const { return connection_->startCaption(); }
+bool Station::tabsEnabled() const { return session_->online() && !offsets_->changing(); }
+QString Station::startCaption() const { return session_->startCaption(); }
 LinkIcon Station::linkIcon() const { return link_->icon(); }
-bool Station::busy() const { return connection_->busy() || offsets_->changing(); }
+bool Station::busy() const { return session_->busy() || offsets_->changing(); }
 int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
 int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
 // With --port every COM choice talks to that one device, so the menu shows it.
@@ -524,17 +518,16 @@ QString Station::replugStatus() const { return replug_->statusText(); }
 
 // Start reopens the port and Exit closes it: no jog runs on across either.
 void Station::startClicked() {
-  replug_->cancel();      // the operator takes over
-  scanOwnsPort_ = false;  // a scan under way ends as the start-up reopens the port
+  replug_->cancel();  // the operator takes over; a scan under way ends as the start-up reopens the port
   jog_->stopJog();
-  tasks_.spawn(connection_->start());
+  tasks_.spawn(session_->start());
 }
 
 void Station::exitClicked() {
   replug_->cancel();
   jog_->stopJog();
   indexReadings_->abandon();
-  tasks_.spawn(connection_->exit());
+  tasks_.spawn(session_->exit());
 }
 // Stop also ends any jog: a key or a stick held meanwhile must be let go before it moves again.
 void Station::stopClicked() {
@@ -570,6 +563,7 @@ void Station::notStored(const QString& what, const QString& why) {
 // A port choice of the operator's: the device now chosen is the one to talk to.
 void Station::forgetReplug() {
   replug_->cancel();
+  session_->setReplugging(false);
   replugDevice_.clear();
 }
 
@@ -619,6 +613,7 @@ QList<DeviceItem> Station::deviceItems() const { return portMenu().devices(); }
 
 void Station::refreshPorts() {
   ports_ = listPorts();
+  ++portsLooked_;
   emit changed();
 }
 
@@ -655,8 +650,8 @@ QString Station::scanStatus() const {
 }
 
 void Station::scanForUnits() {
-  const bool opening = link_->port() && link_->port()->opening();
-  if (busScan_->running() || opening || connection_->starting() || connection_->exiting()) return;
+  const SessionState now = session_->state();
+  if (busScan_->running() || now == SessionState::Scanning || session_->starting() || session_->exiting()) return;
   jog_->stopJog();
   tasks_.spawn(scanBus());
 }
@@ -664,13 +659,13 @@ void Station::scanForUnits() {
 Task Station::scanBus() {
   // With the link closed the scan opens the port for itself, and closes it after.
   const bool ownPort = !link_->portIsOpen();
+  session_->beginScan();
   if (ownPort) {
-    scanOwnsPort_ = true;
     int opened = openPort();
     if (opened == kOpenPending) opened = co_await link_->port()->openOutcome();
-    if (!scanOwnsPort_) co_return;  // Start has taken the port over meanwhile
+    if (!session_->scanOwnsPort()) co_return;  // Start or Exit has taken the port over meanwhile
     if (opened < 1) {
-      scanOwnsPort_ = false;
+      session_->endScan();
       const PortCtl* port = link_->port();
       emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
                             openFailureAdvice(port->device(), port->errorText()));
@@ -680,11 +675,11 @@ Task Station::scanBus() {
   scanned_ = true;
   co_await busScan_->run();
   // Unless Start has taken the port over meanwhile.
-  if (ownPort && scanOwnsPort_ && !connection_->starting() && link_->portIsOpen()) {
+  if (ownPort && session_->scanOwnsPort() && link_->portIsOpen()) {
     link_->closePort();
     link_->setIcon(LinkIcon::Caption);
   }
-  scanOwnsPort_ = false;
+  session_->endScan();
   emit changed();
 }
 

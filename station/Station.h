@@ -5,10 +5,10 @@
 
 #include "Capture.h"
 #include "Clock.h"
-#include "Connection.h"
 #include "DeviceWatch.h"
 #include "HelpViewer.h"
 #include "LinkEngine.h"
+#include "LinkSession.h"
 #include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
@@ -109,7 +109,7 @@ class Station : public QObject {
   bool busy() const;         // hourglass pointer
   bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
-  bool UiArmed() const { return connection_->UiArmed(); }
+  bool UiArmed() const { return session_->UiArmed(); }
   int checkedComPort() const;
   int checkedBaudIndex() const;
   QString deviceFor(int comPort) const;
@@ -117,6 +117,7 @@ class Station : public QObject {
   // of the last look at the system's ports (refreshPorts()).
   ComItem comItem(int comPort) const;
   QList<DeviceItem> deviceItems() const;
+  int portsLooked() const { return portsLooked_; }  // counts refreshPorts(): the menu's texts may have changed
   // "Scan For Units": the scan and what it is doing.
   BusScan& busScan() { return *busScan_; }
   QString scanStatus() const;
@@ -177,7 +178,7 @@ class Station : public QObject {
 
   // --- parts, for the window and for tests ----------------------------------------
   LinkEngine& link() { return *link_; }
-  Connection& connection() { return *connection_; }
+  LinkSession& session() { return *session_; }
   TourEditor& tours() { return *tours_; }
   TourRunner& tourRunner() { return *tourRunner_; }
   MotionProfile& motionProfile() { return *motionProfile_; }
@@ -255,7 +256,7 @@ class Station : public QObject {
   std::unique_ptr<SerialPortCtl> serialPort_;
   std::unique_ptr<NetPortCtl> netPort_;
   std::unique_ptr<LinkEngine> link_;
-  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<LinkSession> session_;
   std::unique_ptr<Replug> replug_;
   QString replugDevice_;  // where the lost device came back, when not where it was configured
   std::unique_ptr<StatusModel> status_;
@@ -288,12 +289,11 @@ class Station : public QObject {
   std::unique_ptr<remote::RemoteService> remote_;
   QString remoteNote_;
   QList<PresentPort> ports_;   // as of the last refreshPorts()
+  int portsLooked_ = 0;
   QString portInUse_;          // what the caption calls the port Start opened, with its rate
   qint32 baudInUse_ = 0;
   bool simulate_ = false;      // Start talks to the simulated unit
-  bool scanOwnsPort_ = false;  // the port is open for a scan alone
   bool scanned_ = false;       // a scan has run
-  bool tabsEnabled_ = false;
   bool rereading_ = false;  // "Read again" is running
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.

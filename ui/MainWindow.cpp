@@ -346,8 +346,10 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 // --- rendering ------------------------------------------------------------------
 
 void MainWindow::render() {
-  setWindowTitle(station_.caption());
-  linkTarget_->setText(station_.linkTarget());
+  // The station says changed() for many things; caption, menus and status
+  // bar are touched only when what they show differs.
+  if (const QString c = station_.caption(); c != windowTitle()) setWindowTitle(c);
+  if (const QString t = station_.linkTarget(); t != linkTarget_->text()) linkTarget_->setText(t);
   if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
   if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
   if (const QString gaps = station_.readGapsText(); gaps != readGapsShown_) {
@@ -366,7 +368,25 @@ void MainWindow::render() {
   renderBusy();
 }
 
+// What the Port and Baud menus and the analyzer's log box show depends on these.
+MainWindow::MenuKey MainWindow::menuKey() const {
+  MenuKey k;
+  k.com = station_.checkedComPort();
+  k.baud = station_.checkedBaudIndex();
+  k.simulated = station_.simulated();
+  k.fastLink = station_.fastLink();
+  k.portsLooked = station_.portsLooked();
+  for (int i = 1; i <= 8; ++i) k.devices << station_.deviceFor(i);
+  k.logging = station_.frameLogging();
+  k.logPath = station_.frameLogPath();
+  k.analyzer = dataWatch_ != nullptr;
+  return k;
+}
+
 void MainWindow::renderMenus() {
+  MenuKey key = menuKey();
+  if (shownMenus_ && *shownMenus_ == key) return;
+  shownMenus_ = std::move(key);
   for (int i = 1; i <= 8; ++i) {
     QAction* a = comItems_[std::size_t(i - 1)];
     const ComItem item = station_.comItem(i);
@@ -479,6 +499,7 @@ void MainWindow::openDataWatch() {
     connect(dataWatch_, &DataWatch::closed, this, &MainWindow::dataWatchClosed);
     connect(dataWatch_, &DataWatch::logToggled, &station_, &Station::setFrameLogging);
     dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
+    shownMenus_.reset();
   }
   bringUp(dataWatch_);
 }

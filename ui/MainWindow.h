@@ -72,6 +72,17 @@ class MainWindow : public QMainWindow {
 
   void render();
   void renderMenus();
+  struct MenuKey {
+    int com = 0, baud = 0;
+    bool simulated = false, fastLink = false;
+    int portsLooked = 0;
+    QStringList devices;
+    bool logging = false;
+    QString logPath;
+    bool analyzer = false;
+    bool operator==(const MenuKey&) const = default;
+  };
+  MenuKey menuKey() const;
   void renderDevices();
   void openScan();
   void openNetPort();
@@ -111,6 +122,7 @@ class MainWindow : public QMainWindow {
   QLabel* silence_ = nullptr;  // "No reply from unit N for S s"
   QPointer<DataWatch> dataWatch_;
   std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
+  std::optional<MenuKey> shownMenus_;   // what the menus were last rendered from
   HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's
   KeyboardBox* keyboardBox_ = nullptr;  // no parent either
   std::vector<QAction*> hotkeys_;

@@ -38,7 +38,7 @@ struct CameraRig : CommandLog {
     link.startPolling();
   }
 
-  void arm(bool on = true) { station->connection().setUiArmed(on); }
+  void arm(bool on = true) { station->session().setUiArmed(on); }
 
   // Lets the queued commands go out; returns their payloads and forgets them.
   QStringList sent() {

@@ -136,7 +136,7 @@ class JogScenarioTest : public QObject {
     QVERIFY(!st.jog().moving());
 
     st.startClicked();
-    QVERIFY(clock.runUntil([&] { return st.tabsEnabled() && st.connection().state() == LinkState::Online; }, 20000));
+    QVERIFY(clock.runUntil([&] { return st.tabsEnabled() && st.session().caption() == LinkState::Online; }, 20000));
     st.jog().padPress(110, 10, false, true);
     st.jog().lensPress(Zoom1Strip, 20, 10, true);
     clock.advanceMs(300);

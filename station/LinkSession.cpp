@@ -1,4 +1,4 @@
-#include "Connection.h"
+#include "LinkSession.h"
 
 #include "PortOpenError.h"
 
@@ -12,58 +12,106 @@ constexpr int kInitAnswered = 1;
 constexpr int kInitPortLost = 2;
 }  // namespace
 
-Connection::Connection(LinkEngine& link, Clock& clock, PortSettings& settings, QObject* parent)
+const char* sessionStateName(SessionState s) {
+  switch (s) {
+    case SessionState::Idle:
+      return "idle";
+    case SessionState::Opening:
+      return "opening";
+    case SessionState::Starting:
+      return "starting";
+    case SessionState::Online:
+      return "online";
+    case SessionState::Scanning:
+      return "scanning";
+    case SessionState::Failed:
+      return "failed";
+    case SessionState::Lost:
+      return "lost";
+    case SessionState::Replugging:
+      return "replugging";
+    case SessionState::Exiting:
+      return "exiting";
+    case SessionState::Closed:
+      return "closed";
+  }
+  return "";
+}
+
+LinkSession::LinkSession(LinkEngine& link, Clock& clock, PortSettings& settings, QObject* parent)
     : QObject(parent), link_(link), settings_(settings), initTimer_(clock.createTimer()) {
   initTimer_->setSingleShot(true);
   initTimer_->setInterval(kInitTimeoutMs);
   initTimer_->onTimeout = [this] { initWaiters_.resumeAll(kInitTimedOut); };
-  connect(&link_, &LinkEngine::frameEvent, this, &Connection::onFrame);
-  connect(&link_, &LinkEngine::portLost, this, &Connection::onPortLost);
+  connect(&link_, &LinkEngine::frameEvent, this, &LinkSession::onFrame);
+  connect(&link_, &LinkEngine::portLost, this, &LinkSession::onPortLost);
 }
 
 // Any frame received ends the wait for the first answer, also an empty or corrupt one.
-void Connection::onFrame(const FrameEvent& event) {
+void LinkSession::onFrame(const FrameEvent& event) {
   if (event.tx) return;
   if (event.outcome == FrameOutcome::Good || event.outcome == FrameOutcome::Late) heardGood_ = true;
   if (event.outcome == FrameOutcome::WrongAddress) heardAddress_ = event.address;
   initWaiters_.resumeAll(kInitAnswered);
 }
 
-Connection::~Connection() { initTimer_->stop(); }
+LinkSession::~LinkSession() { initTimer_->stop(); }
 
-void Connection::setState(LinkState s) {
+void LinkSession::setState(SessionState s) {
+  if (state_ == s) return;
   state_ = s;
+  emit stateChanged(s);
+}
+
+void LinkSession::setCaption(LinkState s) {
+  caption_ = s;
   emit changed();
 }
 
-void Connection::setLabels(const QString& a, const QString& b) {
+void LinkSession::beginScan() {
+  if (state_ == SessionState::Scanning) return;
+  scanFrom_ = state_;
+  setState(SessionState::Scanning);
+}
+
+void LinkSession::endScan() {
+  if (state_ == SessionState::Scanning) setState(scanFrom_);
+}
+
+void LinkSession::setReplugging(bool on) {
+  if (on && state_ == SessionState::Lost) setState(SessionState::Replugging);
+  if (!on && state_ == SessionState::Replugging) setState(SessionState::Lost);
+}
+
+void LinkSession::setLabels(const QString& a, const QString& b) {
   labels_[0] = a;
   labels_[1] = b;
   emit changed();
 }
 
-void Connection::setUiArmed(bool on) {
+void LinkSession::setUiArmed(bool on) {
   uiArmed_ = on;
   emit changed();
 }
 
-void Connection::setBusy(bool on) {
+void LinkSession::setBusy(bool on) {
   busy_ = on;
   emit changed();
 }
 
-Task Connection::start() {
+Task LinkSession::start() {
   // A second click while a start-up is running, or once Exit has begun, does nothing.
-  if (starting_ || exiting_) co_return;
-  starting_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{starting_};
+  if (starting() || exiting()) co_return;
+  // A refused open leaves the state as it was, unless it ended a live link.
+  const SessionState before = state_ == SessionState::Scanning ? scanFrom_ : state_;
+  setState(SessionState::Opening);
 
   // A click while connected applies the port settings again: the port is reopened.
   const bool wasOpen = link_.portIsOpen();
-  if (wasOpen) link_.closePort();
+  if (wasOpen) {
+    link_.closePort();
+    setCaption(LinkState::None);  // no longer online while the port is reopened
+  }
   int opened = open_ ? open_() : 0;
   // A port reached over the network connects in the background, within its own bound.
   if (opened == kOpenPending) {
@@ -71,7 +119,7 @@ Task Connection::start() {
     opened = co_await link_.port()->openOutcome();
     setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
   }
-  if (exiting_) {
+  if (state_ != SessionState::Opening) {  // Exit meanwhile
     link_.closePort();
     co_return;
   }
@@ -81,17 +129,19 @@ Task Connection::start() {
     const QString text = port ? openFailureAdvice(port->device(), port->errorText())
                               : QStringLiteral("No port is chosen. Please check your port selection under 'Port'.");
     // A first click changes nothing else; a live link that could not be reopened is gone.
-    if (wasOpen)
+    if (wasOpen) {
       fail(title, text, LinkState::InitializingPanTilt);
-    else
+    } else {
+      setState(before == SessionState::Online ? SessionState::Failed : before);
       emit message(title, text);
+    }
     co_return;
   }
-  live_ = true;
+  setState(SessionState::Starting);
   heardGood_ = false;
   heardAddress_ = -1;
 
-  setState(LinkState::InitializingPanTilt);
+  setCaption(LinkState::InitializingPanTilt);
   setLabels(QStringLiteral("Initializing"), QStringLiteral("Pan/Tilt"));
   startCaption_.clear();
   link_.setIcon(LinkIcon::BrokenCable);
@@ -104,7 +154,7 @@ Task Connection::start() {
   // Any receive event counts as the unit's answer, also an empty or corrupt one.
   const int answered = co_await WaitOn(initWaiters_);
   initTimer_->stop();
-  if (answered == kInitPortLost || !live_) co_return;  // already reported by fail()
+  if (answered == kInitPortLost || state_ != SessionState::Starting) co_return;  // already reported by fail()
   if (answered == kInitTimedOut) {
     fail(QStringLiteral("Could Not Establish Connection"),
          QStringLiteral("There was a problem establishing a connection. Please check your port selection and baud "
@@ -117,10 +167,10 @@ Task Connection::start() {
     SlotLease lease = co_await link_.acquireSlot();
     for (const ReadingStep& step : steps_) {
       setLabels(labels_[0], step.text);
-      if (step.caption) setState(*step.caption);
+      if (step.caption) setCaption(*step.caption);
       if (step.run) co_await step.run(lease);
       // A lost port (reported, the state set) or Exit ends the start-up here.
-      if (!live_ || !link_.portIsOpen()) co_return;
+      if (state_ != SessionState::Starting || !link_.portIsOpen()) co_return;
       // Any frame ends the first wait; a unit that was heard but never
       // passed a check is not one the station can talk to.
       if (!heardGood_) {
@@ -131,16 +181,17 @@ Task Connection::start() {
   }
 
   setBusy(false);
+  setState(SessionState::Online);
   emit readingDone();
-  if (!live_) co_return;  // what the enabled tabs set off may have ended the link
-  setState(LinkState::Online);
+  if (state_ != SessionState::Online) co_return;  // what the enabled tabs set off may have ended the link
+  setCaption(LinkState::Online);
   setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
   setUiArmed(true);
 }
 
 // Replies were heard, none passed its check: what was heard is said, and a
 // unit at another address is offered.
-void Connection::failUnchecked() {
+void LinkSession::failUnchecked() {
   if (heardAddress_ >= 0) {
     const QString text = QStringLiteral(
                              "Replies come from address %1; the station talks to address %2. Use address %1 and "
@@ -156,8 +207,9 @@ void Connection::failUnchecked() {
        LinkState::InitializingPanTilt);
 }
 
-void Connection::fail(const QString& title, const QString& text, LinkState caption, int offerAddress) {
-  live_ = false;
+void LinkSession::fail(const QString& title, const QString& text, LinkState caption, int offerAddress) {
+  // Once read, a link that goes is lost; a start-up that does not end is failed.
+  setState(online() ? SessionState::Lost : SessionState::Failed);
   initTimer_->stop();
   link_.stopPolling();
   setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
@@ -168,15 +220,16 @@ void Connection::fail(const QString& title, const QString& text, LinkState capti
     emit message(title, text);
   setBusy(false);
   setUiArmed(false);
-  setState(caption);
-  emit linkClosed();
+  setCaption(caption);
   // Last: closing refuses the sequences still waiting, which then go on.
   link_.closePort();
 }
 
-void Connection::onPortLost(const QString& reason) {
-  // Exit closes the port anyway; a loss is reported once.
-  if (exiting_ || !live_) return;
+void LinkSession::onPortLost(const QString& reason) {
+  // Exit closes the port anyway; a loss is reported once, and a port opened
+  // for a scan alone was not one the operator started.
+  const bool live = state_ == SessionState::Starting || online();
+  if (!live) return;
   const QString device = link_.port() ? link_.port()->device() : QString();
   const QString text =
       QStringLiteral(
@@ -184,14 +237,14 @@ void Connection::onPortLost(const QString& reason) {
           "again.")
           .arg(device, reason.isEmpty() ? QStringLiteral("device gone") : reason);
   // During the start-up the failed start-up's state; once connected the link is offline.
-  fail(QStringLiteral("Serial Port Lost"), text, starting_ ? LinkState::InitializingPanTilt : LinkState::Offline);
+  fail(QStringLiteral("Serial Port Lost"), text,
+       state_ == SessionState::Starting ? LinkState::InitializingPanTilt : LinkState::Offline);
   initWaiters_.resumeAll(kInitPortLost);
 }
 
-Task Connection::exit() {
-  if (exiting_) co_return;
-  exiting_ = true;
-  live_ = false;
+Task LinkSession::exit() {
+  if (exiting()) co_return;
+  setState(SessionState::Exiting);
   if (link_.portIsOpen()) {
     // The running sequences end: their sends are refused from now on. The
     // next frame out is the poll carrying the stop bit; a one-shot command
@@ -211,6 +264,7 @@ Task Connection::exit() {
     }
     link_.closePort();
   }
+  setState(SessionState::Closed);
   emit exitDone();
 }
 
