@@ -12,32 +12,6 @@ constexpr int kInitAnswered = 1;
 constexpr int kInitPortLost = 2;
 }  // namespace
 
-const char* sessionStateName(SessionState s) {
-  switch (s) {
-    case SessionState::Idle:
-      return "idle";
-    case SessionState::Opening:
-      return "opening";
-    case SessionState::Starting:
-      return "starting";
-    case SessionState::Online:
-      return "online";
-    case SessionState::Scanning:
-      return "scanning";
-    case SessionState::Failed:
-      return "failed";
-    case SessionState::Lost:
-      return "lost";
-    case SessionState::Replugging:
-      return "replugging";
-    case SessionState::Exiting:
-      return "exiting";
-    case SessionState::Closed:
-      return "closed";
-  }
-  return "";
-}
-
 LinkSession::LinkSession(LinkEngine& link, Clock& clock, PortSettings& settings, QObject* parent)
     : QObject(parent), link_(link), settings_(settings), initTimer_(clock.createTimer()) {
   initTimer_->setSingleShot(true);

@@ -46,9 +46,6 @@ namespace vt {
 
 enum class SessionState { Idle, Opening, Starting, Online, Scanning, Failed, Lost, Replugging, Exiting, Closed };
 
-// "idle", "opening", ...: for logs and tests.
-const char* sessionStateName(SessionState s);
-
 struct ReadingStep {
   QString text;                      // shown in Label2(1) while the step runs
   std::optional<LinkState> caption;  // a caption state the step sets first

@@ -293,6 +293,9 @@ QStringList Station::presetRows() const {
 }
 
 Station::~Station() {
+  // Closing the port below reports the link's health: nobody hears of it any more.
+  blockSignals(true);
+  disconnect(link_.get(), &LinkEngine::healthChanged, nullptr, nullptr);
   remote_.reset();
   tasks_.cancelAll();
   link_->setPort(nullptr);
