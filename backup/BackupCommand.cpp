@@ -2,6 +2,8 @@
 
 #include "PortOpenError.h"
 
+#include <QFile>
+
 namespace vt {
 
 BackupCommand::BackupCommand(LinkEngine& link, RegisterTable table, std::function<bool()> factoryUnlocked, Print out,
@@ -23,6 +25,12 @@ BackupCommand::BackupCommand(LinkEngine& link, RegisterTable table, std::functio
 
 bool BackupCommand::start(const PortConfig& port, const BackupJob& job) {
   job_ = job;
+  QFile file(job.file);
+  if (job.restore && !file.open(QIODevice::ReadOnly)) {  // said before the port is touched
+    err_(QStringLiteral("Could not read %1: %2").arg(job.file, file.errorString()));
+    QMetaObject::invokeMethod(this, [this] { emit done(kBackupFileExit); }, Qt::QueuedConnection);
+    return true;
+  }
   const int opened = link_.openPort(port);
   if (opened == kOpenPending) {
     tasks_.spawn(runOnceOpen(port.device));
@@ -65,7 +73,7 @@ void BackupCommand::listDifferences() {
   if (!backup_.unread().isEmpty())
     err_(QStringLiteral("The unit did not answer for: %1.").arg(backup_.unread().join(QStringLiteral(", "))));
   const auto& diffs = backup_.differences();
-  if (diffs.empty()) out_(QStringLiteral("The unit holds the file's configuration: nothing to write."));
+  if (diffs.empty()) out_(QStringLiteral("The unit already holds the file's configuration: nothing to write."));
   for (const Difference& d : diffs) {
     QString line = QStringLiteral("%1: unit %2; file %3 [%4]").arg(d.label, d.unitText, d.fileText, planText(d));
     if (!d.note.isEmpty()) line += QStringLiteral(" (%1)").arg(d.note);
