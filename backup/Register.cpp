@@ -43,7 +43,8 @@ QString listText(const std::vector<Field>& fields, const std::vector<Values>& it
   if (items.empty()) return QStringLiteral("empty");
   QStringList parts;
   for (const Values& v : items) parts << QStringLiteral("(%1)").arg(valuesText(fields, v));
-  return QStringLiteral("%1 entries: %2").arg(items.size()).arg(parts.join(QLatin1Char(' ')));
+  const QString count = items.size() == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(items.size());
+  return QStringLiteral("%1: %2").arg(count, parts.join(QLatin1Char(' ')));
 }
 
 std::vector<QString> missingLabels(const RegisterTable& table, const Snapshot& s) {

@@ -139,6 +139,7 @@ void UnitBackup::listDifferences() {
   unread_.clear();
   for (const QString& label : missingLabels(table_, unit_)) unread_ << label;
   diffs_ = findDifferences(table_, unit_, file_, factoryUnlocked_ && factoryUnlocked_());
+  awaitingConfirmation_ = true;
   fileRevision_ = revisionText(table_, file_);
   unitRevision_ = revisionText(table_, unit_);
   revisionNotice_.clear();
@@ -151,7 +152,7 @@ void UnitBackup::listDifferences() {
 }
 
 bool UnitBackup::confirmable() const {
-  if (busy_) return false;
+  if (busy_ || !awaitingConfirmation_) return false;
   return std::any_of(diffs_.begin(), diffs_.end(), [](const Difference& d) { return d.plan == Plan::Write; });
 }
 
@@ -159,6 +160,7 @@ void UnitBackup::cancelRestore() {
   if (busy_) return;
   diffs_.clear();
   notTaken_.clear();
+  awaitingConfirmation_ = false;
 }
 
 void UnitBackup::writeDifferences() {
@@ -171,6 +173,7 @@ void UnitBackup::writeDifferences() {
     emit restored(false);
     return;
   }
+  awaitingConfirmation_ = false;
   tasks_.spawn(writeSequence());
 }
 

@@ -83,6 +83,7 @@ class UnitBackup : public QObject {
   std::vector<Difference> diffs_;
   QString revisionNotice_, fileRevision_, unitRevision_;
   QStringList notTaken_;
+  bool awaitingConfirmation_ = false;  // the differences listed have not been written yet
 };
 
 }  // namespace vt
