@@ -39,6 +39,8 @@ Difference registerDifference(const Register& r, std::size_t index, const std::o
   return d;
 }
 
+}  // namespace
+
 // The keys of the registers a restore writes.
 QStringList writtenKeys(const RegisterTable& table, const std::vector<Difference>& diffs) {
   QStringList keys;
@@ -46,6 +48,8 @@ QStringList writtenKeys(const RegisterTable& table, const std::vector<Difference
     if (!d.list && d.plan == Plan::Write) keys << table.registers[d.index].key;
   return keys;
 }
+
+namespace {
 
 bool listed(const std::vector<Difference>& diffs, std::size_t index) {
   return std::any_of(diffs.begin(), diffs.end(), [&](const Difference& d) { return !d.list && d.index == index; });
@@ -57,7 +61,9 @@ void addRewrites(const RegisterTable& table, const Snapshot& unit, const Snapsho
   const QStringList written = writtenKeys(table, diffs);
   for (std::size_t i = 0; i < table.registers.size(); ++i) {
     const Register& r = table.registers[i];
-    if (r.rewriteAfter.isEmpty() || !written.contains(r.rewriteAfter) || !file.registers[i] || listed(diffs, i))
+    const bool writable = r.write && r.notWritten.isEmpty();
+    if (!writable || r.rewriteAfter.isEmpty() || !written.contains(r.rewriteAfter) || !file.registers[i] ||
+        listed(diffs, i))
       continue;
     Difference d = registerDifference(r, i, unit.registers[i], *file.registers[i], factoryUnlocked);
     d.plan = Plan::Write;

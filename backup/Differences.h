@@ -5,6 +5,7 @@
 #include "Register.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,6 +32,9 @@ std::vector<Difference> findDifferences(const RegisterTable& table, const Snapsh
 
 // Whether the unit now holds the file's value, as far as a command can set it.
 bool registerTook(const Register& r, const Values& unit, const Values& file);
+
+// The keys of the registers the differences write.
+QStringList writtenKeys(const RegisterTable& table, const std::vector<Difference>& diffs);
 
 // "Write", "Factory tab locked", "Cannot be written": the plan as the list shows it.
 QString planText(const Difference& d);

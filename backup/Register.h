@@ -50,8 +50,9 @@ struct Register {
   bool compared = true;   // false for what only identifies the unit (the firmware revision)
   QString notWritten;     // why a writable-looking register is left alone, if it is
   // The key of a register whose write changes how the unit reports this one
-  // (the offsets, for the presets): when that one is written, this one is
-  // written again from the file even where it reads the same now.
+  // (the offsets, for the presets and soft limits): when that one is written,
+  // this one is written again from the file even where it reads the same now,
+  // or, when no command sets it, read again.
   QString rewriteAfter;
 };
 

@@ -114,6 +114,16 @@ Task readBack(SlotLease& lease, const RegisterTable& table, const std::vector<Di
     co_await readEntry(lease, table, d.list, d.index, unit, silent, end);
     if (end.refused) co_return;
   }
+  // What no command sets but a written register shifts is read again, so
+  // that the unit's picture (and the station's) is current.
+  const QStringList written = writtenKeys(table, diffs);
+  for (std::size_t i = 0; i < table.registers.size() && !silent; ++i) {
+    const Register& r = table.registers[i];
+    if (r.write || r.rewriteAfter.isEmpty() || !written.contains(r.rewriteAfter)) continue;
+    if (progress) progress(r.label);
+    co_await readEntry(lease, table, false, i, unit, silent, end);
+    if (end.refused) co_return;
+  }
 }
 
 QStringList notTaken(const RegisterTable& table, const std::vector<Difference>& diffs, const Snapshot& unit,

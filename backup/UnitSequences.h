@@ -31,8 +31,9 @@ Task readSnapshot(SlotLease& lease, const RegisterTable& table, Snapshot& out, P
 Task writeDifferences(SlotLease& lease, const RegisterTable& table, const std::vector<Difference>& diffs,
                       const Snapshot& file, PassEnd& end, Progress progress);
 
-// Reads back the written registers into `unit` (entries of the others are
-// left as they are).
+// Reads back the written registers into `unit`, and the unwritable ones a
+// written register shifts (the soft limits after the offsets); entries of the
+// others are left as they are.
 Task readBack(SlotLease& lease, const RegisterTable& table, const std::vector<Difference>& diffs, Snapshot& unit,
               PassEnd& end, Progress progress);
 

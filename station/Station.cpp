@@ -170,6 +170,13 @@ Station::Station(StationOptions options, QObject* parent)
   connect(jog_.get(), &JogModel::keyJogSpeedChanged, this, &Station::storeKeyJogSpeed);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
   connect(unitBackup_.get(), &UnitBackup::message, this, &Station::messageRequested);
+  // A backup reads and writes every tour: the Tours tab reads the one it shows again afterwards.
+  connect(unitBackup_.get(), &UnitBackup::busyChanged, this, [this, shown = std::make_shared<int>(0)](bool busy) {
+    if (busy)
+      *shown = tours_->checkedTour();
+    else
+      tours_->selectTour(reloadTour(*shown));
+  });
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {

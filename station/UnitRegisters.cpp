@@ -163,6 +163,7 @@ Register softLimit(int i) {
   Register r = named(QLatin1String(keys[i]), QLatin1String(labels[i]),
              exchangeOf(GetSoftLimitCommand(i), 0x81, {std::uint8_t(i)}, 4));
   r.skip = 2;
+  r.rewriteAfter = QStringLiteral("offsets");
   r.fields = {angleField("angle", 0)};
   r.notWritten = QStringLiteral("the unit sets a soft limit only at the present position: set it on the Jog tab");
   return r;

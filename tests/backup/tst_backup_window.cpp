@@ -5,6 +5,7 @@
 // back as saved; without the link a clear message and nothing else.
 
 #include "SimUnit.h"
+#include "TourEditor.h"
 #include "TestSupport.h"
 #include "UnitBackup.h"
 #include "WindowRig.h"
@@ -75,6 +76,9 @@ class BackupWindowTest : public QObject {
     QCOMPARE(s.setup.commTimeout, std::uint8_t(30));
     QVERIFY(s.tours.entries[2].empty());
     QVERIFY(backup.notTaken().isEmpty());
+    // The Tours tab shows tour 1 again, as before the backup read every tour.
+    QVERIFY(r.clock.runUntil([&] { return r.station->tours().rows().size() == 3; }, 10000));
+    QCOMPARE(r.station->tours().CurrTour(), 0);
     QVERIFY(!r.find<QPushButton>(QStringLiteral("WriteDiffBut"))->isEnabled());
     const auto boxes = r.window->findChildren<QMessageBox*>();
     QVERIFY(std::any_of(boxes.begin(), boxes.end(), [](QMessageBox* b) {
