@@ -330,6 +330,11 @@ void FrameView::mouseMoveEvent(QMouseEvent* event) {
   if (row >= 0 && list_.rowId(row) != current_) pick(row, event->modifiers() | Qt::ShiftModifier);
 }
 
+void FrameView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) return event->accept();
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
 void FrameView::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::Copy) {
     if (!selection_.empty()) QGuiApplication::clipboard()->setText(selectedText());
