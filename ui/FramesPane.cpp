@@ -108,10 +108,8 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
     auto* value = new QLabel;
     value->setObjectName(QLatin1String(row.name));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A fixed size and an opaque background: a count that changes repaints
-    // its own label only, and lays nothing out again.
+    // A fixed size: a count that grows a digit lays nothing out again.
     value->setFixedSize(charWidth * 9, value->sizeHint().height());
-    value->setAutoFillBackground(true);
     counterLabels_.push_back(value);
     const int r = i % 5, c = (i / 5) * 2;
     grid->addWidget(new QLabel(QLatin1String(row.caption)), r, c);
