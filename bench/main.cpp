@@ -137,7 +137,7 @@ int cameraAnswerInVirtualTime() {
     return 1;
   }
   clock.advanceMs(500);
-  const QString answer = QStringLiteral("9041FF9051FF");
+  const QString answer = QStringLiteral("90 41 FF 90 51 FF");
   for (const int steps : {1, 10, 100}) {
     st.simUnit().state().cameras.timeouts = {std::uint8_t(steps), std::uint8_t(steps)};
     std::vector<qint64> took;
