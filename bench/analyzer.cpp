@@ -103,7 +103,11 @@ void printAnalyzerFigures(QCoreApplication&, Station& station, MainWindow& windo
   MainWindow floodWindow(flooded);
   floodWindow.show();
   openAnalyzer(floodWindow);
-  flooded.startClicked();
+  // The link polls the flooding unit without a start-up, which would end at
+  // once: no reply of such a unit passes its check.
+  flooded.link().setPort(&flood);
+  flooded.link().openPort(PortConfig{});
+  flooded.link().startPolling();
   measure(flooded.link(), 10);
   const quint64 sentBefore = flood.sent();
   const double underFlood = measure(flooded.link(), polls);
