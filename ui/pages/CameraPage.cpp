@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -79,7 +80,16 @@ void showChecked(QAbstractButton* b, bool on) {
 }  // namespace
 
 CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
-  auto* layout = new QVBoxLayout(this);
+  // The tab is full: where larger fonts need more room than the window has,
+  // it scrolls rather than lay its controls over each other.
+  auto* content = new QWidget;
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  auto* layout = new QVBoxLayout(content);
   layout->setSpacing(4);
   layout->setContentsMargins(6, 4, 6, 4);
   // The cameras side by side, each with its answers under its reply line; the configuration below.
@@ -93,6 +103,7 @@ CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), sta
   cameras->addWidget(buildCamera(1), 1);
   layout->addLayout(cameras, 1);
   layout->addLayout(buildFrames());
+  scroll->setWidget(content);
 
   connect(&station_.cameraLists(), &CameraLists::changed, this, &CameraPage::renderList);
   connect(&station_.cameraTransmit(), &CameraTransmit::changed, this, &CameraPage::renderTx);
