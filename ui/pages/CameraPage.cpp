@@ -138,14 +138,14 @@ QWidget* CameraPage::buildCamera(int cam) {
   r.label26->setFrameShadow(QFrame::Sunken);
   r.label26->setAlignment(Qt::AlignCenter);
   r.label26->setTextFormat(Qt::PlainText);  // a list's title is shown as written, never as markup
-  // A long title is cut at the label's end, not widening the column; its tool tip holds all of it.
+  // A long title is cut at the label's end rather than widen the column; its tool tip shows all of it.
   r.label26->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   r.combo = named(new PickCombo, indexed("CamTypeCombo", cam),
                   QStringLiteral("Select A Camera Control List File Or A Camera Command"));
   r.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   r.combo->setMinimumContentsLength(12);
   r.txBox = named(new QLineEdit, indexed("TXBox", cam),
-                  QStringLiteral("Enter TX Data Here, Double-click to Clear; Enter Sends, Up And Down Recall"));
+                  QStringLiteral("Enter TX Data Here, Double-click to Clear"));
   r.txBox->setFont(fixed);
   r.txBox->installEventFilter(this);
   r.sendBut = named(new QPushButton(QStringLiteral("TX %1").arg(cam + 1)), indexed("SendBut", cam),
@@ -433,7 +433,8 @@ void CameraPage::renderList(int cam) {
   const CameraLists& lists = station_.cameraLists();
   CamRow& r = cams_[std::size_t(cam)];
   r.label26->setText(lists.label(cam));
-  r.label26->setToolTip(lists.labelTip(cam));
+  // Why a file could not be read; else the title itself, which a narrow column may cut.
+  r.label26->setToolTip(lists.labelTip(cam).isEmpty() ? lists.label(cam) : lists.labelTip(cam));
   const QSignalBlocker quiet(r.combo);
   const QStringList items = lists.items(cam);
   QStringList shown;
