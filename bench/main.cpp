@@ -97,9 +97,10 @@ int startupInVirtualTime(bool fast) {
   st.load();
   int commands = 0;
   qint64 wireBytes = 0;
-  QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) { commands += poll ? 0 : 1; });
-  QObject::connect(&st.link(), &LinkEngine::wireFrame,
-                   [&](bool, const QByteArray& bytes, LrcCheck) { wireBytes += bytes.size(); });
+  QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    commands += e.tx && !e.poll ? 1 : 0;
+    wireBytes += e.wire.size();
+  });
   const qint64 t0 = clock.nowMs();
   st.startClicked();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
@@ -249,8 +250,8 @@ PollFigures measurePolls(QCoreApplication& app, LinkEngine& link, int wanted) {
   std::vector<double> times;
   CpuMs start;
   CpuMs end;
-  const auto c = QObject::connect(&link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
-    if (!poll) return;
+  const auto c = QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (!e.tx || !e.poll) return;
     if (times.empty()) start = cpuMs();
     times.push_back(steadyMs());
     if (int(times.size()) > wanted) {
@@ -300,8 +301,8 @@ std::vector<double> jogLatencies(QCoreApplication& app, LinkEngine& link, QWidge
     sendMouse(pad, QEvent::MouseButtonPress, at, Qt::LeftButton);
   };
   QObject::connect(&next, &QTimer::timeout, press);
-  const auto c = QObject::connect(&link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
-    if (!poll || !waiting || link.TxBuf()[2] != want) return;
+  const auto c = QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (!e.tx || !e.poll || !waiting || e.payload[2] != want) return;
     samples.push_back(steadyMs() - t0);
     waiting = false;
     sendMouse(pad, QEvent::MouseButtonRelease, QPointF(90, 60), Qt::NoButton);

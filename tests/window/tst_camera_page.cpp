@@ -7,6 +7,7 @@
 #include "CameraAnswers.h"
 #include "CameraLists.h"
 #include "CameraPage.h"
+#include "FrameWatch.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
 #include "TestSupport.h"
@@ -27,6 +28,7 @@
 #include <QWheelEvent>
 
 using namespace vt;
+using vt::test::onWritten;
 using vt::test::WindowRig;
 
 namespace {
@@ -65,7 +67,7 @@ class CameraPageTest : public QObject {
   void startUpRepliesAreShownAndSendNothing() {
     WindowRig r;
     int sets = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool poll) {
       if (!poll && op >= 0x60 && op <= 0x66 && r.station->link().TxBuf()[1] != 0x80) ++sets;
     });
     QVERIFY(r.goOnline());
@@ -141,8 +143,7 @@ class CameraPageTest : public QObject {
     QObject::connect(r.station.get(), &Station::messageRequested,
                      [&](const QString& title, const QString&) { titles << title; });
     int passthroughs = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten,
-                     [&](std::uint8_t op, bool) { passthroughs += op == 0x62; });
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) { passthroughs += op == 0x62; });
     auto* box = r.find<QLineEdit>(QStringLiteral("TXBox(1)"));
     // The box's text at start is no hex string: TX says so and sends nothing.
     QCOMPARE(box->text(), QStringLiteral("Outgoing"));
@@ -265,9 +266,10 @@ class CameraPageTest : public QObject {
     QVERIFY(r.goOnline());
     r.station->selectTab(TabCamera);
     QStringList sent;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       const auto& tx = r.station->link().TxBuf();  // opcode, camera and count, the first byte
-      if (op == 0x62) sent << QStringLiteral("%1 %2").arg(tx[1], 2, 16, QLatin1Char('0')).arg(tx[2], 2, 16, QLatin1Char('0'));
+      if (op == 0x62)
+        sent << QStringLiteral("%1 %2").arg(tx[1], 2, 16, QLatin1Char('0')).arg(tx[2], 2, 16, QLatin1Char('0'));
     });
     auto* box = r.find<QLineEdit>(QStringLiteral("TXBox(1)"));
     box->setFocus();
