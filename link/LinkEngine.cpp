@@ -1,6 +1,7 @@
 #include "LinkEngine.h"
 
 #include "Bytes.h"
+#include "ExtraPoll.h"
 #include "WireDecode.h"
 
 #include <algorithm>
@@ -195,7 +196,8 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
       clock_(clock),
       pollTimer_(clock.createTimer()),
       replyTimer_(clock.createTimer()),
-      readTimer_(clock.createTimer()) {
+      readTimer_(clock.createTimer()),
+      extraTimer_(clock.createTimer()) {
   pollTimer_->setInterval(kPollIntervalMs);
   pollTimer_->onTimeout = [this] { onPollTick(); };
   replyTimer_->setSingleShot(true);
@@ -203,12 +205,15 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
   replyTimer_->onTimeout = [this] { onReplyTimeout(); };
   readTimer_->setSingleShot(true);
   readTimer_->onTimeout = [this] { onReadDeadline(); };
+  extraTimer_->setSingleShot(true);
+  extraTimer_->onTimeout = [this] { extraPoll(); };
 }
 
 LinkEngine::~LinkEngine() {
   pollTimer_->stop();
   replyTimer_->stop();
   readTimer_->stop();
+  extraTimer_->stop();
   // A wait still listed belongs to a frame destroyed later: it must not reach back.
   for (ReplyAwaiter* w : replyWaiters_) w->queued = false;
   if (port_) disconnect(port_, nullptr, this, nullptr);
@@ -418,9 +423,48 @@ void LinkEngine::afterAnswer(bool good) {
   if (!fastLink_ || awaitingReply_ || !polling() || !portIsOpen()) return;
   if (tickHeld_) {
     sendDue();  // the tick that came meanwhile, late
+  } else if (extraWanted_ && (urgentPoll() || !lastWritePoll_ || !frameDue()) && extraPoll()) {
+    // The change goes out first; after a poll a due frame goes first, so a
+    // stream of jog changes never starves the queue.
   } else if (good && frameDue() && !urgentPoll() && !pollOverdue()) {
     grantSlot();
   }
+}
+
+void LinkEngine::pollSoon() {
+  if (!fastLink_ || !polling() || !portIsOpen()) return;
+  extraWanted_ = true;
+  if (!extraTimer_->isActive()) {
+    extraTimer_->setIntervalUs(0);
+    extraTimer_->start();
+  }
+}
+
+bool LinkEngine::extraPoll() {
+  if (!extraWanted_) return false;
+  if (!polling() || !portIsOpen()) {
+    extraWanted_ = false;
+    return false;
+  }
+  const qint64 now = clock_.nowMs();
+  const ExtraPollDecision d = extraPollWhen(now, lastPollMs_, awaitingReply_, fastLink_);
+  switch (d.when) {
+    case ExtraPollWhen::AtTick:
+      extraWanted_ = false;
+      return false;
+    case ExtraPollWhen::AfterAnswer:
+      return false;  // afterAnswer() asks again
+    case ExtraPollWhen::At:
+      extraTimer_->setIntervalUs((d.atMs - now) * 1000);
+      extraTimer_->start();
+      return false;
+    case ExtraPollWhen::Now:
+      break;
+  }
+  SendPoll();
+  // The 100 ms rhythm goes on from this poll, unless the ticks are a command's.
+  if (!CmdPending() && polling()) pollTimer_->start();
+  return true;
 }
 
 void LinkEngine::grantSlot() {
@@ -488,6 +532,8 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   // request made in answer to it waits for the next poll.
   if (poll) {
     lastPollMs_ = clock_.nowMs();
+    extraWanted_ = false;  // this poll carries whatever pollSoon() asked to send
+    extraTimer_->stop();
     const auto once = std::uint8_t((1 << kFlagStop) | (1 << kFlagFaultReset) | (1 << kFlagLowSpeedJog));
     ctrlFlags_ = std::uint8_t(ctrlFlags_ & ~(payload[1] & once));
   }
