@@ -174,7 +174,11 @@ struct BarePollerFigures {
   int answers = 0;
 };
 
-BarePollerFigures barePollerFigures(QCoreApplication& app, const QString& device, int polls) {
+// The phases are functions of their own, kept out of line, so that an
+// instruction profile can count each alone, e.g.
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Phase*' --dump-after='*Phase*' vantelor-bench
+// writes one file a phase, in the order bare poller, link only, standing, jogging.
+__attribute__((noinline)) BarePollerFigures barePollerPhase(QCoreApplication& app, const QString& device, int polls) {
   QSerialPort port(device);
   port.setBaudRate(9600);
   if (!port.open(QIODevice::ReadWrite)) return {};
@@ -304,6 +308,16 @@ void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons butto
   QApplication::sendEvent(w, &e);
 }
 
+__attribute__((noinline)) PollFigures linkOnlyPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+  return measurePolls(app, link, wanted);
+}
+__attribute__((noinline)) PollFigures standingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+  return measurePolls(app, link, wanted);
+}
+__attribute__((noinline)) PollFigures joggingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+  return measurePolls(app, link, wanted);
+}
+
 void printPolls(const char* what, const PollFigures& f) {
   std::vector<double> deviations;
   for (double p : f.periods) deviations.push_back(std::fabs(p - 100.0));
@@ -371,7 +385,7 @@ int main(int argc, char** argv) {
   while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
   }
   const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-  const BarePollerFigures bare = barePollerFigures(app, device, wanted);
+  const BarePollerFigures bare = barePollerPhase(app, device, wanted);
   if (bare.answers == 0) {
     std::printf("the bare poller heard no answer from %s\n", qPrintable(device));
     return 1;
@@ -401,11 +415,11 @@ int main(int argc, char** argv) {
     sim.waitForFinished(2000);
     return 0;
   }
-  const PollFigures linkOnly = measurePolls(app, st.link(), wanted);
+  const PollFigures linkOnly = linkOnlyPhase(app, st.link(), wanted);
 
   window.show();
   measurePolls(app, st.link(), 10);  // first paint and settling, not counted
-  const PollFigures standing = measurePolls(app, st.link(), wanted);
+  const PollFigures standing = standingPhase(app, st.link(), wanted);
 
   // Jogging: the platform turns one way and the other, so every reply moves the gauge and the displays.
   QWidget* pad = window.findChild<QWidget*>(QStringLiteral("JogBox"));
@@ -417,7 +431,7 @@ int main(int argc, char** argv) {
     sendMouse(pad, QEvent::MouseMove, QPointF(cw ? 100 : 20, cw ? 40 : 80), Qt::LeftButton);
   });
   flip.start(3000);
-  const PollFigures jogging = measurePolls(app, st.link(), wanted);
+  const PollFigures jogging = joggingPhase(app, st.link(), wanted);
   flip.stop();
   sendMouse(pad, QEvent::MouseButtonRelease, QPointF(100, 40), Qt::NoButton);
   measurePolls(app, st.link(), 10);
