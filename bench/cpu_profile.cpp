@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   }
   runPolls(clock, 20);  // first paints and settling
   int polled = 0;
-  QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) { polled += poll ? 1 : 0; });
+  QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) { polled += e.tx && e.poll ? 1 : 0; });
   standingPhase(clock, polls);
   const int standing = polled;
   joggingPhase(clock, window.findChild<QWidget*>(QStringLiteral("JogBox")), polls);

@@ -106,8 +106,8 @@ struct Figures {
 
 Figures measure(QCoreApplication& app, LinkEngine& link, Flood& flood, int rate, int seconds) {
   qint64 frames = 0;
-  const auto counted = QObject::connect(&link, &LinkEngine::wireFrame, [&](bool tx, const QByteArray&, LrcCheck) {
-    if (!tx) ++frames;
+  const auto counted = QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (!e.tx) ++frames;
   });
   flood.start(rate);
   // A second to settle, then the measured span.

@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
   // Settle, then every reply good, then replies alternating good and bad.
   measure(app, station, 2);
   const Phase steady = measure(app, station, seconds);
-  QObject::connect(&station.link(), &LinkEngine::receiveEvent,
-                   [&] { station.simUnit().faults().corruptLrc = !station.simUnit().faults().corruptLrc; });
+  QObject::connect(&station.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (!e.tx) station.simUnit().faults().corruptLrc = !station.simUnit().faults().corruptLrc;
+  });
   const Phase flipping = measure(app, station, seconds);
   std::printf("main window against the simulated unit, %d s per phase:\n", seconds);
   print("every reply good:", steady);

@@ -36,7 +36,7 @@ void sendMouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButtons butto
 }
 
 // One kind of action: act(i) does the i-th and returns the test a poll's
-// TxBuf must pass to carry it; settle() undoes it once carried.
+// payload must pass to carry it; settle() undoes it once carried.
 struct Action {
   std::function<std::function<bool(const std::uint8_t* tx)>(int)> act;
   std::function<void()> settle;
@@ -58,8 +58,8 @@ std::vector<double> latencies(QCoreApplication& app, vt::LinkEngine& link, const
     carried = a.act(done);
   };
   QObject::connect(&next, &QTimer::timeout, fire);
-  const auto c = QObject::connect(&link, &vt::LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
-    if (!poll || !carried || !carried(link.TxBuf().data())) return;
+  const auto c = QObject::connect(&link, &vt::LinkEngine::frameEvent, [&](const vt::FrameEvent& e) {
+    if (!e.tx || !e.poll || !carried || !carried(e.payload.data())) return;
     out.push_back(steadyMs() - t0);
     carried = nullptr;
     if (a.settle) a.settle();

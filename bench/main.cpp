@@ -102,9 +102,10 @@ int startupInVirtualTime(bool fast) {
   st.load();
   int commands = 0;
   qint64 wireBytes = 0;
-  QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) { commands += poll ? 0 : 1; });
-  QObject::connect(&st.link(), &LinkEngine::wireFrame,
-                   [&](bool, const QByteArray& bytes, LrcCheck) { wireBytes += bytes.size(); });
+  QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    commands += e.tx && !e.poll ? 1 : 0;
+    wireBytes += e.wire.size();
+  });
   const qint64 t0 = clock.nowMs();
   st.startClicked();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
@@ -279,8 +280,8 @@ PollFigures measurePolls(QCoreApplication& app, LinkEngine& link, int wanted) {
   std::vector<double> times;
   CpuMs start;
   CpuMs end;
-  const auto c = QObject::connect(&link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
-    if (!poll) return;
+  const auto c = QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (!e.tx || !e.poll) return;
     if (times.empty()) start = cpuMs();
     times.push_back(steadyMs());
     if (int(times.size()) > wanted) {

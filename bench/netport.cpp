@@ -89,12 +89,13 @@ bool measure(const QString& port, const QString& dir, int polls, Figures& f) {
   std::vector<qint64> at;
   QElapsedTimer clock;
   clock.start();
-  const auto c = QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
-    if (poll) at.push_back(clock.nsecsElapsed());
+  const auto c = QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (e.tx && e.poll) at.push_back(clock.nsecsElapsed());
   });
   const bool ok = runUntil([&] { return int(at.size()) > polls; }, polls * 200 + 5000);
   QObject::disconnect(c);
-  for (std::size_t i = 1; i < at.size(); ++i) f.deviationsMs.push_back(std::fabs(double(at[i] - at[i - 1]) / 1e6 - 100.0));
+  for (std::size_t i = 1; i < at.size(); ++i)
+    f.deviationsMs.push_back(std::fabs(double(at[i] - at[i - 1]) / 1e6 - 100.0));
   st.exitClicked();
   runUntil([&] { return !st.link().portIsOpen(); }, 3000);
   return ok;
@@ -153,9 +154,10 @@ int main(int argc, char** argv) {
   for (int kind = Local; kind <= Telnet; ++kind) {
     const double start = percentile(figures[kind].startUpMs, 0.5);
     const double p99 = percentile(figures[kind].deviationsMs, 0.99);
-    std::printf("  %-22s start-up median %8.1f ms (%.3fx local, target <= 1.1); poll period p99 deviation %.3f ms "
-                "(%+.3f ms against local, target <= 1)\n",
-                names[kind], start, start / localStart, p99, p99 - localP99);
+    std::printf(
+        "  %-22s start-up median %8.1f ms (%.3fx local, target <= 1.1); poll period p99 deviation %.3f ms "
+        "(%+.3f ms against local, target <= 1)\n",
+        names[kind], start, start / localStart, p99, p99 - localP99);
   }
   return 0;
 }

@@ -34,8 +34,8 @@ Figures measure(double ber, int polls, int bursts) {
   r.unit().replySent = [&](const std::vector<std::uint8_t>& payload, bool) { lastSent = payload; };
   r.clock.advanceMs(1000);  // the last answers of the start-up arrive
   std::uint64_t dispatched = r.watch->dispatched();
-  QObject::connect(&r.link(), &LinkEngine::receiveEvent, [&] {
-    if (r.watch->dispatched() == dispatched) return;
+  QObject::connect(&r.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+    if (e.tx || r.watch->dispatched() == dispatched) return;
     dispatched = r.watch->dispatched();
     ++f.answered;
     if (r.watch->lastPayload() != lastSent) ++f.letThrough;

@@ -113,8 +113,8 @@ int latency(const QString& simBin, bool fast) {
   QElapsedTimer clock;
   clock.start();
   qint64 sentAt = -1;
-  QObject::connect(&station.link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
-    if (poll || op != 0x32 || sentAt < 0) return;
+  QObject::connect(&station.link(), &LinkEngine::frameEvent, [&](const FrameEvent& frame) {
+    if (!frame.tx || frame.poll || frame.opcode != 0x32 || sentAt < 0) return;
     took.push_back(double(clock.nsecsElapsed() - sentAt) / 1e6);
     sentAt = -1;
   });
@@ -143,10 +143,10 @@ int latency(const QString& simBin, bool fast) {
   }
   double sum = 0;
   for (double t : took) sum += t;
-  std::printf("remote POST -> frame on the pseudo-terminal (fast link %s, %zu recalls): min %.1f ms, median %.1f ms, "
-              "mean %.1f ms, max %.1f ms\n",
-              fast ? "on" : "off", took.size(), took.front(), took[took.size() / 2], sum / double(took.size()),
-              took.back());
+  std::printf(
+      "remote POST -> frame on the pseudo-terminal (fast link %s, %zu recalls): min %.1f ms, median %.1f ms, "
+      "mean %.1f ms, max %.1f ms\n",
+      fast ? "on" : "off", took.size(), took.front(), took[took.size() / 2], sum / double(took.size()), took.back());
   return 0;
 }
 
@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
   p.addHelpOption();
   p.process(app);
   const QDir here(QCoreApplication::applicationDirPath());
-  const QString stationBin = p.isSet(stationOpt) ? p.value(stationOpt) : here.filePath(QStringLiteral("../app/vantelor"));
+  const QString stationBin =
+      p.isSet(stationOpt) ? p.value(stationOpt) : here.filePath(QStringLiteral("../app/vantelor"));
   const QString simBin = p.isSet(simOpt) ? p.value(simOpt) : here.filePath(QStringLiteral("../sim/vantelor-sim"));
   int rc = latency(simBin, false);
   rc |= latency(simBin, true);

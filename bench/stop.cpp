@@ -46,13 +46,13 @@ int printStopLatency(QCoreApplication& app, vt::Station& st, QAbstractButton& st
   for (int i = 0; i < stops; ++i) {
     bool done = false, waiting = false;
     double t0 = 0;
-    const auto c = QObject::connect(&st.link(), &vt::LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
-      if (!waiting) return;
-      if (!poll) {
-        readsDuringStop += op == 0x40 ? 1 : 0;
+    const auto c = QObject::connect(&st.link(), &vt::LinkEngine::frameEvent, [&](const vt::FrameEvent& e) {
+      if (!waiting || !e.tx) return;
+      if (!e.poll) {
+        readsDuringStop += e.opcode == 0x40 ? 1 : 0;
         return;
       }
-      if (!vt::BitIsSet(st.link().TxBuf()[1], vt::kFlagStop)) return;
+      if (!vt::BitIsSet(e.payload[1], vt::kFlagStop)) return;
       samples.push_back(steadyMs() - t0);
       waiting = false;
     });

@@ -2,8 +2,9 @@
 // Watches every frame the station dispatches and checks it on its own: the
 // frame ends in its ETX and its LRC, seeded with the address the station held
 // when it arrived, holds. The length comes from the frame's dump (ACK, address,
-// then every stored byte). Keeps the last payload dispatched, for comparison
-// with what the unit sent.
+// then every stored byte); the check is made when the frame's event follows
+// its dispatch. Keeps the last payload dispatched, for comparison with what
+// the unit sent.
 
 #include "LinkEngine.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vt::fuzz {
@@ -19,11 +21,14 @@ class DispatchWatch {
  public:
   // Registers last among the after-reply routines, so it sees what every subsystem has done.
   explicit DispatchWatch(LinkEngine& link) : link_(link) {
-    QObject::connect(&link_, &LinkEngine::rxDump, [this](const QString& d) {
-      dump_ = d;
+    QObject::connect(&link_, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
+      if (!e.tx && std::exchange(checkDue_, false)) check(e.dump);
+    });
+    link_.dispatch().addAfterReply([this] {
+      ++dispatched_;
+      checkDue_ = true;
       unitId_ = link_.UnitID;
     });
-    link_.dispatch().addAfterReply([this] { onGoodReply(); });
   }
 
   // A broken frame was dispatched: what was wrong with it, else nullptr.
@@ -33,9 +38,8 @@ class DispatchWatch {
   const std::vector<std::uint8_t>& lastPayload() const { return payload_; }
 
  private:
-  void onGoodReply() {
-    ++dispatched_;
-    const int length = int(dump_.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()) - 2;
+  void check(const QString& dump) {
+    const int length = int(dump.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()) - 2;
     if (length < 2 || length > kBufSize) {
       fault_ = "a dispatched frame has no room for opcode and LRC, or overran RxBuf";
       return;
@@ -49,7 +53,7 @@ class DispatchWatch {
   }
 
   LinkEngine& link_;
-  QString dump_;
+  bool checkDue_ = false;  // a frame was dispatched; its event is still to come
   std::uint8_t unitId_ = 0;
   const char* fault_ = nullptr;
   std::uint64_t dispatched_ = 0;

@@ -43,10 +43,10 @@ struct NoisyStation {
     station = std::make_unique<Station>(o);
     watch = std::make_unique<DispatchWatch>(station->link());
     LinkEngine& link = station->link();
-    QObject::connect(&link, &LinkEngine::frameWritten, [this, &link](std::uint8_t, bool poll) {
-      if (!poll) return;
+    QObject::connect(&link, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
+      if (!e.tx || !e.poll) return;
       ++polls;
-      if (!(link.TxBuf()[1] & (1 << kFlagSoftLimitOverride))) ++pollsWithoutOverride;
+      if (!(e.payload[1] & (1 << kFlagSoftLimitOverride))) ++pollsWithoutOverride;
     });
     unit().replySent = [this](const std::vector<std::uint8_t>& payload, bool clean) {
       if (logReplies) replies.push_back({clock.nowUs(), payload, clean});

@@ -17,10 +17,9 @@ QString describe(const ScanHit& hit) { return QStringLiteral("address %1: ID %2"
 
 BusScan::BusScan(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {}
 
-bool BusScan::answered(int address) const {
-  // The ID reply of this very address: opcode, ID, LRC and ETX.
-  return link_.lastRxOutcome() == RxOutcome::Good && link_.lastRxAddress() == address && link_.lastRxLength() >= 4 &&
-         link_.RxBuf()[0] == kIdOpcode;
+bool BusScan::answered(const FrameEvent& reply, int address) {
+  // The ID reply of this very address, its LRC held: opcode and ID.
+  return lrcHeld(reply.outcome) && reply.address == address && reply.payload.size() >= 2 && reply.opcode == kIdOpcode;
 }
 
 // Whatever ends a scan (its end, a port lost, a cancellation) puts the link
@@ -60,8 +59,8 @@ class BusScan::Restore {
   bool stopPoll_;
 };
 
-void BusScan::record(int address) {
-  hits_.push_back(ScanHit{address, link_.RxBuf()[1]});
+void BusScan::record(const FrameEvent& reply) {
+  hits_.push_back(ScanHit{reply.address, reply.payload[1]});
   emit found(hits_.back());
 }
 
@@ -78,10 +77,10 @@ Task BusScan::run() {
       const bool sent = co_await lease.send(getIdCommand());
       if (!sent) break;  // the port is gone
       for (int events = 0; events < kEventsPerAddress; ++events) {
-        const bool received = co_await link_.nextFrame();
-        if (!received) break;  // the reply timeout: nobody at this address
-        if (!answered(a)) continue;
-        record(a);
+        const std::optional<FrameEvent> reply = co_await link_.nextFrame();
+        if (!reply) break;  // the reply timeout: nobody at this address
+        if (!answered(*reply, a)) continue;
+        record(*reply);
         break;
       }
     }

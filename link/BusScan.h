@@ -50,8 +50,8 @@ class BusScan : public QObject {
 
  private:
   class Restore;
-  bool answered(int address) const;
-  void record(int address);
+  static bool answered(const FrameEvent& reply, int address);
+  void record(const FrameEvent& reply);
 
   LinkEngine& link_;
   std::vector<ScanHit> hits_;

@@ -25,6 +25,14 @@ void CaptureModel::setRXData(const QString& dump) {
   emit changed();
 }
 
+void CaptureModel::show(const FrameEvent& frame) {
+  if (frame.dump.isEmpty()) return;
+  if (frame.tx)
+    setTXData(frame.dump);
+  else
+    setRXData(frame.dump);
+}
+
 void CaptureModel::select(int index) {
   index_ = index;
   label5_ = QString::fromStdString(hexByte(kCaptureList[std::size_t(index_)]));

@@ -3,6 +3,8 @@
 // received, and a copy of the last sent and received frame of one chosen
 // opcode (the capture opcode, picked from a fixed list with a spin button).
 
+#include "FrameEvent.h"
+
 #include <QObject>
 #include <QString>
 
@@ -30,6 +32,8 @@ class CaptureModel : public QObject {
 
   void setTXData(const QString& dump);
   void setRXData(const QString& dump);
+  // A frame's dump, as written or received; a frame without one changes nothing.
+  void show(const FrameEvent& frame);
   void spinDown();  // previous entry, from the first to the last
   void spinUp();    // next entry, from the last to the first
 

@@ -17,7 +17,9 @@ Connection::Connection(LinkEngine& link, Clock& clock, PortSettings& settings, Q
   initTimer_->setSingleShot(true);
   initTimer_->setInterval(kInitTimeoutMs);
   initTimer_->onTimeout = [this] { initWaiters_.resumeAll(kInitTimedOut); };
-  connect(&link_, &LinkEngine::receiveEvent, this, [this] { initWaiters_.resumeAll(kInitAnswered); });
+  connect(&link_, &LinkEngine::frameEvent, this, [this](const FrameEvent& e) {
+    if (!e.tx) initWaiters_.resumeAll(kInitAnswered);
+  });
   connect(&link_, &LinkEngine::portLost, this, &Connection::onPortLost);
 }
 

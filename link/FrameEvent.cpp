@@ -22,4 +22,17 @@ QString outcomeText(FrameOutcome o) {
   return {};
 }
 
+LrcCheck lrcCheckOf(FrameOutcome o) {
+  switch (o) {
+    case FrameOutcome::Good:
+    case FrameOutcome::Late:
+      return LrcCheck::Held;
+    case FrameOutcome::BadLrc:
+    case FrameOutcome::WrongAddress:
+      return LrcCheck::Failed;
+    default:
+      return LrcCheck::None;
+  }
+}
+
 }  // namespace vt

@@ -4,6 +4,9 @@
 // crossed the wire, the payload they carried, its opcode, whether it was a
 // poll (or the answer to one), and for what was received its outcome and the
 // time since the command it answers.
+//
+// The link raises it once per frame: after the write, or once the reply has
+// been dispatched, so that a listener sees the state the reply produced.
 
 #include <QByteArray>
 #include <QMetaType>
@@ -27,6 +30,15 @@ enum class FrameOutcome {
 // "good", "late", "bad LRC", "wrong address", "overrun", "noise"; empty for Sent.
 QString outcomeText(FrameOutcome o);
 
+// The reply's LRC held: it was dispatched (in time or late).
+constexpr bool lrcHeld(FrameOutcome o) { return o == FrameOutcome::Good || o == FrameOutcome::Late; }
+
+// What a frame on the wire showed of its checksum, as a frame log keeps it:
+// a command sent carries none to check, a received frame held its LRC or
+// failed it, and noise, an overrun or a frame cut short has none.
+enum class LrcCheck { None, Held, Failed };
+LrcCheck lrcCheckOf(FrameOutcome o);
+
 struct FrameEvent {
   bool tx = true;
   qint64 timeUs = 0;                  // the link's clock
@@ -37,6 +49,10 @@ struct FrameEvent {
   bool poll = false;                  // a poll, or the answer to one
   FrameOutcome outcome = FrameOutcome::Sent;
   qint64 latencyUs = -1;  // received: time since the last frame written; -1 when none was written
+  // The dump the analyzer window shows: for a command "02 01 31 ... 03"; for
+  // a reply every byte stored from the ACK on, each followed by a space.
+  // Empty for bytes that held no address.
+  QString dump;
 };
 
 }  // namespace vt

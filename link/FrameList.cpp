@@ -10,23 +10,6 @@
 
 namespace vt {
 
-namespace {
-
-LrcCheck checkOf(FrameOutcome o) {
-  switch (o) {
-    case FrameOutcome::Good:
-    case FrameOutcome::Late:
-      return LrcCheck::Held;
-    case FrameOutcome::BadLrc:
-    case FrameOutcome::WrongAddress:
-      return LrcCheck::Failed;
-    default:
-      return LrcCheck::None;
-  }
-}
-
-}  // namespace
-
 FrameList::FrameList(FrameAnalyzer& analyzer, QObject* parent) : QAbstractTableModel(parent), analyzer_(analyzer) {
   connect(&analyzer_, &FrameAnalyzer::updated, this, &FrameList::sync);
   rebuild();
@@ -84,7 +67,7 @@ QString FrameList::logText(const QDateTime& now) const {
   QString text;
   for (const FrameEvent& e : rows_) {
     const QDateTime when = now.addMSecs(-(nowUs - e.timeUs) / 1000);
-    text += formatLogLine(when, LoggedFrame{e.tx, e.wire, checkOf(e.outcome)});
+    text += formatLogLine(when, LoggedFrame{e.tx, e.wire, lrcCheckOf(e.outcome)});
     text += QLatin1Char('\n');
   }
   return text;

@@ -149,8 +149,8 @@ FrameLog::FrameLog(Clock& clock, QObject* parent) : QObject(parent), clock_(cloc
 FrameLog::~FrameLog() { close(); }
 
 void FrameLog::attach(LinkEngine& link) {
-  connect(&link, &LinkEngine::wireFrame, this, [this](bool tx, const QByteArray& bytes, LrcCheck check) {
-    if (isOpen()) write({tx, bytes, check});
+  connect(&link, &LinkEngine::frameEvent, this, [this](const FrameEvent& e) {
+    if (isOpen()) write({e.tx, e.wire, lrcCheckOf(e.outcome)});
   });
 }
 

@@ -39,12 +39,6 @@ bool completeFrame(FrameOutcome o) {
          o == FrameOutcome::WrongAddress || o == FrameOutcome::Overrun;
 }
 
-LrcCheck checkOf(RxOutcome o) {
-  if (o == RxOutcome::Good) return LrcCheck::Held;
-  if (o == RxOutcome::BadLrc) return LrcCheck::Failed;
-  return LrcCheck::None;
-}
-
 }  // namespace
 
 ReplyMatch replyNaming(std::uint8_t opcode, std::vector<std::uint8_t> named, std::size_t length) {
@@ -154,7 +148,6 @@ SlotLease LinkEngine::AcquireAwaiter::await_resume() {
 }
 
 bool LinkEngine::FrameAwaiter::await_ready() {
-  link->replySeen_ = false;
   if (!link->portIsOpen()) {
     immediate = true;
     return true;
@@ -549,11 +542,9 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   event.payload = payload;
   event.opcode = payload[0];
   event.poll = poll;
-  emit wireFrame(true, event.wire, LrcCheck::None);
-  emit frameEvent(event);
-  emit txDump(QString::fromStdString(f.dump));
+  event.dump = QString::fromStdString(f.dump);
   armReplyTimeout();
-  emit frameWritten(payload[0], poll);
+  emit frameEvent(event);
   writeWaiters_.resumeAll(1);
 }
 
@@ -573,26 +564,23 @@ void LinkEngine::onReplyTimeout() {
 }
 
 void LinkEngine::onDataArrived() {
-  replySeen_ = true;
   if (!port_) return;
-  // Only the waits begun before this event end with it; a wait that a reply
-  // handler begins during the dispatch waits for the next one.
-  WaitList waiting;
-  waiting.takeAll(frameWaiters_);
   QByteArray wire;
   RecordingSource source(*port_, wire);
   const RxResult r = receiveFrame(source, UnitID, rxBuf_);
-  lastRx_ = r.outcome;
-  lastRxAddress_ = r.address;
-  lastRxLength_ = r.length;
+  // Only the waits begun before this frame end with it; a wait that a reply
+  // handler begins during the dispatch waits for the next one. An event that
+  // found nothing ends none.
+  WaitList waiting;
+  std::optional<FrameEvent> event;
+  if (!wire.isEmpty()) {
+    waiting.takeAll(frameWaiters_);
+    event = receivedEvent(r, std::move(wire));
+  }
   if (r.bytesSeen()) {
     ++receivedFrames_;
     replyTimer_->stop();
     awaitingReply_ = false;
-  }
-  if (!wire.isEmpty()) {
-    emit wireFrame(false, wire, checkOf(r.outcome));
-    emit frameEvent(receivedEvent(r, std::move(wire)));
   }
   if (r.address >= 0 && r.address < 100) {
     QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
@@ -602,7 +590,6 @@ void LinkEngine::onDataArrived() {
       emit receivedIdentityChanged(receivedIdentity_);
     }
   }
-  if (r.hasDump) emit rxDump(QString::fromStdString(r.dump));
 
   switch (r.outcome) {
     case RxOutcome::Good:
@@ -620,10 +607,23 @@ void LinkEngine::onDataArrived() {
       setIcon(LinkIcon::BrokenCable);
       break;
   }
-  emit receiveEvent();
-  waiting.resumeAll(1);
+  if (event) {
+    emit frameEvent(*event);
+    resumeFrameWaiters(waiting, *event);
+  }
   settleReplies(r.outcome, r.length);
   if (r.bytesSeen()) afterAnswer(r.outcome == RxOutcome::Good);
+}
+
+// Each wait goes on with the frame; the frame is set again before each, as
+// one that goes on may hear another meanwhile.
+void LinkEngine::resumeFrameWaiters(WaitList& waiting, const FrameEvent& event) {
+  while (WaitList::Node* n = waiting.front()) {
+    waiting.remove(n);
+    heard_ = event;
+    n->result = 1;
+    n->handle.resume();
+  }
 }
 
 FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
@@ -638,6 +638,7 @@ FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
   event.payload = replyPayload(r, rxBuf_);
   if (!event.payload.empty()) event.opcode = event.payload[0];
   event.poll = lastWritePoll_;
+  if (r.hasDump) event.dump = QString::fromStdString(r.dump);
   if (lastWriteUs_ >= 0) event.latencyUs = event.timeUs - lastWriteUs_;
   // A complete reply answers the command that waited; a second one is late.
   if (complete) answerDue_ = false;

@@ -43,11 +43,6 @@ inline constexpr int kNoNextTxId = 255;
 // answers) or Picture2 (broken cable, no valid answer).
 enum class LinkIcon { Caption, Handshake, BrokenCable };
 
-// What a frame on the wire showed of its checksum: a command sent carries
-// none to check, a received frame held its LRC or failed it, and noise or a
-// frame cut short has none.
-enum class LrcCheck { None, Held, Failed };
-
 // CtrlFlags bits.
 inline constexpr int kFlagFaultReset = 0;
 inline constexpr int kFlagStop = 1;
@@ -157,9 +152,9 @@ class LinkEngine : public QObject {
   struct ReplyAwaiter;
   // Waits until this sequence owns the command slot.
   AcquireAwaiter acquireSlot();
-  // Clears ReplySeen and waits for the next receive event; also ends when the
-  // reply timeout expires or the port closes. co_await yields whether a
-  // receive event came.
+  // Waits for the next frame received, whatever its outcome; also ends when
+  // the reply timeout expires or the port closes. co_await yields that
+  // frame's event, or none when the wait ended without one.
   FrameAwaiter nextFrame();
   // Waits until the next frame (poll or command) has been written; also ends when the port closes.
   WaitOn nextWrite() { return WaitOn(writeWaiters_); }
@@ -167,7 +162,7 @@ class LinkEngine : public QObject {
   // Replies it does not take are dispatched as always and the wait goes on;
   // a spoiled frame, the timeout or the port closing end it.
   ReplyAwaiter awaitReply(ReplyMatch match);
-  // Receive events that found bytes, since the engine was made.
+  // Frames received (receive events that found bytes), since the engine was made.
   quint64 receivedFrames() const { return receivedFrames_; }
   // The latest good reply that `match` takes among the last few received
   // since sinceUs (clock time), if any: a read's answer that came too late
@@ -211,7 +206,6 @@ class LinkEngine : public QObject {
   void clearCtrlFlags() { ctrlFlags_ = 0; }
 
   bool CmdPending() const;
-  bool ReplySeen() const { return replySeen_; }
   bool NoReply() const { return noReply_; }
   std::uint8_t LastOpcode() const { return lastOpcode_; }
   const std::array<std::uint8_t, kBufSize>& TxBuf() const { return txBuf_; }
@@ -220,10 +214,6 @@ class LinkEngine : public QObject {
   void setIcon(LinkIcon icon);
   QString receivedIdentity() const { return receivedIdentity_; }
   std::size_t queuedOwners() const { return queue_.size(); }
-  // What the last receive event took in: its outcome and the address it read (-1 when none).
-  RxOutcome lastRxOutcome() const { return lastRx_; }
-  int lastRxAddress() const { return lastRxAddress_; }
-  int lastRxLength() const { return lastRxLength_; }  // bytes stored in RxBuf: payload, LRC and ETX
 
   // A sequence asks for a read again because its reply was missing or spoiled:
   // counted by the analyzer (readAskedAgain).
@@ -235,18 +225,11 @@ class LinkEngine : public QObject {
  signals:
   void iconChanged(vt::LinkIcon icon);
   void receivedIdentityChanged(const QString& text);
-  void txDump(const QString& dump);
-  void rxDump(const QString& dump);
-  // Every frame written: its opcode and whether it was a poll.
-  void frameWritten(std::uint8_t opcode, bool poll);
-  // Every receive event, after the reply has been dispatched.
-  void receiveEvent();
   void replyTimedOut();
-  // Every frame on the wire as it went: the bytes written for a command (tx),
-  // or the bytes one receive event read from the port, with its LRC check.
-  void wireFrame(bool tx, const QByteArray& bytes, vt::LrcCheck check);
   // Every frame written or received, with its whole story (see FrameEvent).
-  // Raised once per frame: after the write, or before the reply is dispatched.
+  // Raised once per frame: after the write (the reply timeout armed), or
+  // after a received reply has been dispatched and before any sequence
+  // waiting for it goes on.
   void frameEvent(const vt::FrameEvent& event);
   void readAskedAgain();
   // The port went away under the link (device gone). Raised once, with the
@@ -295,6 +278,7 @@ class LinkEngine : public QObject {
   void armReadDeadline();
   static bool validPayload(const Payload& p) { return !p.empty() && p.size() <= 1000; }
   FrameEvent receivedEvent(const RxResult& r, QByteArray wire);
+  void resumeFrameWaiters(WaitList& waiting, const FrameEvent& event);
 
   Clock& clock_;
   PortCtl* port_ = nullptr;
@@ -319,7 +303,6 @@ class LinkEngine : public QObject {
   quint64 nextOwnerId_ = 1;
   WaitList frameWaiters_;
   WaitList writeWaiters_;
-  bool replySeen_ = false;
   bool noReply_ = false;
   bool pollsOnly_ = false;
   bool fastLink_ = false;
@@ -329,9 +312,7 @@ class LinkEngine : public QObject {
   bool answerDue_ = false;      // the last frame written has had no complete reply and has not timed out
   bool lastWritePoll_ = false;  // the last frame written was a poll
   qint64 lastWriteUs_ = -1;     // when the last frame was written; -1 before the first
-  RxOutcome lastRx_ = RxOutcome::Empty;
-  int lastRxAddress_ = -1;
-  int lastRxLength_ = 0;
+  FrameEvent heard_;            // the frame a resumed nextFrame() wait takes
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
   QString receivedIdentity_ = QStringLiteral("Received Identity");
@@ -358,7 +339,10 @@ class LinkEngine : public QObject {
     FrameAwaiter(FrameAwaiter&&) = delete;
     bool await_ready();
     void await_suspend(std::coroutine_handle<> h);
-    bool await_resume() const { return !immediate && node.result != 0; }
+    std::optional<FrameEvent> await_resume() const {
+      if (immediate || node.result == 0) return std::nullopt;
+      return link->heard_;
+    }
   };
 };
 

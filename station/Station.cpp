@@ -84,7 +84,8 @@ QStringList programFoldersOf(const StationOptions& o) {
 QString webFolderOf(const StationOptions& o) {
   if (!o.webDir.isEmpty()) return o.webDir;
   for (const QString& folder : programFoldersOf(o))
-    if (QFileInfo(QDir(folder).filePath(QStringLiteral("web"))).isDir()) return QDir(folder).filePath(QStringLiteral("web"));
+    if (QFileInfo(QDir(folder).filePath(QStringLiteral("web"))).isDir())
+      return QDir(folder).filePath(QStringLiteral("web"));
   return {};
 }
 
@@ -179,8 +180,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(connection_.get(), &Connection::exitDone, this, &Station::exitFinished);
   connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
   connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
-  connect(link_.get(), &LinkEngine::txDump, this, [this](const QString& d) { ensureCapture().setTXData(d); });
-  connect(link_.get(), &LinkEngine::rxDump, this, [this](const QString& d) { ensureCapture().setRXData(d); });
+  connect(link_.get(), &LinkEngine::frameEvent, this, [this](const FrameEvent& e) { ensureCapture().show(e); });
   connection_->setPortOpener([this] { return openPort(); });
   // Connected after the connection's own handler, which tells the operator once.
   connect(link_.get(), &LinkEngine::portLost, this, &Station::onPortLost);
@@ -430,9 +430,7 @@ int Station::openPort() {
   return opened;
 }
 
-bool Station::onDevicePort() const {
-  return link_->port() == serialPort_.get() || link_->port() == netPort_.get();
-}
+bool Station::onDevicePort() const { return link_->port() == serialPort_.get() || link_->port() == netPort_.get(); }
 
 void Station::onPortLost() {
   // Only a real device or a server can come back; Exit closes the port on
@@ -449,9 +447,7 @@ Task Station::replugStart(QString path) {
   replug_->startUpEnded(tabsEnabled_ && connection_->state() == LinkState::Online);
 }
 
-QString Station::caption() const {
-  return portSettings_.caption(connection_->state(), simulated(), networkPort());
-}
+QString Station::caption() const { return portSettings_.caption(connection_->state(), simulated(), networkPort()); }
 
 QString Station::networkPort() const {
   if (simulated() || options_.port) return {};

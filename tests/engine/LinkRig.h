@@ -2,6 +2,7 @@
 // A link engine wired to the in-process simulated unit under virtual time,
 // recording every frame written with the virtual time it went out.
 
+#include "FrameWatch.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
 #include "SimPort.h"
@@ -33,11 +34,10 @@ struct LinkRig {
 
   LinkRig() {
     link.setPort(&port);
-    QObject::connect(&link, &LinkEngine::txDump, [this](const QString& d) { lastDump = d; });
-    QObject::connect(&link, &LinkEngine::frameWritten, [this](std::uint8_t op, bool poll) {
-      sent.push_back({clock.nowMs(), op, poll, lastDump});
+    QObject::connect(&link, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
+      if (e.tx) sent.push_back({clock.nowMs(), std::uint8_t(e.opcode), e.poll, e.dump});
     });
-    QObject::connect(&link, &LinkEngine::receiveEvent, [this] { ++receiveEvents; });
+    onReceived(link, [this] { ++receiveEvents; });
   }
 
   bool open(qint32 baud = 9600) { return link.openPort(PortConfig{QStringLiteral("sim"), baud}) >= 1; }
@@ -55,8 +55,6 @@ struct LinkRig {
       if (includePolls || !f.poll) ops.push_back(f.opcode);
     return ops;
   }
-
-  QString lastDump;
 };
 
 }  // namespace vt::test

@@ -5,6 +5,7 @@
 // Units" with the link closed and with it running.
 
 #include "BusScan.h"
+#include "FrameWatch.h"
 #include "LinkRig.h"
 #include "SimStation.h"
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 
 using namespace vt;
 using vt::test::LinkRig;
+using vt::test::onWritten;
 
 namespace {
 
@@ -110,7 +112,7 @@ class BusScanTest : public QObject {
     st.startClicked();
     QVERIFY(s.clock.runUntil([&] { return st.tabsEnabled(); }, 20000));
     int polls = 0;
-    QObject::connect(&st.link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) { polls += poll; });
+    onWritten(st.link(), [&](std::uint8_t, bool poll) { polls += poll; });
     st.scanForUnits();
     QVERIFY(s.clock.runUntil([&] { return !st.busScan().running(); }, 60000));
     QCOMPARE(polls, 0);  // the scan held the line

@@ -25,15 +25,14 @@ struct PollRig : LinkRig {
 
   explicit PollRig(bool fast, qint32 baud = 9600) {
     link.setFastLink(fast);
-    QObject::connect(&link, &LinkEngine::receiveEvent, [this] {
-      answersUs.push_back(clock.nowUs());
-      line.push_back(false);
+    QObject::connect(&link, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
+      line.push_back(e.tx);
+      if (!e.tx)
+        answersUs.push_back(clock.nowUs());
+      else if (e.poll)
+        polls.push_back({clock.nowUs(), {e.payload[1], e.payload[2]}});
     });
     QObject::connect(&link, &LinkEngine::replyTimedOut, [this] { line.push_back(false); });
-    QObject::connect(&link, &LinkEngine::frameWritten, [this](std::uint8_t, bool poll) {
-      line.push_back(true);
-      if (poll) polls.push_back({clock.nowUs(), {link.TxBuf()[1], link.TxBuf()[2]}});
-    });
     open(baud);
     link.startPolling();
   }

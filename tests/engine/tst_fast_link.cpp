@@ -3,6 +3,7 @@
 // unit's answer at once, a tick never talks over a frame still waiting for
 // its answer, and the poll keeps its rhythm when nothing else is due.
 
+#include "FrameWatch.h"
 #include "LinkRig.h"
 #include "SimStation.h"
 #include "StationConfig.h"
@@ -12,6 +13,8 @@
 
 using namespace vt;
 using vt::test::LinkRig;
+using vt::test::onReceived;
+using vt::test::onWritten;
 
 namespace {
 
@@ -26,7 +29,7 @@ StartUp startUp(bool fast) {
   StartUp out;
   s.station->load();
   if (fast) s.station->chooseFastLink(true);
-  QObject::connect(&s.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+  onWritten(s.station->link(), [&](std::uint8_t op, bool poll) {
     if (!poll) out.commands.emplace_back(s.clock.nowMs(), op);
   });
   s.station->startClicked();
@@ -99,9 +102,8 @@ class FastLinkTest : public QObject {
     r.unit.faults().slowMs = 60;  // a command sent late in a tick is still unanswered at the next
     QVERIFY(r.open());
     std::vector<std::pair<qint64, bool>> events;  // time, true = written / false = answer or timeout
-    QObject::connect(&r.link, &LinkEngine::frameWritten,
-                     [&](std::uint8_t, bool) { events.emplace_back(r.clock.nowUs(), true); });
-    QObject::connect(&r.link, &LinkEngine::receiveEvent, [&] { events.emplace_back(r.clock.nowUs(), false); });
+    onWritten(r.link, [&](std::uint8_t, bool) { events.emplace_back(r.clock.nowUs(), true); });
+    onReceived(r.link, [&] { events.emplace_back(r.clock.nowUs(), false); });
     QObject::connect(&r.link, &LinkEngine::replyTimedOut, [&] { events.emplace_back(r.clock.nowUs(), false); });
     r.link.startPolling();
     r.clock.advanceMs(150);

@@ -1,6 +1,7 @@
 // The poll cycle, the slot hand-over, the command queue and the reply timeout,
 // against the simulated unit in virtual time.
 
+#include "FrameWatch.h"
 #include "LinkRig.h"
 #include "TestSupport.h"
 #include "UnitRead.h"
@@ -9,6 +10,7 @@
 
 using namespace vt;
 using vt::test::LinkRig;
+using vt::test::onWritten;
 
 class LinkEngineTest : public QObject {
   Q_OBJECT
@@ -114,7 +116,7 @@ class LinkEngineTest : public QObject {
     // Requested as the first command goes out, so that the next frame due is the one that must wait.
     bool requested = false;
     int carried = 0;
-    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
+    onWritten(r.link, [&](std::uint8_t, bool poll) {
       if (poll && BitIsSet(r.link.TxBuf()[1], flag)) ++carried;
       if (std::exchange(requested, true)) return;
       flag == kFlagStop ? r.link.Stop() : r.link.FaultReset();
@@ -144,7 +146,7 @@ class LinkEngineTest : public QObject {
     LinkRig r;
     QVERIFY(r.open());
     r.link.startPolling();
-    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.link, [&](std::uint8_t op, bool) {
       if (op == 0x85) r.link.Stop();
     });
     QVERIFY(r.link.command({0x85}));
@@ -304,7 +306,7 @@ class LinkEngineTest : public QObject {
       lease.holdPending(true);
       Payload p{0x9E};
       co_await lease.send(std::move(p));
-      answered = co_await r.link.nextFrame();
+      answered = (co_await r.link.nextFrame()).has_value();
       ended = true;
       endedAt = r.clock.nowMs();
     };
@@ -324,6 +326,87 @@ class LinkEngineTest : public QObject {
     QCOMPARE(r.receiveEvents, 1);
     QVERIFY(r.link.NoReply());
     QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+  }
+
+  // Each frame is told once, whole: the poll as written, and its answer as
+  // received (after its handler ran), with the outcome the line gave it.
+  void everyFrameIsToldOnce_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("address");
+    QTest::newRow("good") << 0 << int(FrameOutcome::Good) << 4;
+    QTest::newRow("bad LRC") << 1 << int(FrameOutcome::BadLrc) << 4;
+    QTest::newRow("another unit") << 2 << int(FrameOutcome::WrongAddress) << 5;
+    QTest::newRow("after the reply timeout") << 3 << int(FrameOutcome::Late) << 4;
+  }
+  void everyFrameIsToldOnce() {
+    QFETCH(int, fault);
+    QFETCH(int, outcome);
+    QFETCH(int, address);
+    LinkRig r;
+    r.link.UnitID = 4;
+    r.unit.setAddress(4);
+    r.unit.faults().corruptLrc = fault == 1;
+    r.unit.faults().wrongAddress = fault == 2;
+    r.unit.faults().slowMs = fault == 3 ? 300 : 0;
+    QVERIFY(r.open());
+    std::vector<FrameEvent> events;
+    bool handled = false;
+    QObject::connect(&r.link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      events.push_back(e);
+      if (!e.tx) QCOMPARE(handled, lrcHeld(e.outcome));  // a dispatched reply is told after its handler
+    });
+    r.link.dispatch().add(0x31, [&](const RxBuffer&, int) { handled = true; });
+    r.link.setSoftLimitOverride(true);
+    r.link.SendPoll();
+    r.clock.advanceMs(400);
+    QCOMPARE(events.size(), std::size_t(2));
+    const FrameEvent& tx = events[0];
+    QVERIFY(tx.tx && tx.poll);
+    QCOMPARE(tx.outcome, FrameOutcome::Sent);
+    QCOMPARE(tx.address, 4);
+    QCOMPARE(tx.opcode, 0x31);
+    QCOMPARE(tx.payload, (std::vector<std::uint8_t>{0x31, 0x04, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(tx.wire, QByteArray::fromHex("020431040000000000003103"));
+    QCOMPARE(tx.dump, QStringLiteral("02 04 31 04 00 00 00 00 00 00 31 03"));
+    const FrameEvent& rx = events[1];
+    QVERIFY(!rx.tx && rx.poll);
+    QCOMPARE(int(rx.outcome), outcome);
+    QCOMPARE(rx.address, address);
+    QCOMPARE(rx.opcode, 0x31);
+    QVERIFY(rx.payload.size() > 8);
+    QVERIFY(rx.wire.startsWith(char(ACK)) && rx.wire.endsWith(char(ETX)));
+    QVERIFY(rx.dump.startsWith(QStringLiteral("06 0%1 31 ").arg(address)));
+    QCOMPARE(rx.latencyUs, rx.timeUs - tx.timeUs);
+    QVERIFY(rx.latencyUs > (fault == 3 ? 300'000 : 0));
+  }
+
+  // nextFrame() hands the sequence the frame it waited for, or none.
+  void aWaitForAFrameReturnsThatFrame() {
+    LinkRig r;
+    QVERIFY(r.open());
+    std::vector<FrameEvent> received;
+    QObject::connect(&r.link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      if (!e.tx) received.push_back(e);
+    });
+    std::vector<std::optional<FrameEvent>> got;
+    auto sequence = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      Payload p{0x9F, 0x80};
+      co_await lease.send(std::move(p));
+      got.push_back(co_await r.link.nextFrame());
+      r.unit.faults().silent = true;
+      got.push_back(co_await r.link.nextFrame());
+    };
+    r.link.startPolling();
+    r.tasks.spawn(sequence());
+    r.clock.advanceMs(1000);
+    QCOMPARE(got.size(), std::size_t(2));
+    QVERIFY(got[0].has_value());
+    QCOMPARE(got[0]->opcode, 0x9F);
+    QCOMPARE(got[0]->payload, received.front().payload);
+    QCOMPARE(got[0]->timeUs, received.front().timeUs);
+    QVERIFY(!got[1].has_value());
   }
 
   void repliesFromAnotherAddressAreRefusedButShown() {
@@ -374,7 +457,7 @@ class LinkEngineTest : public QObject {
     r.link.startPolling();
     QVERIFY(r.link.command({0x85}));
     QVERIFY(r.link.command({0x90}));
-    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.link, [&](std::uint8_t op, bool) {
       if (op == 0x85) r.link.closePort();
     });
     r.clock.advanceMs(500);
@@ -445,7 +528,7 @@ class LinkEngineTest : public QObject {
     r.link.startPolling();
     int sent = -1;
     r.tasks.spawn(r.sendOne({0x85}, sent));
-    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.link, [&](std::uint8_t op, bool) {
       if (op == 0x85) r.tasks.cancelAll();
     });
     r.clock.advanceMs(250);

@@ -1,6 +1,7 @@
 // Start and Exit of the station against the in-process simulated unit, in virtual time.
 
 #include "CommandLog.h"
+#include "FrameWatch.h"
 #include "ManualClock.h"
 #include "Offsets.h"
 #include "PresetRow.h"
@@ -19,7 +20,8 @@
 #include <memory>
 
 using namespace vt;
-using vt::test::payloadOfDump;
+using vt::test::onReceived;
+using vt::test::onWritten;
 
 namespace {
 
@@ -51,13 +53,13 @@ struct StationRig {
     o.clock = &clock;
     station = std::make_unique<Station>(o);
     LinkEngine& link = station->link();
-    QObject::connect(&link, &LinkEngine::txDump, [this](const QString& dump) { lastDump = dump; });
-    QObject::connect(&link, &LinkEngine::frameWritten, [this, &link](std::uint8_t op, bool poll) {
-      if (poll) {
-        pollFlags.push_back(link.TxBuf()[1]);
+    QObject::connect(&link, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
+      if (!e.tx) return;
+      if (e.poll) {
+        pollFlags.push_back(e.payload[1]);
       } else {
-        commands.push_back(op);
-        payloads << payloadOfDump(lastDump);
+        commands.push_back(std::uint8_t(e.opcode));
+        payloads << fields::hexText(e.payload);
         commandTimes.push_back(clock.nowMs());
       }
     });
@@ -100,7 +102,6 @@ struct StationRig {
     emit station->simPort().PortLost(QStringLiteral("device gone"));
   }
 
-  QString lastDump;
   std::size_t commandsAtLoss = 0;
 };
 
@@ -182,7 +183,7 @@ class StartupTest : public QObject {
   void unitSilentInTheMiddleOfReadingDoesNotHoldTheStation() {
     StationRig r;
     int presetReads = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (op == 0x40 && ++presetReads == 10) r.unit().faults().silent = true;
     });
     r.station->startClicked();
@@ -250,7 +251,7 @@ class StartupTest : public QObject {
   void firstReplyWithBadLrcStillCountsAsAnAnswer() {
     StationRig r;
     r.unit().faults().corruptLrc = true;
-    QObject::connect(&r.station->link(), &LinkEngine::receiveEvent, [&] { r.unit().faults().corruptLrc = false; });
+    onReceived(r.station->link(), [&] { r.unit().faults().corruptLrc = false; });
     r.station->startClicked();
     QVERIFY(r.runUntil([&] { return !r.commands.empty(); }, 1000));
     QCOMPARE(r.commands.front(), std::uint8_t(0x85));
@@ -315,7 +316,7 @@ class StartupTest : public QObject {
     StationRig r;
     int seen = 0;
     bool clicked = false;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (op == opcode && ++seen == count) clicked = true;
     });
     r.station->startClicked();
@@ -323,7 +324,7 @@ class StartupTest : public QObject {
     r.clock.advanceMs(10);  // the command's answer is on its way
     const std::size_t commandsBefore = r.commands.size(), pollsBefore = r.pollFlags.size();
     bool answeredWhileOpen = false;
-    QObject::connect(&r.station->link(), &LinkEngine::receiveEvent, [&] {
+    onReceived(r.station->link(), [&] {
       if (r.pollFlags.size() > pollsBefore) answeredWhileOpen = r.station->link().portIsOpen();
     });
     r.station->exitClicked();
@@ -353,7 +354,7 @@ class StartupTest : public QObject {
     const int nth = which == 0 ? 5 : 1;  // the fifth preset read, or the homing command
     int seen = 0;
     qint64 clickedAt = -1;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool poll) {
       if (poll || op != opcode || ++seen != nth) return;
       r.station->stopClicked();
       r.station->offsets().GetOffsets();  // any click that sends
@@ -413,7 +414,7 @@ class StartupTest : public QObject {
     StationRig r;
     if (when == 0) r.unit().faults().silent = true;
     int presetReads = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (when == 1 && op == 0x40 && ++presetReads == 10) r.losePort();
     });
     r.station->startClicked();

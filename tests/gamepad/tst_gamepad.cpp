@@ -3,6 +3,7 @@
 // plugged in while the station runs is taken, its stick jogs, its buttons
 // stop, reset and recall presets, and pulling it stops the motion at once.
 
+#include "FrameWatch.h"
 #include "GamepadJog.h"
 #include "GamepadReader.h"
 #include "JogModel.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace vt;
+using vt::test::onWritten;
 
 namespace {
 
@@ -57,7 +59,7 @@ struct Written {
   std::vector<int> opcodes;
   std::uint8_t pollFlags = 0;
   Written(LinkEngine& link, QObject* context) {
-    QObject::connect(&link, &LinkEngine::frameWritten, context, [this, &link](std::uint8_t op, bool poll) {
+    onWritten(link, context, [this, &link](std::uint8_t op, bool poll) {
       if (poll)
         pollFlags |= link.TxBuf()[1];
       else

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vt;
@@ -20,6 +21,13 @@ QString pollDump(std::uint8_t address) {
   return QString::fromStdString(encodeCommand(address, p, DumpStyle::Poll).dump);
 }
 
+FrameEvent frame(bool tx, const QString& dump) {
+  FrameEvent e;
+  e.tx = tx;
+  e.dump = dump;
+  return e;
+}
+
 }  // namespace
 
 class CaptureTest : public QObject {
@@ -27,22 +35,30 @@ class CaptureTest : public QObject {
  private slots:
   void init() { vt::test::failOnAnyWarning(); }
 
+  // The frames reach the capture as the link tells them: a command written,
+  // a reply received; bytes without a dump change nothing.
   void startsCapturingPolls() {
     CaptureModel m;
     QCOMPARE(m.Label5(), QStringLiteral("31"));
     const QString poll = pollDump(1);
     const QString reply = QStringLiteral("06 01 31 00 00 30 03 ");
-    m.setTXData(poll);
-    m.setRXData(reply);
+    m.show(frame(true, poll));
+    m.show(frame(false, reply));
     QCOMPARE(m.CapTXData(), poll);
     QCOMPARE(m.CapRXData(), reply);
 
     // Frames of another opcode show in the dump boxes only.
-    m.setTXData(QStringLiteral("02 01 33 10 00 20 00 22 03"));
-    m.setRXData(QStringLiteral("06 01 33 00 32 03 "));
+    m.show(frame(true, QStringLiteral("02 01 33 10 00 20 00 22 03")));
+    m.show(frame(false, QStringLiteral("06 01 33 00 32 03 ")));
     QCOMPARE(m.TXData(), QStringLiteral("02 01 33 10 00 20 00 22 03"));
+    QCOMPARE(m.RXData(), QStringLiteral("06 01 33 00 32 03 "));
     QCOMPARE(m.CapTXData(), poll);
     QCOMPARE(m.CapRXData(), reply);
+
+    QSignalSpy changed(&m, &CaptureModel::changed);
+    m.show(frame(false, QString()));  // noise
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(m.RXData(), QStringLiteral("06 01 33 00 32 03 "));
   }
 
   // With a stuffed address the sent dump's third token is 1B: no sent frame

@@ -3,10 +3,10 @@
 // once as raw TCP and once as Telnet with COM port control. Real time, with
 // waits generous enough for a loaded machine and the sanitizer build.
 
+#include "BusScan.h"
 #include "PtyStation.h"
 #include "Ser2NetProcess.h"
 #include "SimProcess.h"
-#include "BusScan.h"
 #include "Station.h"
 #include "StationConfig.h"
 #include "TestSupport.h"
@@ -40,15 +40,15 @@ struct StartUpTraffic {
 };
 
 void startUp(Station& st, StartUpTraffic& t) {
-  QObject::connect(&st.link(), &LinkEngine::wireFrame, &st, [&t](bool tx, const QByteArray& bytes, LrcCheck) {
-    if (bytes.size() > 2 && std::uint8_t(bytes[2]) == kPollOpcode) return;
-    (tx ? t.sent : t.received) << bytes;
+  QObject::connect(&st.link(), &LinkEngine::frameEvent, &st, [&t](const FrameEvent& e) {
+    if (e.opcode == kPollOpcode) return;
+    (e.tx ? t.sent : t.received) << e.wire;
   });
   st.startClicked();
   QTRY_VERIFY_WITH_TIMEOUT(st.tabsEnabled(), 60000);
   // The last command's answer may still be on its way as the tabs are enabled.
   QTRY_COMPARE_WITH_TIMEOUT(t.received.size(), t.sent.size(), 5000);
-  QObject::disconnect(&st.link(), &LinkEngine::wireFrame, &st, nullptr);
+  QObject::disconnect(&st.link(), &LinkEngine::frameEvent, &st, nullptr);
 }
 
 bool carries(const QList<QByteArray>& frames, char byte) {
@@ -169,8 +169,9 @@ class NetStationTest : public QObject {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("reason");
     const quint16 closed = Ser2NetProcess::freePort();
-    QTest::newRow("nothing listens") << QStringLiteral("tcp://127.0.0.1:%1").arg(closed)
-                                     << QStringLiteral("Could not connect to 127.0.0.1 port %1: Connection refused.").arg(closed);
+    QTest::newRow("nothing listens")
+        << QStringLiteral("tcp://127.0.0.1:%1").arg(closed)
+        << QStringLiteral("Could not connect to 127.0.0.1 port %1: Connection refused.").arg(closed);
     QTest::newRow("no such host") << QStringLiteral("rfc2217://no-such-host.invalid:4001")
                                   << QStringLiteral("Could not connect to no-such-host.invalid port 4001: ");
   }
@@ -201,8 +202,7 @@ class NetStationTest : public QObject {
     QVERIFY(server.start());
     auto st = stationAt(server.telnetUrl(), dir.path());
     st->scanForUnits();
-    QTRY_VERIFY_WITH_TIMEOUT(!st->busScan().running() && st->scanStatus() == QStringLiteral("1 unit answered"),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!st->busScan().running() && st->scanStatus() == QStringLiteral("1 unit answered"), 60000);
     QCOMPARE(st->busScan().hits().front().address, 7);
     QTRY_VERIFY_WITH_TIMEOUT(!st->link().portIsOpen(), 5000);
 

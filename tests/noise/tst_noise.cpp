@@ -2,6 +2,7 @@
 // whose LRC fails, takes the first clean frame after a burst, keeps every
 // setting, and is back to a steady link as soon as the line is clean again.
 
+#include "FrameWatch.h"
 #include "NoisyStation.h"
 #include "SimState.h"
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 
 using namespace vt;
 using vt::fuzz::NoisyStation;
+using vt::test::onReceived;
 
 namespace {
 
@@ -101,7 +103,7 @@ class NoiseTest : public QObject {
       std::vector<std::uint8_t> payload;
     };
     std::vector<Dispatched> dispatched;
-    QObject::connect(&r.link(), &LinkEngine::receiveEvent, [&] {
+    onReceived(r.link(), [&] {
       if (r.watch->dispatched() > dispatched.size()) dispatched.push_back({r.replies.size(), r.watch->lastPayload()});
     });
     dispatched.resize(std::size_t(r.watch->dispatched()));

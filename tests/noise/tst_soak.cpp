@@ -6,6 +6,7 @@
 
 #include "BusScan.h"
 #include "FrameAnalyzer.h"
+#include "FrameWatch.h"
 #include "NoisyStation.h"
 #include "OperatorActions.h"
 #include "TestSupport.h"
@@ -32,6 +33,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 using namespace vt;
 using vt::fuzz::NoisyStation;
+using vt::test::onReceived;
 
 namespace {
 
@@ -83,7 +85,7 @@ class SoakTest : public QObject {
       ++timeouts;
       if (silentSinceUs < 0) silentSinceUs = r.clock.nowUs();
     });
-    QObject::connect(&r.link(), &LinkEngine::receiveEvent, [&] {
+    onReceived(r.link(), [&] {
       if (r.watch->dispatched() == dispatched) return;
       dispatched = r.watch->dispatched();
       silentSinceUs = -1;

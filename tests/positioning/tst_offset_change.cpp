@@ -2,6 +2,7 @@
 // virtual time: the change sequence with its lock, texts and re-reads, Get
 // Current Offsets that locks nothing, and a unit that falls silent mid-change.
 
+#include "FrameWatch.h"
 #include "LinkFixtures.h"
 #include "MoveTo.h"
 #include "Offsets.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 using namespace vt;
+using vt::test::onWritten;
 
 namespace {
 
@@ -24,7 +26,7 @@ struct StationRig : vt::test::SimStation {
   bool everLocked = false;             // tabs seen disabled after start-up
 
   StationRig() {
-    QObject::connect(&station->link(), &LinkEngine::frameWritten, [this](std::uint8_t op, bool poll) {
+    onWritten(station->link(), [this](std::uint8_t op, bool poll) {
       if (!poll) commands.push_back(op);
     });
     station->load();
@@ -197,7 +199,7 @@ class OffsetChangeTest : public QObject {
     StationRig r;
     QVERIFY(r.goOnline());
     bool silenced = false;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool poll) {
       if (poll || op != silentFrom || silenced) return;
       silenced = true;
       r.unit().faults().silent = true;

@@ -2,6 +2,7 @@
 // its order, where a reply lands in the list, the operations of the Presets
 // tab, the clear sequence, and a unit that falls silent in the middle of a load.
 
+#include "FrameWatch.h"
 #include "LinkFixtures.h"
 #include "LinkRig.h"
 #include "PresetTable.h"
@@ -15,6 +16,7 @@ using namespace vt;
 using vt::test::hex;
 using vt::test::hexText;
 using vt::test::LinkRig;
+using vt::test::onWritten;
 
 namespace {
 
@@ -25,25 +27,15 @@ struct PresetRig : LinkRig {
   std::vector<qint64> commandTimes;
 
   PresetRig() {
-    QObject::connect(&link, &LinkEngine::frameWritten, [this](std::uint8_t, bool poll) {
-      if (poll) return;
-      commands.push_back(payloadOfLastDump());
+    QObject::connect(&link, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
+      if (!e.tx || e.poll) return;
+      commands.push_back(hexText(e.payload));
       commandTimes.push_back(clock.nowMs());
     });
     open();
     link.startPolling();
   }
   ~PresetRig() { scope.cancelAll(); }
-
-  // The payload of the frame just written: its dump unstuffed, without STX,
-  // address, LRC and ETX.
-  QString payloadOfLastDump() const {
-    const auto wire = hex(lastDump);
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 1; i + 1 < wire.size(); ++i)
-      bytes.push_back(wire[i] == ESC ? std::uint8_t(wire[++i] & 0x7F) : wire[i]);
-    return hexText(std::span(bytes).subspan(1, bytes.size() - 2));
-  }
 
   qint64 timeOf(const QString& command) const {
     for (std::size_t i = 0; i < commands.size(); ++i)
@@ -237,7 +229,7 @@ class PresetTableTest : public QObject {
     QSignalSpy captions(&r.table, &PresetTable::clearingChanged);
     int timeoutWhenSent = 0;
     qint64 sentAt = -1;
-    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.link, [&](std::uint8_t op, bool) {
       if (op == 0x94) {
         timeoutWhenSent = r.link.replyTimeout();
         sentAt = r.clock.nowMs();
@@ -282,7 +274,7 @@ class PresetTableTest : public QObject {
 
   void unitFallingSilentMidLoadLeavesTheRestUnread() {
     PresetRig r;
-    QObject::connect(&r.link, &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.link, [&](std::uint8_t op, bool) {
       if (op == 0x40 && r.link.TxBuf()[1] == 10) r.unit.faults().silent = true;
     });
     const qint64 start = r.clock.nowMs();

@@ -80,12 +80,13 @@ class PtyLinkToolsTest : public QObject {
     QTest::newRow("scan without a port") << QStringList{"--scan"} << 64 << "vantelor: --scan needs --port DEVICE";
     QTest::newRow("scan, bad speed") << QStringList{"--scan", "--port", "/dev/null", "--baud", "fast"} << 64
                                      << "vantelor: --baud needs a positive number, not fast";
-    QTest::newRow("scan, unknown option") << QStringList{"--scan", "--port", "/dev/null", "--colour"} << 64
-                                          << "vantelor: Unknown option 'colour'.";
-    QTest::newRow("window, unknown option") << QStringList{"-platform", "offscreen", "--colour"} << 64
-                                            << "vantelor: Unknown option 'colour'.";
-    QTest::newRow("scan, no such device") << QStringList{"--scan", "--port", "/dev/ttyNOSUCHDEVICE"} << 2
-                                          << "vantelor: Could not open /dev/ttyNOSUCHDEVICE: No such file or directory.";
+    QTest::newRow("scan, unknown option")
+        << QStringList{"--scan", "--port", "/dev/null", "--colour"} << 64 << "vantelor: Unknown option 'colour'.";
+    QTest::newRow("window, unknown option")
+        << QStringList{"-platform", "offscreen", "--colour"} << 64 << "vantelor: Unknown option 'colour'.";
+    QTest::newRow("scan, no such device")
+        << QStringList{"--scan", "--port", "/dev/ttyNOSUCHDEVICE"} << 2
+        << "vantelor: Could not open /dev/ttyNOSUCHDEVICE: No such file or directory.";
   }
   void commandLineErrors() {
     QFETCH(QStringList, args);
@@ -129,8 +130,8 @@ class PtyLinkToolsTest : public QObject {
     link.setPort(&port);
     link.UnitID = 3;
     QByteArray received;
-    QObject::connect(&link, &LinkEngine::wireFrame, [&](bool tx, const QByteArray& bytes, LrcCheck) {
-      if (!tx) received += bytes;
+    QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      if (!e.tx) received += e.wire;
     });
     QVERIFY(link.openPort({sim.device(), 9600}) >= 1);
     link.SendPoll();

@@ -46,7 +46,10 @@ class PtyStationTest : public QObject {
     QVERIFY2(QFileInfo::exists(sim.device()), qPrintable(sim.device()));
     QTemporaryDir dir;
     auto st = stationOn(sim.device(), dir.path());
-    QSignalSpy polls(&st->link(), &LinkEngine::frameWritten);
+    QList<bool> polls;  // every frame written
+    QObject::connect(&st->link(), &LinkEngine::frameEvent, [&polls](const FrameEvent& e) {
+      if (e.tx) polls << e.poll;
+    });
     st->startClicked();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));

@@ -4,6 +4,7 @@
 // answer out, and what went on the wire meanwhile.
 
 #include "CommandLog.h"
+#include "FrameWatch.h"
 #include "HttpRequest.h"
 #include "LinkEngine.h"
 #include "RemoteApi.h"
@@ -21,7 +22,7 @@ struct PollWatch {
   std::uint8_t flags = 0;
   std::uint8_t pan = 0, tilt = 0;
   void watch(LinkEngine& link, QObject* context) {
-    QObject::connect(&link, &LinkEngine::frameWritten, context, [this, &link](std::uint8_t, bool poll) {
+    onWritten(link, context, [this, &link](std::uint8_t, bool poll) {
       if (!poll) return;
       flags |= link.TxBuf()[1];
       pan = std::max(pan, link.TxBuf()[2]);

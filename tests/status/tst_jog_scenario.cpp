@@ -2,6 +2,7 @@
 // a soft limit, override it, jog past it and set a new limit there; hold a
 // jog key and let it go.
 
+#include "FrameWatch.h"
 #include "JogModel.h"
 #include "ManualClock.h"
 #include "SimPort.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace vt;
+using vt::test::onWritten;
 
 namespace {
 
@@ -139,7 +141,7 @@ class JogScenarioTest : public QObject {
     st.jog().lensPress(Zoom1Strip, 20, 10, true);
     clock.advanceMs(300);
     std::vector<std::uint8_t> stopPoll;
-    connect(&st.link(), &LinkEngine::frameWritten, this, [&](std::uint8_t, bool poll) {
+    onWritten(st.link(), this, [&](std::uint8_t, bool poll) {
       const auto& tx = st.link().TxBuf();
       if (poll && (tx[1] & 0x02)) stopPoll.assign(tx.begin(), tx.begin() + 8);
     });

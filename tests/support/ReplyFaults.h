@@ -4,6 +4,7 @@
 // the unit is told to drop (never send) or spoil (send with a wrong LRC) its
 // next `count` replies to that opcode, the reply to that command first.
 
+#include "FrameWatch.h"
 #include "LinkEngine.h"
 #include "SimUnit.h"
 
@@ -19,15 +20,14 @@ enum class ReplyFault { Drop, Spoil };
 inline void faultReplyTo(LinkEngine& link, sim::SimUnit& unit, Payload prefix, ReplyFault fault, int count = 1,
                          int occurrence = 1) {
   auto seen = std::make_shared<int>(0);
-  QObject::connect(&link, &LinkEngine::frameWritten, &link,
-                   [&link, &unit, prefix, fault, count, occurrence, seen](std::uint8_t, bool poll) {
-                     if (poll || !std::equal(prefix.begin(), prefix.end(), link.TxBuf().begin())) return;
-                     if (++*seen != occurrence) return;
-                     if (fault == ReplyFault::Drop)
-                       unit.dropReplies(prefix[0], count);
-                     else
-                       unit.spoilReplies(prefix[0], count);
-                   });
+  onWritten(link, &link, [&link, &unit, prefix, fault, count, occurrence, seen](std::uint8_t, bool poll) {
+    if (poll || !std::equal(prefix.begin(), prefix.end(), link.TxBuf().begin())) return;
+    if (++*seen != occurrence) return;
+    if (fault == ReplyFault::Drop)
+      unit.dropReplies(prefix[0], count);
+    else
+      unit.spoilReplies(prefix[0], count);
+  });
 }
 
 }  // namespace vt::test

@@ -2,6 +2,7 @@
 // where entry replies put their rows, append, insert, replace, delete and
 // clear as the unit answers them, and what happens without a selection.
 
+#include "FrameWatch.h"
 #include "ReplyFaults.h"
 #include "TestSupport.h"
 #include "TourRig.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 
 using namespace vt;
+using vt::test::onWritten;
 using vt::test::TourRig;
 
 Q_DECLARE_METATYPE(vt::TourEditor::AddMode)
@@ -243,7 +245,7 @@ class TourEditorTest : public QObject {
     QVERIFY(r.goOnline());
     r.sim().tours.corrupt[0] = true;
     std::vector<qint64> polls;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t, bool poll) {
+    onWritten(r.station->link(), [&](std::uint8_t, bool poll) {
       if (poll) polls.push_back(r.clock.nowMs());
     });
     polls.push_back(r.clock.nowMs());
@@ -311,7 +313,7 @@ class TourEditorTest : public QObject {
     r.sim().tours.entries[0].assign(20, sim::TourEntry{0x02, 0x03});
     QVERIFY(r.goOnline());
     int reads = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (op == 0x51 && ++reads == 6) r.unit().faults().silent = true;
     });
     r.editor().selectTour(0);

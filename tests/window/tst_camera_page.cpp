@@ -3,6 +3,7 @@
 // list and sent, and the controls that send at once.
 
 #include "CameraLists.h"
+#include "FrameWatch.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 
 using namespace vt;
+using vt::test::onWritten;
 using vt::test::WindowRig;
 
 namespace {
@@ -45,7 +47,7 @@ class CameraPageTest : public QObject {
   void startUpRepliesAreShownAndSendNothing() {
     WindowRig r;
     int sets = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten, [&](std::uint8_t op, bool poll) {
+    onWritten(r.station->link(), [&](std::uint8_t op, bool poll) {
       if (!poll && op >= 0x60 && op <= 0x66 && r.station->link().TxBuf()[1] != 0x80) ++sets;
     });
     QVERIFY(r.goOnline());
@@ -121,8 +123,7 @@ class CameraPageTest : public QObject {
     QObject::connect(r.station.get(), &Station::messageRequested,
                      [&](const QString& title, const QString&) { titles << title; });
     int passthroughs = 0;
-    QObject::connect(&r.station->link(), &LinkEngine::frameWritten,
-                     [&](std::uint8_t op, bool) { passthroughs += op == 0x62; });
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) { passthroughs += op == 0x62; });
     auto* box = r.find<QLineEdit>(QStringLiteral("TXBox(1)"));
     // The box's text at start is no hex string: TX says so and sends nothing.
     QCOMPARE(box->text(), QStringLiteral("Outgoing"));

@@ -2,6 +2,7 @@
 // time: the jog keys on the Jog tab, the hotkeys anywhere once online, and
 // the "Keyboard" window that lists them.
 
+#include "FrameWatch.h"
 #include "GamepadJog.h"
 #include "Hotkeys.h"
 #include "JogModel.h"
@@ -14,13 +15,14 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 
 using namespace vt;
+using vt::test::onWritten;
 using vt::test::WindowRig;
 
 namespace {
@@ -30,7 +32,7 @@ struct Sent {
   std::vector<std::pair<int, int>> commands;
   std::vector<std::uint8_t> lastPoll;
   Sent(LinkEngine& link, QObject* context) {
-    QObject::connect(&link, &LinkEngine::frameWritten, context, [this, &link](std::uint8_t op, bool poll) {
+    onWritten(link, context, [this, &link](std::uint8_t op, bool poll) {
       const auto& tx = link.TxBuf();
       if (poll)
         lastPoll.assign(tx.begin(), tx.begin() + 8);
