@@ -582,13 +582,12 @@ void LinkEngine::onDataArrived() {
     replyTimer_->stop();
     awaitingReply_ = false;
   }
-  if (r.address >= 0 && r.address < 100) {
-    QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
-    // Announced only when it changes: every reply carries it, the window need not redraw for each.
-    if (identity != receivedIdentity_) {
-      receivedIdentity_ = std::move(identity);
-      emit receivedIdentityChanged(receivedIdentity_);
-    }
+  // Announced only when it changes: every reply carries it, so the text is
+  // not even formatted again while the address stays the same.
+  if (r.address >= 0 && r.address < 100 && r.address != identityAddress_) {
+    identityAddress_ = r.address;
+    receivedIdentity_ = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
+    emit receivedIdentityChanged(receivedIdentity_);
   }
 
   switch (r.outcome) {

@@ -316,6 +316,7 @@ class LinkEngine : public QObject {
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
   QString receivedIdentity_ = QStringLiteral("Received Identity");
+  int identityAddress_ = -1;  // the address receivedIdentity_ names, -1 before the first
 
  public:
   // --- awaitables -------------------------------------------------------------
