@@ -2,6 +2,7 @@
 
 #include "AngleField.h"
 #include "BusScan.h"
+#include "CameraAnswers.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
 #include "CameraReads.h"
@@ -35,8 +36,10 @@
 #include "StatusModel.h"
 #include "TourEditor.h"
 #include "TourRunner.h"
+#include "UnitBackup.h"
 #include "UnitIdentity.h"
 #include "UnitRead.h"
+#include "UnitRegisters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,8 +135,9 @@ Station::Station(StationOptions options, QObject* parent)
       tours_(std::make_unique<TourEditor>(*link_, tasks_)),
       tourRunner_(std::make_unique<TourRunner>(*link_, *tours_)),
       cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
+      cameraAnswers_(std::make_unique<CameraAnswers>()),
       cameraLists_(makeCameraLists(*cameraTransmit_, options_)),
-      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      cameraConfig_(std::make_unique<CameraConfig>(*link_, tasks_, [this] { return connection_->UiArmed(); })),
       lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
@@ -149,6 +153,8 @@ Station::Station(StationOptions options, QObject* parent)
       frameLog_(std::make_unique<FrameLog>(clock_)),
       analyzer_(std::make_unique<FrameAnalyzer>(*link_, clock_)),
       busScan_(std::make_unique<BusScan>(*link_)),
+      unitBackup_(std::make_unique<UnitBackup>(*link_, tasks_, unitRegisters(),
+                                               [this] { return factoryPassword_->unlocked(); })),
       remoteBridge_(std::make_unique<RemoteBridge>(*this)),
       remote_(std::make_unique<remote::RemoteService>(config_, clock_, *remoteBridge_, webFolderOf(options_))) {
   frameLog_->attach(*link_);
@@ -163,9 +169,18 @@ Station::Station(StationOptions options, QObject* parent)
   // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
   connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
           [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
+  connect(status_.get(), &StatusModel::cameraAnswered, cameraAnswers_.get(), &CameraAnswers::add);
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(jog_.get(), &JogModel::keyJogSpeedChanged, this, &Station::storeKeyJogSpeed);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
+  connect(unitBackup_.get(), &UnitBackup::message, this, &Station::messageRequested);
+  // A backup reads and writes every tour: the Tours tab reads the one it shows again afterwards.
+  connect(unitBackup_.get(), &UnitBackup::busyChanged, this, [this, shown = std::make_shared<int>(0)](bool busy) {
+    if (busy)
+      *shown = tours_->checkedTour();
+    else
+      tours_->selectTour(reloadTour(*shown));
+  });
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {
@@ -199,6 +214,8 @@ void Station::connectTours() {
   connect(tourRunner_.get(), &TourRunner::message, this, &Station::messageRequested);
   // A limit or fault shown by the lamps ends the running display; it sends nothing.
   connect(status_.get(), &StatusModel::stopCondition, tourRunner_.get(), &TourRunner::returnToIdle);
+  // A tour may have switched the video: the camera frame shows the unit's state again once it has ended.
+  connect(tourRunner_.get(), &TourRunner::ended, cameraConfig_.get(), &CameraConfig::readVideoAndAux);
   // Each destination report names the entry the tour goes to; Executing going off ends it.
   connect(status_.get(), &StatusModel::destinationReported, tourRunner_.get(), [this](float pan, float tilt) {
     tourRunner_->destinationReported(

@@ -39,10 +39,12 @@ class Housekeeping;
 class IndexReadings;
 class FactorySettings;
 class FactoryPassword;
+class UnitBackup;
 class StatusModel;
 class SoftLimits;
 class JogModel;
 class CameraTransmit;
+class CameraAnswers;
 class CameraLists;
 class CameraConfig;
 class LensConfig;
@@ -118,6 +120,8 @@ class Station : public QObject {
   QList<DeviceItem> deviceItems() const;
   // "Scan For Units": the scan and what it is doing.
   BusScan& busScan() { return *busScan_; }
+  // File > Save / Restore Unit Configuration: the unit backed up to a file and restored from one.
+  UnitBackup& unitBackup() { return *unitBackup_; }
   QString scanStatus() const;
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
@@ -186,6 +190,7 @@ class Station : public QObject {
   SoftLimits& softLimits() { return *softLimits_; }
   JogModel& jog() { return *jog_; }
   CameraTransmit& cameraTransmit() { return *cameraTransmit_; }
+  CameraAnswers& cameraAnswers() { return *cameraAnswers_; }
   CameraLists& cameraLists() { return *cameraLists_; }
   CameraConfig& cameraConfig() { return *cameraConfig_; }
   LensConfig& lensConfig() { return *lensConfig_; }
@@ -255,6 +260,7 @@ class Station : public QObject {
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<TourRunner> tourRunner_;
   std::unique_ptr<CameraTransmit> cameraTransmit_;
+  std::unique_ptr<CameraAnswers> cameraAnswers_;
   std::unique_ptr<CameraLists> cameraLists_;
   std::unique_ptr<CameraConfig> cameraConfig_;
   std::unique_ptr<LensConfig> lensConfig_;
@@ -274,6 +280,7 @@ class Station : public QObject {
   std::unique_ptr<FrameAnalyzer> analyzer_;
   std::unique_ptr<GamepadReader> gamepad_;
   std::unique_ptr<BusScan> busScan_;
+  std::unique_ptr<UnitBackup> unitBackup_;
   std::unique_ptr<RemoteBridge> remoteBridge_;
   std::unique_ptr<remote::RemoteService> remote_;
   QString remoteNote_;
