@@ -189,8 +189,20 @@ class LinkEngine : public QObject {
   // carried them, and while one is set the next poll tick sends a poll ahead
   // of any queued command or running sequence, which then goes on.
   std::uint8_t CtrlFlags() const { return ctrlFlags_; }
-  void Stop() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagStop); }
-  void FaultReset() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagFaultReset); }
+  void Stop() {
+    ctrlFlags_ = SetBit(ctrlFlags_, kFlagStop);
+    pollSoon();
+  }
+  void FaultReset() {
+    ctrlFlags_ = SetBit(ctrlFlags_, kFlagFaultReset);
+    pollSoon();
+  }
+  // A jog byte, the stop or the fault reset changed: with the fast link on, a
+  // poll carries it at once, or right after the answer to the frame on the
+  // line, spaced from the last poll (see ExtraPoll); the ticks go on from
+  // that poll. The poll is written from the event loop, never inside the
+  // caller. With the fast link off the next tick carries it, as always.
+  void pollSoon();
   bool stopPending() const { return BitIsSet(ctrlFlags_, kFlagStop); }
   bool faultResetPending() const { return BitIsSet(ctrlFlags_, kFlagFaultReset); }
   // The soft-limit override (bit 2) rides on every poll until turned off.
@@ -264,6 +276,7 @@ class LinkEngine : public QObject {
   void sendDue();               // what a poll tick sends: the slot's owner, or a poll
   bool frameDue() const;        // the owner of the slot has a frame to write now
   void afterAnswer(bool good);  // fast link: the wait for an answer has ended
+  bool extraPoll();             // fast link: writes the extra poll pollSoon() asked for, if it may go now
   void onReplyTimeout();
   void onPortLost(const QString& reason);
   void grantSlot();
@@ -290,6 +303,7 @@ class LinkEngine : public QObject {
   // one from another address (which stop Timer4) does not count.
   std::unique_ptr<Timer> healthTimer_;
   std::unique_ptr<Timer> readTimer_;   // the earliest deadline of the waits for a read's reply
+  std::unique_ptr<Timer> extraTimer_;  // fast link: when the extra poll asked for may go
   std::vector<ReplyAwaiter*> replyWaiters_;
   quint64 receivedFrames_ = 0;
   struct Heard {
@@ -311,6 +325,7 @@ class LinkEngine : public QObject {
   bool fastLink_ = false;
   bool awaitingReply_ = false;  // a frame was written and its answer has not come
   bool tickHeld_ = false;       // fast link: a tick came while a frame awaited its answer
+  bool extraWanted_ = false;    // fast link: a poll is wanted soon (pollSoon) and none has gone since
   bool answerDue_ = false;      // the last frame written has had no complete reply and has not timed out
   bool lastWritePoll_ = false;  // the last frame written was a poll
   qint64 lastWriteUs_ = -1;     // when the last frame was written; -1 before the first
@@ -320,6 +335,7 @@ class LinkEngine : public QObject {
   LinkHealth health_ = LinkHealth::Closed;
   qint64 healthSinceUs_ = 0;
   QString receivedIdentity_ = QStringLiteral("Received Identity");
+  int identityAddress_ = -1;  // the address receivedIdentity_ names, -1 before the first
 
  public:
   // --- awaitables -------------------------------------------------------------

@@ -34,7 +34,9 @@ bool JogModel::moving() const {
 void JogModel::carry(bool changed) {
   // The link clears its bytes when it goes down; they follow the owner again from here.
   if (!changed && link_.jog == owner_.bytes()) return;
+  const bool differ = link_.jog != owner_.bytes();
   link_.jog = owner_.bytes();
+  if (differ) link_.pollSoon();
   emit bytesChanged();
 }
 
