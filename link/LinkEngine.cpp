@@ -450,39 +450,22 @@ void LinkEngine::pollsOnly() {
   refuseWaitingSends();
 }
 
-void LinkEngine::setSoftLimitOverride(bool on) {
-  ctrlFlags_ = on ? SetBit(ctrlFlags_, kFlagSoftLimitOverride) : ClearBit(ctrlFlags_, kFlagSoftLimitOverride);
-}
-
-void LinkEngine::SendPoll() {
-  Payload p(8);
-  p[0] = 0x31;
-  if (lowSpeedJog) ctrlFlags_ = SetBit(ctrlFlags_, kFlagLowSpeedJog);
-  p[1] = ctrlFlags_;
-  p[2] = jog.pan;
-  p[3] = jog.tilt;
-  p[4] = jog.zoom1;
-  p[5] = jog.focus1;
-  p[6] = jog.zoom2;
-  p[7] = jog.focus2;
-  writeFrame(p, kNoNextTxId, true);
-}
+void LinkEngine::SendPoll() { writeFrame(poll_.payload(), kNoNextTxId, true); }
 
 void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   const std::size_t n = payload.size();
   std::copy(payload.begin(), payload.end(), txBuf_.begin());
-  const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : UnitID;
+  const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : poll_.address();
   txBuf_[n] = Calc_LRC(address, std::span<const std::uint8_t>(txBuf_.data(), n));
   const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
                                        poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
-  // Only a poll carries the flags: it clears the stop, fault reset and
-  // low-speed bits it carried, before anyone hears of the write, so that a
-  // request made in answer to it waits for the next poll.
+  // Only a poll carries the flags: it clears the stop and fault reset it
+  // carried, before anyone hears of the write, so that a request made in
+  // answer to it waits for the next poll.
   if (poll) {
     lastPollMs_ = clock_.nowMs();
-    const auto once = std::uint8_t((1 << kFlagStop) | (1 << kFlagFaultReset) | (1 << kFlagLowSpeedJog));
-    ctrlFlags_ = std::uint8_t(ctrlFlags_ & ~(payload[1] & once));
+    poll_.carried(payload[1]);
   }
   awaitingReply_ = true;
   answerDue_ = true;
@@ -521,7 +504,7 @@ void LinkEngine::onDataArrived() {
   if (!port_) return;
   QByteArray wire;
   RecordingSource source(*port_, wire);
-  const RxResult r = receiveFrame(source, UnitID, rxBuf_);
+  const RxResult r = receiveFrame(source, poll_.address(), rxBuf_);
   // Only the waits begun before this frame end with it; a wait that a reply
   // handler begins during the dispatch waits for the next one. An event that
   // found nothing ends none.
@@ -586,7 +569,7 @@ FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
   event.timeUs = clock_.nowUs();
   event.address = r.address;
   event.wire = std::move(wire);
-  event.outcome = replyOutcome(r, rxBuf_, UnitID);
+  event.outcome = replyOutcome(r, rxBuf_, poll_.address());
   if (event.outcome == FrameOutcome::Good && !answerDue_) event.outcome = FrameOutcome::Late;
   const bool complete = completeFrame(event.outcome);
   event.payload = replyPayload(r, rxBuf_);
@@ -624,7 +607,7 @@ void LinkEngine::refuseWaitingSends() {
 
 void LinkEngine::linkDown() {
   // Whatever drove the platform stops with the link: no jog runs on once it is back.
-  jog = JogBytes{};
+  poll_.setJog(JogBytes{});
   pollTimer_->stop();
   replyTimer_->stop();
   awaitingReply_ = false;

@@ -16,6 +16,7 @@
 #include "Dispatch.h"
 #include "Frame.h"
 #include "FrameEvent.h"
+#include "PollRequest.h"
 #include "PortCtl.h"
 #include "ReadGaps.h"
 #include "Reception.h"
@@ -43,12 +44,6 @@ inline constexpr int kNoNextTxId = 255;
 // answers) or Picture2 (broken cable, no valid answer).
 enum class LinkIcon { Caption, Handshake, BrokenCable };
 
-// CtrlFlags bits.
-inline constexpr int kFlagFaultReset = 0;
-inline constexpr int kFlagStop = 1;
-inline constexpr int kFlagSoftLimitOverride = 2;
-inline constexpr int kFlagLowSpeedJog = 4;
-
 // The reply a read takes as its answer, tested on the reply's payload (opcode
 // first, LRC and ETX left out). Any other reply is left to its own handler.
 using ReplyMatch = std::function<bool(std::span<const std::uint8_t> reply)>;
@@ -63,10 +58,6 @@ enum class ReplyWait { Taken, Spoiled, Missing, Closed };
 struct ReplyResult {
   ReplyWait wait = ReplyWait::Missing;
   std::vector<std::uint8_t> reply;
-};
-
-struct JogBytes {
-  std::uint8_t pan = 0, tilt = 0, zoom1 = 0, focus1 = 0, zoom2 = 0, focus2 = 0;
 };
 
 class LinkEngine;
@@ -174,24 +165,30 @@ class LinkEngine : public QObject {
   DispatchTable& dispatch() { return dispatch_; }
   // What the sequences could not read from the unit, and how to read it again.
   ReadGaps& readGaps() { return readGaps_; }
-  std::uint8_t UnitID = 0;
-  JogBytes jog;
-  bool lowSpeedJog = false;  // SloCheck: every poll carries bit 4 while set
 
-  // --- the poll's control flags -----------------------------------------------
+  // --- the poll request (see PollRequest) -------------------------------------
   // Stop and Fault Reset are never lost: their bits stay set until a poll has
   // carried them, and while one is set the next poll tick sends a poll ahead
   // of any queued command or running sequence, which then goes on.
-  std::uint8_t CtrlFlags() const { return ctrlFlags_; }
-  void Stop() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagStop); }
-  void FaultReset() { ctrlFlags_ = SetBit(ctrlFlags_, kFlagFaultReset); }
-  bool stopPending() const { return BitIsSet(ctrlFlags_, kFlagStop); }
-  bool faultResetPending() const { return BitIsSet(ctrlFlags_, kFlagFaultReset); }
-  // The soft-limit override (bit 2) rides on every poll until turned off.
-  void setSoftLimitOverride(bool on);
-  bool softLimitOverride() const { return BitIsSet(ctrlFlags_, kFlagSoftLimitOverride); }
+  const PollRequest& pollRequest() const { return poll_; }
+  // The unit's address: every poll and every command without an address of
+  // its own goes to it, and a reply's LRC is checked with it.
+  std::uint8_t UnitID() const { return poll_.address(); }
+  void setUnitID(std::uint8_t address) { poll_.setAddress(address); }
+  std::uint8_t CtrlFlags() const { return poll_.flags(); }
+  void Stop() { poll_.stop(); }
+  void FaultReset() { poll_.faultReset(); }
+  bool stopPending() const { return poll_.stopPending(); }
+  bool faultResetPending() const { return poll_.faultResetPending(); }
+  void setSoftLimitOverride(bool on) { poll_.setSoftLimitOverride(on); }
+  bool softLimitOverride() const { return poll_.softLimitOverride(); }
+  // SloCheck: every poll carries the low-speed bit while it is set.
+  void setLowSpeedJog(bool on) { poll_.setLowSpeed(on); }
+  bool lowSpeedJog() const { return poll_.lowSpeed(); }
+  const JogBytes& jog() const { return poll_.jog(); }
+  void setJog(const JogBytes& jog) { poll_.setJog(jog); }
   // Every flag back to clear, as when the window loads.
-  void clearCtrlFlags() { ctrlFlags_ = 0; }
+  void clearCtrlFlags() { poll_.clearFlags(); }
 
   bool CmdPending() const;
   bool NoReply() const { return noReply_; }
@@ -269,7 +266,7 @@ class LinkEngine : public QObject {
 
   Clock& clock_;
   PortCtl* port_ = nullptr;
-  std::uint8_t ctrlFlags_ = 0;
+  PollRequest poll_;
   std::unique_ptr<Timer> pollTimer_;   // Timer2
   std::unique_ptr<Timer> replyTimer_;  // Timer4
   std::unique_ptr<Timer> readTimer_;   // the earliest deadline of the waits for a read's reply

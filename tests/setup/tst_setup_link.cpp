@@ -172,13 +172,13 @@ class SetupLinkTest : public QObject {
 
   void newIdTakesEffectAtOnceAndTheStationFollowsTheSelector() {
     Online r;
-    r.link.UnitID = 3;
+    r.link.setUnitID(3);
     r.unit.setAddress(3);
     r.identity.setNewId(7);
     r.identity.setIdAddressed();
     r.clock.advanceMs(100);
     QCOMPARE(r.commandDumps().back(), QStringLiteral("02 1B 03 9F 07 9B 03"));
-    QCOMPARE(int(r.link.UnitID), 3);  // a set never moves the station
+    QCOMPARE(int(r.link.UnitID()), 3);  // a set never moves the station
     QCOMPARE(int(r.unit.address()), 7);
     // The old address is silent now.
     r.clock.advanceMs(400);

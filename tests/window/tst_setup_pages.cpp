@@ -86,7 +86,7 @@ class SetupPagesTest : public QObject {
     auto* id = r.find<QScrollBar>(QStringLiteral("CurrIDScroll"));
     for (int i = 0; i < 4; ++i) id->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(label(r, QStringLiteral("Label22")), QStringLiteral("4"));
-    QCOMPARE(int(r.station->link().UnitID), 4);
+    QCOMPARE(int(r.station->link().UnitID()), 4);
     r.clock.advanceMs(300);
     QVERIFY(!r.station->link().NoReply());
     QCOMPARE(label(r, QStringLiteral("Label25")), QStringLiteral("Currently Receiving ID Of 4"));
