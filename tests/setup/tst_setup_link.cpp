@@ -227,6 +227,26 @@ class SetupLinkTest : public QObject {
     QCOMPARE(frames.value(2), QStringLiteral("poll 00"));
   }
 
+  // The answer to the poll before the command comes after it: the wait goes
+  // on for the command's own answer, within the bound counted from the command.
+  void homingWaitsForItsOwnAnswer() {
+    Online r;
+    r.unit.state().setup.indexReading = {-7, 1234};
+    r.unit.faults().slowMs = 150;
+    const std::size_t polls = r.sent.size();
+    QVERIFY(r.clock.runUntil([&] { return r.sent.size() > polls; }, 200));
+    r.tasks.spawn(r.readings.run(kHomingCycle));
+    int strays = 0;
+    QObject::connect(&r.link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      if (!e.tx && e.opcode == 0x31 && r.readings.running()) ++strays;
+    });
+    QVERIFY(r.clock.runUntil([&] { return !r.readings.running(); }, 20000));
+    QCOMPARE(strays, 1);
+    QCOMPARE(r.readings.reading(0), -7);
+    QCOMPARE(r.readings.reading(1), 1234);
+    QCOMPARE(r.link.replyTimeout(), 250);
+  }
+
   void slowCommandWithASilentUnitEndsWithTheReplyTimeout_data() {
     QTest::addColumn<int>("command");  // 0 homing, 1 alignment
     QTest::addColumn<int>("after");
