@@ -1,13 +1,19 @@
 #include "CommandLine.h"
 
+#include "BackupCommand.h"
 #include "BusScan.h"
 #include "Endpoint.h"
+#include "FactoryPassword.h"
 #include "LogDecoder.h"
 #include "NetAddress.h"
 #include "NetPortCtl.h"
 #include "SerialPortCtl.h"
+#include "StationConfig.h"
+#include "UnitRegisters.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -44,7 +50,8 @@ void showAsking(int address) {
 CommandLine::CommandLine() {
   parser_.setApplicationDescription(QStringLiteral("Dual Camera Remote Control Emulator"));
   parser_.addOptions(
-      {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_, decodeLog_});
+      {help_, version_, simulate_, port_, connect_, fastLink_, log_, scan_, baud_, noGamepad_, remote_, decodeLog_,
+       saveConfig_, restoreConfig_, yes_, unit_, factory_});
 }
 
 void CommandLine::early(const QCoreApplication& app) {
@@ -53,11 +60,15 @@ void CommandLine::early(const QCoreApplication& app) {
   if (parser_.isSet(version_)) parser_.showVersion();
 }
 
-bool CommandLine::tool() const { return parser_.isSet(scan_) || parser_.isSet(decodeLog_); }
+bool CommandLine::tool() const {
+  return parser_.isSet(scan_) || parser_.isSet(decodeLog_) || parser_.isSet(saveConfig_) ||
+         parser_.isSet(restoreConfig_);
+}
 
 int CommandLine::runTool(QCoreApplication& app) {
   if (!strict(app)) return kUsageExit;
   if (parser_.isSet(decodeLog_)) return runDecodeLog();
+  if (parser_.isSet(saveConfig_) || parser_.isSet(restoreConfig_)) return runBackup(app);
   return runScan(app);
 }
 
@@ -96,12 +107,77 @@ bool CommandLine::full(const QCoreApplication& app) {
   return true;
 }
 
+// The line options of a tool: --port (required), --baud and --unit; false (the error printed) when wrong.
+bool CommandLine::lineOptions(const QString& tool, qint32& baud, int& unit) {
+  bool ok = true;
+  baud = parser_.isSet(baud_) ? parser_.value(baud_).toInt(&ok) : 9600;
+  if (parser_.value(port_).isEmpty()) {
+    usage(QStringLiteral("%1 needs --port DEVICE").arg(tool));
+    return false;
+  }
+  if (!ok || baud <= 0) {
+    usage(QStringLiteral("--baud needs a positive number, not %1").arg(parser_.value(baud_)));
+    return false;
+  }
+  unit = parser_.isSet(unit_) ? parser_.value(unit_).toInt(&ok) : 0;
+  if (!ok || unit < 0 || unit > 99) {
+    usage(QStringLiteral("--unit needs an address from 0 to 99, not %1").arg(parser_.value(unit_)));
+    return false;
+  }
+  return true;
+}
+
+// The factory password, from the first line of standard input, against the station's setting.
+static bool factoryUnlocked() {
+  StationConfig config(QDir::currentPath());
+  FactoryPassword password(config);
+  password.load();
+  QTextStream in(stdin);
+  return password.unlock(in.readLine());
+}
+
+int CommandLine::runBackup(QCoreApplication& app) {
+  const bool restore = parser_.isSet(restoreConfig_);
+  if (restore && parser_.isSet(saveConfig_)) return usage(QStringLiteral("--save-config and --restore-config exclude each other"));
+  if (!restore && (parser_.isSet(yes_) || parser_.isSet(factory_)))
+    return usage(QStringLiteral("--yes and --factory go with --restore-config"));
+  const QString tool = restore ? QStringLiteral("--restore-config") : QStringLiteral("--save-config");
+  qint32 baud = 0;
+  int unit = 0;
+  if (!lineOptions(tool, baud, unit)) return kUsageExit;
+  bool factory = false;
+  if (parser_.isSet(factory_)) {
+    factory = factoryUnlocked();
+    if (!factory) std::fprintf(stderr, "vantelor: wrong factory password: factory settings are not written\n");
+  }
+  const QString device = parser_.value(port_);
+  QtClock clock;
+  SerialPortCtl serial;
+  NetPortCtl network(clock);
+  LinkEngine link(clock);
+  link.setPort(isNetworkMapping(device) ? static_cast<PortCtl*>(&network) : &serial);
+  link.UnitID = std::uint8_t(unit);
+  const auto print = [](FILE* to) {
+    return [to](const QString& line) {
+      std::fprintf(to, "%s\n", line.toUtf8().constData());
+      std::fflush(to);
+    };
+  };
+  BackupCommand command(link, unitRegisters(), [factory] { return factory; }, print(stdout), print(stderr));
+  QObject::connect(&command.backup(), &UnitBackup::progressChanged, &app, [](const QString& what) {
+    if (!what.isEmpty()) std::fprintf(stderr, "%s\n", what.toUtf8().constData());
+  });
+  QObject::connect(&command, &BackupCommand::done, &app, [](int code) { QCoreApplication::exit(code); });
+  BackupJob job{restore, parser_.value(restore ? restoreConfig_ : saveConfig_), parser_.isSet(yes_)};
+  if (!command.start({device, baud}, job)) return kPortExit;
+  return app.exec();
+}
+
 int CommandLine::runScan(QCoreApplication& app) {
   const QString device = parser_.value(port_);
-  bool ok = true;
-  const qint32 baud = parser_.isSet(baud_) ? parser_.value(baud_).toInt(&ok) : 9600;
-  if (device.isEmpty()) return usage(QStringLiteral("--scan needs --port DEVICE"));
-  if (!ok || baud <= 0) return usage(QStringLiteral("--baud needs a positive number, not %1").arg(parser_.value(baud_)));
+  qint32 baud = 0;
+  int unit = 0;
+  if (!lineOptions(QStringLiteral("--scan"), baud, unit)) return kUsageExit;
   QtClock clock;
   SerialPortCtl serial;
   NetPortCtl network(clock);

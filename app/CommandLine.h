@@ -1,7 +1,8 @@
 #pragma once
 // The station's command line: the options of the window and of the tools
-// that run without one (the bus scan). Exit codes: 0 done, 1 the tool found
-// nothing or failed on the line, 2 the port cannot be opened, 64 a usage error.
+// that run without one (the bus scan, the unit backup). Exit codes: 0 done,
+// 1 the tool found nothing, failed on the line or could not use its file, 2 the
+// port cannot be opened, 3 a backup's reads failed, 64 a usage error.
 
 #include "Station.h"
 
@@ -37,6 +38,8 @@ class CommandLine {
   int usage(const QString& what) const;
   int runScan(QCoreApplication& app);
   int runDecodeLog() const;
+  int runBackup(QCoreApplication& app);
+  bool lineOptions(const QString& tool, qint32& baud, int& unit);
 
   QCommandLineParser parser_;
   const QCommandLineOption help_{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
@@ -74,6 +77,27 @@ class CommandLine {
       QStringLiteral("decode-log"),
       QStringLiteral("Print the frame log FILE decoded, one line a frame, and exit. Opens no window."),
       QStringLiteral("FILE")};
+  const QCommandLineOption saveConfig_{
+      QStringLiteral("save-config"),
+      QStringLiteral("Read everything unit --unit on --port keeps and save it to FILE (JSON), then exit: 0 when "
+                     "saved, 3 when some reads failed (the file names them), 1 when the file cannot be written, "
+                     "2 when the port cannot be opened, 64 on a usage error. Opens no window."),
+      QStringLiteral("FILE")};
+  const QCommandLineOption restoreConfig_{
+      QStringLiteral("restore-config"),
+      QStringLiteral("Print what differs between FILE and unit --unit on --port and, with --yes, write it and read it "
+                     "back, then exit: 0 when done, 3 when some reads failed or a value did not take, 1 when the "
+                     "file cannot be used, 2 when the port cannot be opened. Opens no window."),
+      QStringLiteral("FILE")};
+  const QCommandLineOption yes_{QStringLiteral("yes"),
+                                QStringLiteral("With --restore-config: write the differences.")};
+  const QCommandLineOption unit_{QStringLiteral("unit"),
+                                 QStringLiteral("Address of the unit a backup talks to, 0-99 (default 0)."),
+                                 QStringLiteral("ID")};
+  const QCommandLineOption factory_{
+      QStringLiteral("factory"),
+      QStringLiteral("With --restore-config: also write the factory settings; the factory password is read from the "
+                     "first line of standard input.")};
   const QCommandLineOption noGamepad_{QStringLiteral("no-gamepad"),
                                       QStringLiteral("Do not read a gamepad or joystick.")};
 };

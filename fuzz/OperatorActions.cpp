@@ -21,9 +21,12 @@
 #include "StatusModel.h"
 #include "TourEditor.h"
 #include "TourRunner.h"
+#include "UnitBackup.h"
 #include "UnitIdentity.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace vt::fuzz {
 
@@ -87,6 +90,12 @@ void spinFrom(FuzzInput& in, Spin spin) {
 // (in.byte(), in.u16(), in.flag(), in.bytes(n)); past the end of the input
 // they read as zeros. Keep the rows in the order of the window's controls; a
 // new row anywhere is fine, the fuzzer's corpus adapts.
+// The file the unit backup actions save to and restore from, in a folder of the run's own.
+QString unitFile() {
+  static QTemporaryDir dir;
+  return dir.filePath(QStringLiteral("unit.json"));
+}
+
 const OperatorAction kActions[] = {
     {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
     {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
@@ -114,6 +123,21 @@ const OperatorAction kActions[] = {
     {"MenuScan", false, [](Station& s, FuzzInput&) { s.scanForUnits(); }},
     {"ScanUseBut", false, [](Station& s, FuzzInput& in) { s.useScannedUnit(in.byte() % 4); }},
     {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
+    // File menu: the unit saved and restored through the file dialogs' path; a
+    // restore also from a file of the input's bytes, which must be refused or
+    // read without harm.
+    {"MenuSaveUnit", false, [](Station& s, FuzzInput&) { s.unitBackup().save(unitFile()); }},
+    {"MenuRestoreUnit", false, [](Station& s, FuzzInput&) { s.unitBackup().prepareRestore(unitFile()); }},
+    {"MenuRestoreUnit (input's file)", false,
+     [](Station& s, FuzzInput& in) {
+       const std::vector<std::uint8_t> bytes = in.bytes(in.byte());
+       QFile f(unitFile() + QStringLiteral(".in"));
+       if (f.open(QIODevice::WriteOnly)) f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+       f.close();
+       s.unitBackup().prepareRestore(f.fileName());
+     }},
+    {"WriteDiffBut", false, [](Station& s, FuzzInput&) { s.unitBackup().writeDifferences(); }},
+    {"CancelRestoreBut", false, [](Station& s, FuzzInput&) { s.unitBackup().cancelRestore(); }},
     {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},

@@ -29,6 +29,7 @@ void FrameList::setPaused(bool on) {
 void FrameList::rebuild() {
   beginResetModel();
   rows_.clear();
+  firstRowId_ = 0;
   const FrameHistory& h = analyzer_.history();
   for (quint64 s = h.firstSeq(); s < h.nextSeq(); ++s)
     if (filter_.accepts(*h.at(s))) rows_.push_back(*h.at(s));
@@ -53,6 +54,7 @@ void FrameList::sync() {
     if (drop > 0) {
       beginRemoveRows({}, 0, drop - 1);
       rows_.erase(rows_.begin(), rows_.begin() + drop);
+      firstRowId_ += quint64(drop);
       endRemoveRows();
     }
   }
@@ -89,7 +91,7 @@ QVariant FrameList::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) return columnText(frame(index.row()), index.column());
   // The fields in full, where the column is too narrow for them.
   if (role == Qt::ToolTipRole && index.column() == ColFields) return columnText(frame(index.row()), ColFields);
-  if (role == Qt::TextAlignmentRole && (index.column() == ColTime || index.column() == ColLatency))
+  if (role == Qt::TextAlignmentRole && columnRightAligned(index.column()))
     return int(Qt::AlignRight | Qt::AlignVCenter);
   return {};
 }

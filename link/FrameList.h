@@ -30,6 +30,10 @@ class FrameList : public QAbstractTableModel {
   void sync();
 
   const FrameEvent& frame(int row) const { return rows_[std::size_t(row)]; }
+  // A row's frame keeps its id while older rows make room and newer ones come;
+  // ids start again at 0 when the model is reset (a new filter).
+  quint64 firstRowId() const { return firstRowId_; }
+  quint64 rowId(int row) const { return firstRowId_ + quint64(row); }
 
   // The rows in the frame log's format, each stamped with the wall time it
   // crossed the wire (now, less its age on the link's clock).
@@ -49,6 +53,7 @@ class FrameList : public QAbstractTableModel {
   FrameFilter filter_;
   bool paused_ = false;
   std::deque<FrameEvent> rows_;
+  quint64 firstRowId_ = 0;
   quint64 nextSeq_ = 0;  // the first captured frame not yet looked at
 };
 

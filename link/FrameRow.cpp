@@ -28,6 +28,8 @@ QString columnTitle(int column) {
   return column >= 0 && column < ColCount ? QLatin1String(kTitles[std::size_t(column)]) : QString();
 }
 
+bool columnRightAligned(int column) { return column == ColTime || column == ColLatency; }
+
 QString columnText(const FrameEvent& e, int column) {
   switch (column) {
     case ColTime:
@@ -70,8 +72,7 @@ QString rowLine(const QStringList& columns) {
   for (int c = 0; c < columns.size(); ++c) {
     if (c == ColFields) continue;
     const int w = columnChars(c);
-    const bool right = c == ColTime || c == ColLatency;
-    line += (right ? columns[c].rightJustified(w) : columns[c].leftJustified(w)) + QStringLiteral("  ");
+    line += (columnRightAligned(c) ? columns[c].rightJustified(w) : columns[c].leftJustified(w)) + QStringLiteral("  ");
   }
   if (columns.size() > ColFields) line += columns[ColFields];
   while (line.endsWith(QLatin1Char(' '))) line.chop(1);

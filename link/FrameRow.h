@@ -16,6 +16,8 @@ QString columnTitle(int column);
 // How many characters a column's text takes at most; 0 for the fields, which take the rest.
 int columnChars(int column);
 QString columnText(const FrameEvent& e, int column);
+// The numbers (time, latency) are right-aligned; the rest left.
+bool columnRightAligned(int column);
 // Every column, for one line of text.
 QStringList frameRow(const FrameEvent& e);
 // Columns padded to their widths, two spaces apart, the fields last, as one line.

@@ -78,6 +78,20 @@ void (SimUnit::*replyFaultNamed(const QString& name))(std::uint8_t, int) {
   return nullptr;
 }
 
+// restart --factory: the unit comes back as it left the factory, at the
+// address it answers now (so that the station still finds it), with its
+// clocks where they stand.
+void factoryRestart(SimUnit& unit) {
+  SimState& s = unit.state();
+  SimState fresh = factoryState(s.address);
+  fresh.platform.motion.atUs = s.platform.motion.atUs;
+  fresh.platform.motion.lastPollUs = s.platform.motion.lastPollUs;
+  fresh.platform.motion.exact = {double(fresh.platform.position[Pan]), double(fresh.platform.position[Tilt])};
+  fresh.cameras.nowUs = s.cameras.nowUs;
+  s = std::move(fresh);
+  unit.restart();
+}
+
 ConsoleResult failed(const QString& message) { return ConsoleResult{false, ConsoleAction::None, message}; }
 
 }  // namespace
@@ -119,6 +133,10 @@ ConsoleResult applyConsoleLine(const QString& line, SimUnit& unit) {
   if (words.size() == 1 && command == QLatin1String("hangup")) return {true, ConsoleAction::Hangup, {}};
   if (words.size() == 1 && command == QLatin1String("restart")) {
     unit.restart();
+    return {};
+  }
+  if (words.size() == 2 && command == QLatin1String("restart") && words[1] == QLatin1String("--factory")) {
+    factoryRestart(unit);
     return {};
   }
   if (words.size() == 1 && command == QLatin1String("quit")) return {true, ConsoleAction::Quit, {}};

@@ -2,7 +2,8 @@
 // The simulator program's fault switches, typed one a line on its standard
 // input (and given as options at start): silent on|off, corrupt on|off,
 // noise on|off, wrong-address on|off, slow MS, address N, restart (the unit
-// is switched off and on: what it does not store is lost), hangup, quit; the
+// is switched off and on: what it does not store is lost), restart --factory
+// (every setting, preset and tour back to the factory's, the address kept), hangup, quit; the
 // platform's status switches NAME on|off (statusSwitchNames(): a fault or a
 // hard limit of an axis, or a corrupt tour) and continuous on|off (continuous rotation); the line noise: ber RATE, drop
 // RATE, insert RATE (probabilities, 0-1, per bit or per byte) and burst MS (for MS milliseconds from now every byte

@@ -35,8 +35,10 @@
 #include "StatusModel.h"
 #include "TourEditor.h"
 #include "TourRunner.h"
+#include "UnitBackup.h"
 #include "UnitIdentity.h"
 #include "UnitRead.h"
+#include "UnitRegisters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -149,6 +151,8 @@ Station::Station(StationOptions options, QObject* parent)
       frameLog_(std::make_unique<FrameLog>(clock_)),
       analyzer_(std::make_unique<FrameAnalyzer>(*link_, clock_)),
       busScan_(std::make_unique<BusScan>(*link_)),
+      unitBackup_(std::make_unique<UnitBackup>(*link_, tasks_, unitRegisters(),
+                                               [this] { return factoryPassword_->unlocked(); })),
       remoteBridge_(std::make_unique<RemoteBridge>(*this)),
       remote_(std::make_unique<remote::RemoteService>(config_, clock_, *remoteBridge_, webFolderOf(options_))) {
   frameLog_->attach(*link_);
@@ -166,6 +170,14 @@ Station::Station(StationOptions options, QObject* parent)
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(jog_.get(), &JogModel::keyJogSpeedChanged, this, &Station::storeKeyJogSpeed);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
+  connect(unitBackup_.get(), &UnitBackup::message, this, &Station::messageRequested);
+  // A backup reads and writes every tour: the Tours tab reads the one it shows again afterwards.
+  connect(unitBackup_.get(), &UnitBackup::busyChanged, this, [this, shown = std::make_shared<int>(0)](bool busy) {
+    if (busy)
+      *shown = tours_->checkedTour();
+    else
+      tours_->selectTour(reloadTour(*shown));
+  });
   connect(connection_.get(), &Connection::changed, this, &Station::changed);
   connect(connection_.get(), &Connection::message, this, &Station::messageRequested);
   connect(connection_.get(), &Connection::readingDone, this, [this] {

@@ -39,6 +39,7 @@ class Housekeeping;
 class IndexReadings;
 class FactorySettings;
 class FactoryPassword;
+class UnitBackup;
 class StatusModel;
 class SoftLimits;
 class JogModel;
@@ -118,6 +119,8 @@ class Station : public QObject {
   QList<DeviceItem> deviceItems() const;
   // "Scan For Units": the scan and what it is doing.
   BusScan& busScan() { return *busScan_; }
+  // File > Save / Restore Unit Configuration: the unit backed up to a file and restored from one.
+  UnitBackup& unitBackup() { return *unitBackup_; }
   QString scanStatus() const;
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
@@ -274,6 +277,7 @@ class Station : public QObject {
   std::unique_ptr<FrameAnalyzer> analyzer_;
   std::unique_ptr<GamepadReader> gamepad_;
   std::unique_ptr<BusScan> busScan_;
+  std::unique_ptr<UnitBackup> unitBackup_;
   std::unique_ptr<RemoteBridge> remoteBridge_;
   std::unique_ptr<remote::RemoteService> remote_;
   QString remoteNote_;

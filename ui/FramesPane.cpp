@@ -3,6 +3,7 @@
 #include "FrameAnalyzer.h"
 #include "FrameList.h"
 #include "FrameRow.h"
+#include "FrameView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <array>
@@ -63,7 +62,7 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
     : QWidget(parent),
       analyzer_(analyzer),
       list_(new FrameList(analyzer, this)),
-      table_(new QTableView),
+      table_(new FrameView(*list_)),
       opcodes_(new QLineEdit),
       direction_(new QComboBox),
       hidePolls_(new QCheckBox(QStringLiteral("Hide Polls"))),
@@ -92,19 +91,14 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
   filterRow->addWidget(pause_);
 
   table_->setObjectName(QStringLiteral("FrameTable"));
-  table_->setModel(list_);
   table_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setWordWrap(false);
-  table_->verticalHeader()->hide();
-  // Fixed row heights and column widths: a view of ten thousand rows never measures its contents.
-  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+  // Fixed column widths: a view of ten thousand rows never measures its contents.
   const int charWidth = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  QHeaderView* header = table_->horizontalHeader();
   for (int c = 0; c < ColCount; ++c)
-    if (columnChars(c) > 0) table_->setColumnWidth(c, (columnChars(c) + 2) * charWidth);
-  table_->horizontalHeader()->setSectionResizeMode(ColFields, QHeaderView::Stretch);
-  table_->setMinimumHeight(table_->verticalHeader()->defaultSectionSize() * 12);
+    if (columnChars(c) > 0) header->resizeSection(c, (columnChars(c) + 2) * charWidth);
+  header->setSectionResizeMode(ColFields, QHeaderView::Stretch);
+  table_->setMinimumHeight(table_->rowHeight() * 12);
 
   auto* counters = new QGroupBox(QStringLiteral("Link Counters"));
   counters->setObjectName(QStringLiteral("LinkCounters"));
@@ -114,7 +108,8 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
     auto* value = new QLabel;
     value->setObjectName(QLatin1String(row.name));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(charWidth * 9);
+    // A fixed size: a count that grows a digit lays nothing out again.
+    value->setFixedSize(charWidth * 9, value->sizeHint().height());
     counterLabels_.push_back(value);
     const int r = i % 5, c = (i / 5) * 2;
     grid->addWidget(new QLabel(QLatin1String(row.caption)), r, c);
@@ -146,13 +141,6 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
   connect(reset_, &QPushButton::clicked, &analyzer_, &FrameAnalyzer::resetCounters);
   connect(export_, &QPushButton::clicked, this, &FramesPane::chooseExportFile);
   connect(&analyzer_, &FrameAnalyzer::updated, this, &FramesPane::renderCounters);
-  // Following: the view stays at the bottom until the operator scrolls up, and
-  // follows again once scrolled back down.
-  QScrollBar* bar = table_->verticalScrollBar();
-  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { following_ = value >= bar->maximum(); });
-  connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
-    if (following_) bar->setValue(max);
-  });
   analyzer_.setViewing(true);
   renderCounters();
 }

@@ -13,12 +13,12 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace vt {
 
 class FrameAnalyzer;
 class FrameList;
+class FrameView;
 
 class FramesPane : public QWidget {
   Q_OBJECT
@@ -38,7 +38,7 @@ class FramesPane : public QWidget {
 
   FrameAnalyzer& analyzer_;
   FrameList* list_;
-  QTableView* table_;
+  FrameView* table_;
   QLineEdit* opcodes_;
   QComboBox* direction_;
   QCheckBox* hidePolls_;
@@ -48,7 +48,6 @@ class FramesPane : public QWidget {
   QLabel* exportStatus_;
   QPointer<QFileDialog> dialog_;
   std::vector<QLabel*> counterLabels_;
-  bool following_ = true;
 };
 
 }  // namespace vt

@@ -18,6 +18,7 @@
 #include "PresetsPage.h"
 #include "NetPortDialog.h"
 #include "RemoteDialog.h"
+#include "UnitBackupDialog.h"
 #include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
@@ -170,6 +171,7 @@ void MainWindow::openRemote() {
 }
 
 void MainWindow::buildMenus() {
+  menuBar()->addMenu(buildFileMenu(station_.unitBackup(), this));
   menuBar()->addMenu(buildPortMenu());
   menuBar()->addMenu(buildBaudMenu());
   menuBar()->addMenu(buildLinkMenu());

@@ -6,6 +6,7 @@
 #include "FrameAnalyzer.h"
 #include "FrameList.h"
 #include "FrameRow.h"
+#include "FrameView.h"
 #include "FramesPane.h"
 #include "TestSupport.h"
 #include "WindowRig.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTableView>
 
 using namespace vt;
 using vt::test::WindowRig;
@@ -38,7 +38,7 @@ struct AnalyzerRig : WindowRig {
     if (!w) qFatal("no control %s", qPrintable(name));
     return w;
   }
-  QTableView* table() const { return control<QTableView>(QStringLiteral("FrameTable")); }
+  FrameView* table() const { return control<FrameView>(QStringLiteral("FrameTable")); }
   QAbstractItemModel* rows() const { return table()->model(); }
   QString cell(int row, int column) const { return rows()->index(row, column).data().toString(); }
   void press(const QString& name) const { QTest::mouseClick(control(name), Qt::LeftButton); }

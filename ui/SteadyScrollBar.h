@@ -1,0 +1,36 @@
+#pragma once
+// A scroll bar that repaints only when what it draws changes. A list that
+// grows at the bottom while it is followed changes the bar's range ten times
+// a second; the handle moves or shrinks by a pixel only now and then, and the
+// bar is left as it is drawn until it does.
+
+#include <QRect>
+#include <QScrollBar>
+
+namespace vt {
+
+class SteadyScrollBar : public QScrollBar {
+  Q_OBJECT
+ public:
+  explicit SteadyScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+ protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // What the drawing depends on beyond the widget's state: the handle's place
+  // and whether either end is reached (an arrow at an end is drawn disabled).
+  struct Look {
+    QRect handle;
+    bool atMin = false;
+    bool atMax = false;
+    bool operator==(const Look&) const = default;
+  };
+  Look look() const;
+
+  Look drawn_;
+  bool checkQueued_ = false;
+};
+
+}  // namespace vt
