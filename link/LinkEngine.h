@@ -9,7 +9,10 @@
 // owner at the head decides CmdPending: a queued frame always wants the slot,
 // a sequence wants it while it waits in send() or idleTick() or while it holds
 // pending (the preset load). At each poll tick the head gets the slot
-// instead of a poll, exactly as the poll rhythm demands.
+// instead of a poll, exactly as the poll rhythm demands. A queue entry is
+// one of the two kinds, and a sequence says what it waits for. A sequence
+// that lets the slot go hands it on just after the release, never inside
+// it: the release may be part of a teardown.
 
 #include "Bytes.h"
 #include "Clock.h"
@@ -33,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace vt {
@@ -224,23 +228,41 @@ class LinkEngine : public QObject {
 
  private:
   friend class SlotLease;
-  struct Owner {
-    quint64 id = 0;
-    bool isFrame = false;
-    Payload payload;  // queued frame, or the frame a sequence waits to send
+  // A frame to write at a tick: a one-shot command, or a sequence's send().
+  struct QueuedFrame {
+    Payload payload;
     int nextTxId = kNoNextTxId;
-    bool hasFrame = false;
-    bool hold = false;
-    int pollEveryMs = 0;
-    qint64 heldSinceMs = 0;  // when the hold with pollEveryMs began
-    WaitList::Node* acquireWaiter = nullptr;
-    WaitList::Node* slotWaiter = nullptr;  // send() or idleTick()
+  };
+  // A sequence in the queue, and what it waits for now.
+  struct Sequence {
+    enum class Wait {
+      ForSlot,  // acquireSlot(): another owner is ahead of it
+      Nothing,  // it owns the slot and waits for none of its ticks
+      ToSend,   // send(): `frame` goes out at its tick
+      ForTick,  // idleTick(), or send() once its frame is out: it goes on at the tick
+    };
+    // holdPending(): the slot stays wanted between sends; with pollEveryMs
+    // above 0 a poll still goes out that often, counted from sinceMs at the earliest.
+    struct Hold {
+      int pollEveryMs = 0;
+      qint64 sinceMs = 0;
+    };
+    Wait wait = Wait::ForSlot;
+    WaitList::Node* waiter = nullptr;  // the coroutine that waits, unless Nothing
+    QueuedFrame frame;                 // ToSend
+    std::optional<Hold> hold;
+    bool waitsForTick() const { return wait == Wait::ToSend || wait == Wait::ForTick; }
+  };
+  // One owner in the queue: a one-shot command or a sequence.
+  struct QueueEntry {
+    quint64 id = 0;
+    std::variant<QueuedFrame, Sequence> owner;
   };
 
-  Owner* find(quint64 id);
-  Owner* head();
+  Sequence* sequence(quint64 id);
+  QueueEntry* head();
+  const Sequence* headSequence() const;
   void promoteHead();  // the new head's sequence, if waiting to acquire, goes on
-  void popHead();
   void releaseOwner(quint64 id);
   void onPollTick();
   bool urgentPoll() const { return stopPending() || faultResetPending(); }
@@ -252,6 +274,7 @@ class LinkEngine : public QObject {
   void onPortLost(const QString& reason);
   void grantSlot();
   void refuseWaitingSends();
+  void dropQueuedFrames();
   void writeFrame(const Payload& payload, int nextTxId, bool poll);
   void armReplyTimeout();
   void linkDown();
@@ -269,7 +292,9 @@ class LinkEngine : public QObject {
   PollRequest poll_;
   std::unique_ptr<Timer> pollTimer_;   // Timer2
   std::unique_ptr<Timer> replyTimer_;  // Timer4
-  std::unique_ptr<Timer> readTimer_;   // the earliest deadline of the waits for a read's reply
+  std::unique_ptr<Timer> readTimer_;
+  std::unique_ptr<Timer> handOnTimer_;  // hands the slot on, just after an owner let it go   // the earliest deadline
+                                        // of the waits for a read's reply
   std::vector<ReplyAwaiter*> replyWaiters_;
   quint64 receivedFrames_ = 0;
   struct Heard {
@@ -282,7 +307,7 @@ class LinkEngine : public QObject {
   ReadGaps readGaps_;
   std::array<std::uint8_t, kBufSize> txBuf_{};
   RxBuffer rxBuf_{};
-  std::deque<Owner> queue_;
+  std::deque<QueueEntry> queue_;
   quint64 nextOwnerId_ = 1;
   WaitList frameWaiters_;
   WaitList writeWaiters_;

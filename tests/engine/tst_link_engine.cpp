@@ -489,9 +489,9 @@ class LinkEngineTest : public QObject {
   }
 
   // Tearing down a sequence that holds the slot hands it to nobody during the
-  // teardown: the sequence queued behind it (in another scope) gets it at the
-  // next tick.
-  void cancellingHandsTheSlotOnAtTheNextTickOnly() {
+  // teardown: the sequence queued behind it (in another scope) gets it once
+  // the teardown is over, and sends at the next tick.
+  void cancellingHandsTheSlotOnOnlyAfterTheTeardown() {
     LinkRig r;
     QVERIFY(r.open());
     r.link.startPolling();
