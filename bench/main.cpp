@@ -1,8 +1,10 @@
 // Benchmark of the station (not a test): prints the poll rhythm and the CPU
 // time of the station against the simulated unit on a pseudo-terminal in real
 // time, for the link alone, with the main window shown (offscreen) while the
-// platform stands and while it is jogged, the jog latency from a mouse event
-// in the pad to the first poll that carries the new jog byte, and the start-up
+// platform stands and while it is jogged, each against a bare poller (a 100 ms
+// timer that writes a poll to the same pseudo-terminal and reads its answer,
+// nothing else), the jog and Stop latency with the fast link off and on
+// (latency.cpp), and the start-up
 // duration in virtual time next to its lower bound and its wire time, with
 // and without the fast link, the figures of the
 // station on a noisy line (noise.cpp), and the time from a camera command's
@@ -21,8 +23,10 @@
 #include "SimUnit.h"
 #include "Station.h"
 #include "StatusModel.h"
+#include "Frame.h"
 #include "analyzer.h"
 #include "gamepad.h"
+#include "latency.h"
 #include "noise.h"
 #include "replug.h"
 #include "stop.h"
@@ -34,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -160,31 +165,56 @@ int cameraAnswerInVirtualTime() {
   return 0;
 }
 
-// What a bare 100 ms timer costs this process on this machine, and how
-// evenly it ticks: the floor under the figures of the station's poll (each
-// wake-up of a process costs, and the system's timer jitter shows in every period).
-struct IdleTimerFigures {
+// What a bare poller costs this process on this machine, and how evenly it
+// polls: a 100 ms timer that writes a poll to the unit's pseudo-terminal
+// through a serial port and reads the answer, nothing else. The floor under
+// the station's figures: what any program that polls the unit pays.
+struct BarePollerFigures {
   double cpuMsPerSecond = 0;
   double p99DeviationMs = 0;
+  int answers = 0;
 };
 
-IdleTimerFigures idleTimerFigures(QCoreApplication& app) {
-  constexpr int kTicks = 50;
+// The phases are functions of their own, kept out of line, so that an
+// instruction profile can count each alone, e.g.
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Phase*' --dump-after='*Phase*' vantelor-bench
+// writes one file a phase, in the order bare poller, link only, standing, jogging.
+__attribute__((noinline)) BarePollerFigures barePollerPhase(QCoreApplication& app, const QString& device, int polls) {
+  QSerialPort port(device);
+  port.setBaudRate(9600);
+  if (!port.open(QIODevice::ReadWrite)) return {};
+  const std::uint8_t address = 0;
+  std::vector<std::uint8_t> payload{0x31, 0, 0, 0, 0, 0, 0, 0};
+  payload.push_back(Calc_LRC(address, payload));
+  const std::vector<std::uint8_t> poll = encodeCommand(address, payload, DumpStyle::Poll).wire;
+  BarePollerFigures f;
+  QObject::connect(&port, &QSerialPort::readyRead, [&] {
+    const QByteArray bytes = port.readAll();
+    f.answers += int(bytes.count(char(0x03)));
+  });
   QTimer t;
   t.setTimerType(Qt::PreciseTimer);
   t.setInterval(100);
   std::vector<double> ticks;
-  CpuMs start;
+  CpuMs start, end;
   QObject::connect(&t, &QTimer::timeout, [&] {
     if (ticks.empty()) start = cpuMs();
     ticks.push_back(steadyMs());
-    if (int(ticks.size()) > kTicks) QCoreApplication::exit(0);
+    if (int(ticks.size()) > polls) {
+      end = cpuMs();
+      QCoreApplication::exit(0);
+      return;
+    }
+    port.write(reinterpret_cast<const char*>(poll.data()), qint64(poll.size()));
   });
   t.start();
   app.exec();
+  port.close();
   std::vector<double> deviations;
   for (std::size_t i = 1; i < ticks.size(); ++i) deviations.push_back(std::fabs(ticks[i] - ticks[i - 1] - 100.0));
-  return {(cpuMs().total() - start.total()) / (double(kTicks) / 10.0), percentile(deviations, 0.99)};
+  f.cpuMsPerSecond = (end.total() - start.total()) / ((ticks.back() - ticks.front()) / 1000.0);
+  f.p99DeviationMs = percentile(deviations, 0.99);
+  return f;
 }
 
 // The factory password check runs on the user-interface thread: it must stay
@@ -279,43 +309,14 @@ void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons butto
   QApplication::sendEvent(w, &e);
 }
 
-// Presses the pad at random moments against the poll, each time at a spot
-// with a new pan byte, and times the mouse event to the first poll that
-// carries that byte.
-std::vector<double> jogLatencies(QCoreApplication& app, LinkEngine& link, QWidget* pad, int presses) {
-  std::vector<double> samples;
-  std::minstd_rand rng(6);
-  std::uniform_int_distribution<int> delay(0, 199);
-  double t0 = 0;
-  std::uint8_t want = 0;
-  bool waiting = false;
-  int pressed = 0;
-  QTimer next;  // the next press
-  next.setSingleShot(true);
-  std::function<void()> press = [&] {
-    const QPointF at(pressed % 2 ? 100 : 90, 60);
-    want = padBytes(at.x(), at.y()).pan;
-    ++pressed;
-    waiting = true;
-    t0 = steadyMs();
-    sendMouse(pad, QEvent::MouseButtonPress, at, Qt::LeftButton);
-  };
-  QObject::connect(&next, &QTimer::timeout, press);
-  const auto c = QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
-    if (!e.tx || !e.poll || !waiting || e.payload[2] != want) return;
-    samples.push_back(steadyMs() - t0);
-    waiting = false;
-    sendMouse(pad, QEvent::MouseButtonRelease, QPointF(90, 60), Qt::NoButton);
-    if (int(samples.size()) >= presses)
-      QCoreApplication::exit(0);
-    else
-      next.start(50 + delay(rng));
-  });
-  QTimer::singleShot(0, &app, press);
-  const Deadline deadline(app, presses * 1000 + 5000);
-  app.exec();
-  QObject::disconnect(c);
-  return samples;
+__attribute__((noinline)) PollFigures linkOnlyPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+  return measurePolls(app, link, wanted);
+}
+__attribute__((noinline)) PollFigures standingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+  return measurePolls(app, link, wanted);
+}
+__attribute__((noinline)) PollFigures joggingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+  return measurePolls(app, link, wanted);
 }
 
 void printPolls(const char* what, const PollFigures& f) {
@@ -339,7 +340,7 @@ int main(int argc, char** argv) {
   p.addHelpOption();
   QCommandLineOption polls(QStringLiteral("polls"), QStringLiteral("Polls to measure in each phase (default 300)."),
                            QStringLiteral("N"), QStringLiteral("300"));
-  QCommandLineOption presses(QStringLiteral("presses"), QStringLiteral("Pad presses to time (default 100)."),
+  QCommandLineOption presses(QStringLiteral("presses"), QStringLiteral("Jog presses and Stop clicks to time, fast link off and on (default 100)."),
                              QStringLiteral("N"), QStringLiteral("100"));
   QCommandLineOption simBin(QStringLiteral("sim"), QStringLiteral("Path of vantelor-sim."), QStringLiteral("PATH"),
                             QDir(app.applicationDirPath()).filePath(QStringLiteral("../sim/vantelor-sim")));
@@ -351,7 +352,10 @@ int main(int argc, char** argv) {
   QCommandLineOption stops(QStringLiteral("stops"),
                            QStringLiteral("Stop clicks to time under a preset reload (default 20)."),
                            QStringLiteral("N"), QStringLiteral("20"));
+  QCommandLineOption realTimeOnly(QStringLiteral("real-time-only"),
+                                  QStringLiteral("Only the phases on the pseudo-terminal: CPU and latency."));
   p.addOption(polls);
+  p.addOption(realTimeOnly);
   p.addOption(analyzerOnly);
   p.addOption(stops);
   p.addOption(noisePolls);
@@ -362,7 +366,7 @@ int main(int argc, char** argv) {
   const int pressCount = std::max(1, p.value(presses).toInt());
 
   const bool everything = !p.isSet(analyzerOnly);
-  if (everything) {
+  if (everything && !p.isSet(realTimeOnly)) {
     if (int rc = startupInVirtualTime(false)) return rc;
     if (int rc = startupInVirtualTime(true)) return rc;
     passwordCheckFigures();
@@ -372,7 +376,6 @@ int main(int argc, char** argv) {
     printReplugFigures(app, 5);
     printGamepadFigures(app, 5);
   }
-  const IdleTimerFigures idle = idleTimerFigures(app);
 
   QProcess sim;
   sim.start(p.value(simBin), {});
@@ -383,6 +386,11 @@ int main(int argc, char** argv) {
   while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
   }
   const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+  const BarePollerFigures bare = barePollerPhase(app, device, wanted);
+  if (bare.answers == 0) {
+    std::printf("the bare poller heard no answer from %s\n", qPrintable(device));
+    return 1;
+  }
 
   QTemporaryDir dir;
   StationOptions o;
@@ -408,11 +416,11 @@ int main(int argc, char** argv) {
     sim.waitForFinished(2000);
     return 0;
   }
-  const PollFigures linkOnly = measurePolls(app, st.link(), wanted);
+  const PollFigures linkOnly = linkOnlyPhase(app, st.link(), wanted);
 
   window.show();
   measurePolls(app, st.link(), 10);  // first paint and settling, not counted
-  const PollFigures standing = measurePolls(app, st.link(), wanted);
+  const PollFigures standing = standingPhase(app, st.link(), wanted);
 
   // Jogging: the platform turns one way and the other, so every reply moves the gauge and the displays.
   QWidget* pad = window.findChild<QWidget*>(QStringLiteral("JogBox"));
@@ -424,12 +432,11 @@ int main(int argc, char** argv) {
     sendMouse(pad, QEvent::MouseMove, QPointF(cw ? 100 : 20, cw ? 40 : 80), Qt::LeftButton);
   });
   flip.start(3000);
-  const PollFigures jogging = measurePolls(app, st.link(), wanted);
+  const PollFigures jogging = joggingPhase(app, st.link(), wanted);
   flip.stop();
   sendMouse(pad, QEvent::MouseButtonRelease, QPointF(100, 40), Qt::NoButton);
   measurePolls(app, st.link(), 10);
 
-  const std::vector<double> latencies = jogLatencies(app, st.link(), pad, pressCount);
   printAnalyzerFigures(app, st, window, wanted,
                        [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
 
@@ -451,22 +458,16 @@ int main(int argc, char** argv) {
   std::printf("  standing with the window / link only: %.2f (target <= 1.2)\n",
               standing.cpuMsPerSecond / linkOnly.cpuMsPerSecond);
   std::printf(
-      "for reference, a bare 100 ms timer in this process: %.3f ms CPU per second, p99 deviation %.3f ms "
-      "(a poll cycle wakes the station twice: the tick and the answer)\n",
-      idle.cpuMsPerSecond, idle.p99DeviationMs);
-  if (latencies.empty()) {
-    std::printf("jog latency: no press reached a poll\n");
-    return 1;
-  }
-  // The poll frame: STX, address, 8 payload bytes, LRC, ETX at ten bits a byte.
-  const double wireMs = 12 * 10 * 1000.0 / 9600.0;
-  std::printf(
-      "jog latency over %zu presses (mouse event in the pad to the poll written to the pseudo-terminal): median "
-      "%.3f ms, max %.3f ms; bound: one poll period (100 ms) plus the poll's %.1f ms on the wire at 9600 baud\n",
-      latencies.size(), percentile(latencies, 0.5), *std::max_element(latencies.begin(), latencies.end()), wireMs);
+      "  bare poller (100 ms timer, poll written to the pseudo-terminal, answer read): %.3f ms CPU per second, "
+      "p99 deviation %.3f ms, %d answers to %d polls\n",
+      bare.cpuMsPerSecond, bare.p99DeviationMs, bare.answers, wanted);
+  std::printf("  against the bare poller: link only %.2f, standing %.2f (target <= 1.15), jogging %.2f (target <= 2.0)\n",
+              linkOnly.cpuMsPerSecond / bare.cpuMsPerSecond, standing.cpuMsPerSecond / bare.cpuMsPerSecond,
+              jogging.cpuMsPerSecond / bare.cpuMsPerSecond);
   std::fflush(stdout);
   auto* stopBut = window.findChild<QAbstractButton*>(QStringLiteral("StopBut"));
-  const int stopRc = stopBut ? printStopLatency(app, st, *stopBut, std::max(1, p.value(stops).toInt())) : 1;
+  if (!stopBut || printJogAndStopLatency(app, st, *pad, *stopBut, pressCount)) return 1;
+  const int stopRc = printStopLatency(app, st, *stopBut, std::max(1, p.value(stops).toInt()));
   sim.kill();
   sim.waitForFinished(2000);
   return stopRc;

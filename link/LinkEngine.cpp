@@ -1,6 +1,7 @@
 #include "LinkEngine.h"
 
 #include "Bytes.h"
+#include "ExtraPoll.h"
 #include "WireDecode.h"
 
 #include <algorithm>
@@ -190,7 +191,8 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
       pollTimer_(clock.createTimer()),
       replyTimer_(clock.createTimer()),
       readTimer_(clock.createTimer()),
-      handOnTimer_(clock.createTimer()) {
+      handOnTimer_(clock.createTimer()),
+      extraTimer_(clock.createTimer()) {
   handOnTimer_->setSingleShot(true);
   handOnTimer_->setIntervalUs(0);
   handOnTimer_->onTimeout = [this] { promoteHead(); };
@@ -201,6 +203,8 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
   replyTimer_->onTimeout = [this] { onReplyTimeout(); };
   readTimer_->setSingleShot(true);
   readTimer_->onTimeout = [this] { onReadDeadline(); };
+  extraTimer_->setSingleShot(true);
+  extraTimer_->onTimeout = [this] { extraPoll(); };
 }
 
 LinkEngine::~LinkEngine() {
@@ -208,6 +212,7 @@ LinkEngine::~LinkEngine() {
   replyTimer_->stop();
   readTimer_->stop();
   handOnTimer_->stop();
+  extraTimer_->stop();
   // A wait still listed belongs to a frame destroyed later: it must not reach back.
   for (ReplyAwaiter* w : replyWaiters_) w->queued = false;
   if (port_) disconnect(port_, nullptr, this, nullptr);
@@ -409,9 +414,48 @@ void LinkEngine::afterAnswer(bool good) {
   if (!fastLink_ || awaitingReply_ || !polling() || !portIsOpen()) return;
   if (tickHeld_) {
     sendDue();  // the tick that came meanwhile, late
+  } else if (extraWanted_ && (urgentPoll() || !lastWritePoll_ || !frameDue()) && extraPoll()) {
+    // The change goes out first; after a poll a due frame goes first, so a
+    // stream of jog changes never starves the queue.
   } else if (good && frameDue() && !urgentPoll() && !pollOverdue()) {
     grantSlot();
   }
+}
+
+void LinkEngine::pollSoon() {
+  if (!fastLink_ || !polling() || !portIsOpen()) return;
+  extraWanted_ = true;
+  if (!extraTimer_->isActive()) {
+    extraTimer_->setIntervalUs(0);
+    extraTimer_->start();
+  }
+}
+
+bool LinkEngine::extraPoll() {
+  if (!extraWanted_) return false;
+  if (!polling() || !portIsOpen()) {
+    extraWanted_ = false;
+    return false;
+  }
+  const qint64 now = clock_.nowMs();
+  const ExtraPollDecision d = extraPollWhen(now, lastPollMs_, awaitingReply_, fastLink_);
+  switch (d.when) {
+    case ExtraPollWhen::AtTick:
+      extraWanted_ = false;
+      return false;
+    case ExtraPollWhen::AfterAnswer:
+      return false;  // afterAnswer() asks again
+    case ExtraPollWhen::At:
+      extraTimer_->setIntervalUs((d.atMs - now) * 1000);
+      extraTimer_->start();
+      return false;
+    case ExtraPollWhen::Now:
+      break;
+  }
+  SendPoll();
+  // The 100 ms rhythm goes on from this poll, unless the ticks are a command's.
+  if (!CmdPending() && polling()) pollTimer_->start();
+  return true;
 }
 
 void LinkEngine::grantSlot() {
@@ -468,6 +512,8 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   // answer to it waits for the next poll.
   if (poll) {
     lastPollMs_ = clock_.nowMs();
+    extraWanted_ = false;  // this poll carries whatever pollSoon() asked to send
+    extraTimer_->stop();
     poll_.carried(payload[1]);
   }
   awaitingReply_ = true;
@@ -522,13 +568,12 @@ void LinkEngine::onDataArrived() {
     replyTimer_->stop();
     awaitingReply_ = false;
   }
-  if (r.address >= 0 && r.address < 100) {
-    QString identity = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
-    // Announced only when it changes: every reply carries it, the window need not redraw for each.
-    if (identity != receivedIdentity_) {
-      receivedIdentity_ = std::move(identity);
-      emit receivedIdentityChanged(receivedIdentity_);
-    }
+  // Announced only when it changes: every reply carries it, so the text is
+  // not even formatted again while the address stays the same.
+  if (r.address >= 0 && r.address < 100 && r.address != identityAddress_) {
+    identityAddress_ = r.address;
+    receivedIdentity_ = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
+    emit receivedIdentityChanged(receivedIdentity_);
   }
 
   switch (r.outcome) {

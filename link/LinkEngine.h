@@ -180,8 +180,14 @@ class LinkEngine : public QObject {
   std::uint8_t UnitID() const { return poll_.address(); }
   void setUnitID(std::uint8_t address) { poll_.setAddress(address); }
   std::uint8_t CtrlFlags() const { return poll_.flags(); }
-  void Stop() { poll_.stop(); }
-  void FaultReset() { poll_.faultReset(); }
+  void Stop() {
+    poll_.stop();
+    pollSoon();
+  }
+  void FaultReset() {
+    poll_.faultReset();
+    pollSoon();
+  }
   bool stopPending() const { return poll_.stopPending(); }
   bool faultResetPending() const { return poll_.faultResetPending(); }
   void setSoftLimitOverride(bool on) { poll_.setSoftLimitOverride(on); }
@@ -190,7 +196,17 @@ class LinkEngine : public QObject {
   void setLowSpeedJog(bool on) { poll_.setLowSpeed(on); }
   bool lowSpeedJog() const { return poll_.lowSpeed(); }
   const JogBytes& jog() const { return poll_.jog(); }
-  void setJog(const JogBytes& jog) { poll_.setJog(jog); }
+  void setJog(const JogBytes& jog) {
+    if (jog == poll_.jog()) return;
+    poll_.setJog(jog);
+    pollSoon();
+  }
+  // A jog byte, the stop or the fault reset changed: with the fast link on, a
+  // poll carries it at once, or right after the answer to the frame on the
+  // line, spaced from the last poll (see ExtraPoll); the ticks go on from
+  // that poll. The poll is written from the event loop, never inside the
+  // caller. With the fast link off the next tick carries it, as always.
+  void pollSoon();
   // Every flag back to clear, as when the window loads.
   void clearCtrlFlags() { poll_.clearFlags(); }
 
@@ -270,6 +286,7 @@ class LinkEngine : public QObject {
   void sendDue();               // what a poll tick sends: the slot's owner, or a poll
   bool frameDue() const;        // the owner of the slot has a frame to write now
   void afterAnswer(bool good);  // fast link: the wait for an answer has ended
+  bool extraPoll();             // fast link: writes the extra poll pollSoon() asked for, if it may go now
   void onReplyTimeout();
   void onPortLost(const QString& reason);
   void grantSlot();
@@ -290,11 +307,11 @@ class LinkEngine : public QObject {
   Clock& clock_;
   PortCtl* port_ = nullptr;
   PollRequest poll_;
-  std::unique_ptr<Timer> pollTimer_;   // Timer2
-  std::unique_ptr<Timer> replyTimer_;  // Timer4
-  std::unique_ptr<Timer> readTimer_;
-  std::unique_ptr<Timer> handOnTimer_;  // hands the slot on, just after an owner let it go   // the earliest deadline
-                                        // of the waits for a read's reply
+  std::unique_ptr<Timer> pollTimer_;    // Timer2
+  std::unique_ptr<Timer> replyTimer_;   // Timer4
+  std::unique_ptr<Timer> readTimer_;    // the earliest deadline of the waits for a read's reply
+  std::unique_ptr<Timer> handOnTimer_;  // hands the slot on, just after an owner let it go
+  std::unique_ptr<Timer> extraTimer_;   // fast link: when the extra poll asked for may go
   std::vector<ReplyAwaiter*> replyWaiters_;
   quint64 receivedFrames_ = 0;
   struct Heard {
@@ -316,6 +333,7 @@ class LinkEngine : public QObject {
   bool fastLink_ = false;
   bool awaitingReply_ = false;  // a frame was written and its answer has not come
   bool tickHeld_ = false;       // fast link: a tick came while a frame awaited its answer
+  bool extraWanted_ = false;    // fast link: a poll is wanted soon (pollSoon) and none has gone since
   bool answerDue_ = false;      // the last frame written has had no complete reply and has not timed out
   bool lastWritePoll_ = false;  // the last frame written was a poll
   qint64 lastWriteUs_ = -1;     // when the last frame was written; -1 before the first
@@ -323,6 +341,7 @@ class LinkEngine : public QObject {
   std::uint8_t lastOpcode_ = 0;
   LinkIcon icon_ = LinkIcon::Caption;
   QString receivedIdentity_ = QStringLiteral("Received Identity");
+  int identityAddress_ = -1;  // the address receivedIdentity_ names, -1 before the first
 
  public:
   // --- awaitables -------------------------------------------------------------

@@ -76,10 +76,10 @@ class LinkEngineTest : public QObject {
     QVERIFY(r.sent[2].poll);
   }
 
-  // Stop and Fault Reset take the next tick as a poll, ahead of a queued
-  // command and between two commands of a sequence that holds the slot, with
-  // or without the fast link; the bit stays set until a poll has carried it,
-  // and what was waiting goes out after.
+  // Stop and Fault Reset take the next tick as a poll (with the fast link,
+  // the moment the frame on the line is answered), ahead of a queued command
+  // and between two commands of a sequence that holds the slot; the bit
+  // stays set until a poll has carried it, and what was waiting goes out after.
   void stopAndFaultResetTakeTheNextTick_data() {
     QTest::addColumn<int>("flag");
     QTest::addColumn<bool>("sequence");  // a sequence holds the slot; else a queued command waits
@@ -121,10 +121,13 @@ class LinkEngineTest : public QObject {
       if (std::exchange(requested, true)) return;
       flag == kFlagStop ? r.link.Stop() : r.link.FaultReset();
     });
-    r.clock.advanceMs(200);
-    QCOMPARE(r.sent.size(), std::size_t(2));
+    // At the next tick; with the fast link right after the answer to the frame on the line.
+    QVERIFY(r.clock.runUntil([&] { return r.sent.size() >= 2; }, 200));
     QVERIFY(r.sent.back().poll);
-    QCOMPARE(r.sent.back().atMs, qint64(200));
+    if (fast)
+      QVERIFY(r.sent.back().atMs > 100 && r.sent.back().atMs < 150);
+    else
+      QCOMPARE(r.sent.back().atMs, qint64(200));
     QCOMPARE(int(r.link.TxBuf()[1]), 1 << flag);
     QCOMPARE(int(r.link.CtrlFlags()), 0);
     r.clock.advanceMs(600);

@@ -515,9 +515,11 @@ const AngularGauge::Sprite& AngularGauge::needleSprite(int needle, qreal dpr) {
 }
 
 void AngularGauge::drawNeedle(QPainter& p, int needle) const {
-  // A slim wedge, wider at the root than at the tip, on a dark one a little
-  // larger so it stands out on bands of any colour. (Two fills cost a small
-  // part of what stroking an outline does.)
+  // A slim wedge, wider at the root than at the tip, edged in dark so it
+  // stands out on bands of any colour. The wedge is filled without
+  // antialiasing and its edge drawn over it as a soft one-pixel line: that
+  // looks like two soft fills at a fraction of their cost, which counts for
+  // a needle that moves with every reply.
   const dial::NeedleStroke s = stroke(needle);
   const QPointF c = centre();
   const double half = needleHalfWidth();
@@ -530,11 +532,15 @@ void AngularGauge::drawNeedle(QPainter& p, int needle) const {
     return QPolygonF{r + across * (half + grow), t + across * (half * 0.45 + grow), t - across * (half * 0.45 + grow),
                      r - across * (half + grow)};
   };
+  const bool soft = p.testRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(8, 9, 11));
-  p.drawPolygon(wedge(1.0));
   p.setBrush(needles_[needle].color);
   p.drawPolygon(wedge(0));
+  p.setRenderHint(QPainter::Antialiasing, soft);
+  p.setPen(QPen(QColor(8, 9, 11), 0));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(wedge(0.5));
 }
 
 }  // namespace vt

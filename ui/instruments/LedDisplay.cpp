@@ -4,6 +4,7 @@
 #include "SevenSegment.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -66,10 +67,17 @@ void LedDisplay::setValue(double value) {
   value_ = value;
   const QString shown = ledText(value);
   if (shown != text_) {
-    const bool wider = cellsFor(shown, integerDigits_).size() != cellsFor(text_, integerDigits_).size();
+    const QList<Cell> before = cellsFor(text_, integerDigits_), after = cellsFor(shown, integerDigits_);
     text_ = shown;
-    if (wider) updateGeometry();
-    update();
+    if (before.size() != after.size()) {
+      updateGeometry();
+      update();
+    } else {
+      // Most changes touch a digit or two: only their cells are painted again.
+      const Layout l = layoutFor(int(after.size()));
+      for (qsizetype i = 0; i < after.size(); ++i)
+        if (after[i].ch != before[i].ch || after[i].point != before[i].point) update(cellRect(l, int(i)));
+    }
   }
   emit ValueChanged(value_);
 }
@@ -196,21 +204,29 @@ QPointF LedDisplay::glyphOrigin(const Layout& l, int index, qreal dpr) const {
   return {std::floor(left * dpr) / dpr, 0};
 }
 
+double LedDisplay::glyphRight(const Layout& l, int index) const {
+  // The cell, its slant, its point in the gap after it and their soft edges.
+  return l.firstX + index * l.pitch + l.pitch + kSlant * l.digitH + 2;
+}
+
+QRect LedDisplay::cellRect(const Layout& l, int index) const {
+  const double left = std::floor(l.firstX + index * l.pitch - 2) - 1;
+  return QRect(int(left), 0, int(std::ceil(glyphRight(l, index) - left)) + 2, height());
+}
+
 const QPixmap& LedDisplay::glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr) {
   const quint32 key = quint32(index) << 17 | quint32(ch.unicode()) << 1 | (point ? 1u : 0u);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return *it;
   const QPointF origin = glyphOrigin(l, index, dpr);
-  // The cell, its slant, its point in the gap after it and their soft edges.
-  const double right = l.firstX + index * l.pitch + l.pitch + kSlant * l.digitH + 2;
-  const QSize size(int(std::ceil(right - origin.x())) + 1, height());
+  const QSize size(int(std::ceil(glyphRight(l, index) - origin.x())) + 1, height());
   return *glyphs_.insert(key, layers::make(size, dpr, [&](QPainter& gp) {
                            gp.translate(-origin);
                            drawCell(gp, l, index, ch, point);
                          }));
 }
 
-void LedDisplay::paintEvent(QPaintEvent*) {
+void LedDisplay::paintEvent(QPaintEvent* event) {
   // The face and each digit cell showing each character are kept as
   // pictures: a paint copies them instead of filling some fifty outlines.
   QPainter p(this);
@@ -223,10 +239,12 @@ void LedDisplay::paintEvent(QPaintEvent*) {
     glyphs_.clear();
   }
   if (face_.isNull()) face_ = layers::make(size(), dpr, [this](QPainter& fp) { drawFace(fp); });
-  p.drawPixmap(0, 0, face_);
+  const QRect area = event->rect();
+  p.drawPixmap(QRectF(area), face_, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
   const Layout l = layoutFor(int(cells.size()));
   for (qsizetype i = 0; i < cells.size(); ++i)
-    p.drawPixmap(glyphOrigin(l, int(i), dpr), glyph(l, int(i), cells[i].ch, cells[i].point, dpr));
+    if (area.intersects(cellRect(l, int(i))))
+      p.drawPixmap(glyphOrigin(l, int(i), dpr), glyph(l, int(i), cells[i].ch, cells[i].point, dpr));
 }
 
 }  // namespace vt

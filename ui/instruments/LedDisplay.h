@@ -90,6 +90,9 @@ class LedDisplay : public QWidget {
   double unitCells() const { return unit_.isEmpty() ? 0.0 : 0.8; }
   void drawCell(QPainter& p, const Layout& l, int index, QChar ch, bool point) const;
   QPointF glyphOrigin(const Layout& l, int index, qreal dpr) const;
+  double glyphRight(const Layout& l, int index) const;
+  // What cell `index`'s picture covers, in this widget's pixels, rounded out.
+  QRect cellRect(const Layout& l, int index) const;
   // The picture of cell `index` showing `ch`, drawn on first use.
   const QPixmap& glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr);
 
