@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace vt;
@@ -84,13 +85,23 @@ DataWatch* openAnalyzer(MainWindow& window) {
 
 void printAnalyzerFigures(QCoreApplication&, Station& station, MainWindow& window, int polls,
                           const MeasureCpu& measure) {
-  measure(station.link(), 10);
-  const double closed = measure(station.link(), polls);
-  DataWatch* dw = openAnalyzer(window);
-  measure(station.link(), 10);  // first paint of the window, not counted
-  const double open = measure(station.link(), polls);
+  // Closed and open in turns, the lowest of each kept: on a machine busy with
+  // other work a phase is only ever slowed, so the lowest is the nearest to
+  // the cost itself.
+  constexpr int kRounds = 3;
+  const int pollsARound = std::max(10, polls / kRounds);
+  double closed = 0, open = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    measure(station.link(), 10);
+    const double c = measure(station.link(), pollsARound);
+    DataWatch* dw = openAnalyzer(window);
+    measure(station.link(), 10);  // first paint of the window, not counted
+    const double o = measure(station.link(), pollsARound);
+    dw->close();
+    closed = round == 0 ? c : std::min(closed, c);
+    open = round == 0 ? o : std::min(open, o);
+  }
   const std::size_t frames = station.analyzer().history().size();
-  dw->close();
 
   constexpr qint32 kFloodBaud = 57600;
   FloodPort flood(kFloodBaud);
@@ -111,7 +122,8 @@ void printAnalyzerFigures(QCoreApplication&, Station& station, MainWindow& windo
   const quint64 badLrc = flooded.analyzer().counters().badLrc;
   flooded.link().closePort();
 
-  std::printf("protocol analyzer, %d polls a phase (real time, main window shown):\n", polls);
+  std::printf("protocol analyzer, %d rounds of %d polls closed then open, the lowest of each (real time, main window shown):\n",
+              kRounds, pollsARound);
   std::printf("  analyzer closed                  %8.3f ms CPU per second\n", closed);
   std::printf("  analyzer open and following      %8.3f ms CPU per second (%zu frames captured)\n", open, frames);
   std::printf("  open / closed: %.2f (target <= 1.5)\n", open / closed);

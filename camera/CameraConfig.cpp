@@ -17,10 +17,16 @@ bool carries(int length, int payloadBytes) { return length - 2 >= payloadBytes; 
 
 QString timeoutText(int steps) { return QStringLiteral("%1ms").arg(steps * kTimeoutStepMs); }
 
+// What the status bar names a camera setting the unit did not report, as the start-up's camera reads do.
+const QString kReadGroup = QStringLiteral("Camera");
+QString readName(std::uint8_t opcode) {
+  return opcode == op::kVideoPower ? QStringLiteral("video and power") : QStringLiteral("auxiliary outputs");
+}
+
 }  // namespace
 
-CameraConfig::CameraConfig(LinkEngine& link, std::function<bool()> uiArmed, QObject* parent)
-    : QObject(parent), link_(link), uiArmed_(std::move(uiArmed)) {
+CameraConfig::CameraConfig(LinkEngine& link, TaskScope& tasks, std::function<bool()> uiArmed, QObject* parent)
+    : QObject(parent), link_(link), tasks_(tasks), uiArmed_(std::move(uiArmed)) {
   DispatchTable& d = link_.dispatch();
   d.add(op::kCameraPorts, [this](const RxBuffer& rx, int n) { onPortsReply(rx, n); });
   d.add(op::kVideoPower, [this](const RxBuffer& rx, int n) { onVideoPowerReply(rx, n); });
@@ -34,6 +40,25 @@ void CameraConfig::getCameraPorts() { link_.command(GetCameraPortsCommand()); }
 void CameraConfig::setCameraPorts() { link_.command({0x60, portCfg_[0], portCfg_[1]}); }
 void CameraConfig::getCameraTimeouts() { link_.command(GetCameraTimeoutsCommand()); }
 void CameraConfig::setCameraTimeouts() { link_.command({0x65, timeout_[0], timeout_[1]}); }
+void CameraConfig::getVideoPower() { read({GetVideoPowerCommand()}); }
+void CameraConfig::getAuxOutputs() { read({GetAuxOutputsCommand()}); }
+void CameraConfig::readVideoAndAux() { read({GetVideoPowerCommand(), GetAuxOutputsCommand()}); }
+
+// Each get takes only the reply of its own opcode that carries the byte; the reply handler shows it.
+void CameraConfig::read(std::vector<Payload> gets) {
+  if (!link_.portIsOpen()) return;  // refused, as a command would be
+  std::vector<NamedRead> reads;
+  for (Payload& get : gets) {
+    const std::uint8_t opcode = get[0];
+    reads.push_back({UnitRead{std::move(get), replyNaming(opcode, {}, 2)}, readName(opcode)});
+  }
+  tasks_.spawn(readSequence(std::move(reads)));
+}
+
+Task CameraConfig::readSequence(std::vector<NamedRead> reads) {
+  SlotLease lease = co_await link_.acquireSlot();
+  co_await readEach(lease, std::move(reads), kReadGroup, kReadGroup);
+}
 
 // --- the station's copy -------------------------------------------------------------
 

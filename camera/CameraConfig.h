@@ -7,8 +7,12 @@
 // it. The video, power and auxiliary controls send at once, but only while
 // the controls are armed. Replies set the copy and the controls' state and
 // never send anything: the page shows them without raising click handlers.
+// The video/power and auxiliary gets are reads that are asked again when
+// their answer does not come; one still missing is named in the status bar.
 
 #include "LinkEngine.h"
+#include "Task.h"
+#include "UnitRead.h"
 
 #include <QObject>
 #include <QString>
@@ -24,8 +28,8 @@ inline constexpr int kVideoCam1 = 0, kVideoCam2 = 1, kVideoBlank = 2, kVideoNone
 class CameraConfig : public QObject {
   Q_OBJECT
  public:
-  // uiArmed: whether controls that send at once may send (UiArmed).
-  CameraConfig(LinkEngine& link, std::function<bool()> uiArmed, QObject* parent = nullptr);
+  // uiArmed: whether controls that send at once may send (UiArmed); tasks runs the reads.
+  CameraConfig(LinkEngine& link, TaskScope& tasks, std::function<bool()> uiArmed, QObject* parent = nullptr);
 
   // --- the station's copy ---
   std::uint8_t CamPortCfg(int k) const { return portCfg_[idx(k)]; }
@@ -56,6 +60,11 @@ class CameraConfig : public QObject {
   void setPower(int k, bool on);      // CamPwrCheck(k) clicked
   void setAux(int i, bool on);        // AuxCheck(i) clicked
   void storePowerUpState();           // StoreInitBut
+  void getVideoPower();               // GetVidBut
+  void getAuxOutputs();               // GetAuxBut
+  // Both read again, as after a tour, which may have switched the video:
+  // otherwise the next power click would send the old video bits back.
+  void readVideoAndAux();
 
  signals:
   void changed();
@@ -64,6 +73,8 @@ class CameraConfig : public QObject {
   static std::size_t idx(int k) { return k ? 1 : 0; }
   std::uint8_t videoBits() const;
   bool armedForClick();
+  void read(std::vector<Payload> gets);
+  Task readSequence(std::vector<NamedRead> reads);
   void onPortsReply(const RxBuffer& rx, int length);
   void onVideoPowerReply(const RxBuffer& rx, int length);
   void onTimeoutsReply(const RxBuffer& rx, int length);
@@ -72,6 +83,7 @@ class CameraConfig : public QObject {
   void showTimeout(int k);
 
   LinkEngine& link_;
+  TaskScope& tasks_;
   std::function<bool()> uiArmed_;
   std::array<std::uint8_t, 2> portCfg_{}, baudIndex_{}, timeout_{};
   std::array<std::uint8_t, 2> reportedPorts_{}, reportedTimeouts_{};  // the unit's last values

@@ -39,7 +39,28 @@ bool CameraTransmit::transmit(int cam) {
     return false;
   }
   setTxText(cam, t.normalised);
-  return link_.command(CameraPassthroughCommand(cam ? 1 : 0, t.bytes));
+  const bool queued = link_.command(CameraPassthroughCommand(cam ? 1 : 0, t.bytes));
+  if (queued) c.history.sent(TxEntry{c.text, c.hex, c.cr});
+  return queued;
+}
+
+bool CameraTransmit::recallOlder(int cam) {
+  Cam& c = cams_[idx(cam)];
+  const std::optional<TxEntry> e = c.history.older(TxEntry{c.text, c.hex, c.cr});
+  if (e) show(cam, *e);
+  return e.has_value();
+}
+
+bool CameraTransmit::recallNewer(int cam) {
+  const std::optional<TxEntry> e = cams_[idx(cam)].history.newer();
+  if (e) show(cam, *e);
+  return e.has_value();
+}
+
+void CameraTransmit::show(int cam, const TxEntry& entry) {
+  setHex(cam, entry.hex);
+  setCr(cam, entry.cr);
+  setTxText(cam, entry.text);
 }
 
 void CameraTransmit::putCommand(int cam, bool hex, const QString& text) {

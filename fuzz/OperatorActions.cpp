@@ -1,5 +1,6 @@
 #include "OperatorActions.h"
 
+#include "CameraAnswers.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
 #include "CameraTransmit.h"
@@ -321,7 +322,9 @@ const OperatorAction kActions[] = {
        s.cameraTransmit().setTxText(c, typed(in));
      }},
     {"TXBox double-click", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().clearTx(cam(in)); }},
-    {"SendBut", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().transmit(cam(in)); }},
+    {"SendBut / Enter in TXBox", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().transmit(cam(in)); }},
+    {"Up in TXBox", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().recallOlder(cam(in)); }},
+    {"Down in TXBox", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().recallNewer(cam(in)); }},
     {"HexOp1", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().setHex(cam(in), true); }},
     {"AscOp1", false, [](Station& s, FuzzInput& in) { s.cameraTransmit().setHex(cam(in), false); }},
     {"CRCheck", false,
@@ -330,6 +333,8 @@ const OperatorAction kActions[] = {
        s.cameraTransmit().setCr(c, in.flag());
      }},
     {"RXLabel double-click", false, [](Station& s, FuzzInput& in) { s.status().clearCameraReply(cam(in)); }},
+    {"RXClearBut", false, [](Station& s, FuzzInput& in) { s.cameraAnswers().clear(cam(in)); }},
+    {"RXCopyBut", false, [](Station& s, FuzzInput& in) { (void)s.cameraAnswers().copyText(cam(in)); }},
     // Camera tab: Camera Config.
     {"VidOption", false, [](Station& s, FuzzInput& in) { s.cameraConfig().selectVideo(in.byte() % 3); }},
     {"CamPwrCheck", false,
@@ -343,6 +348,8 @@ const OperatorAction kActions[] = {
        s.cameraConfig().setAux(i, in.flag());
      }},
     {"StoreInitBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().storePowerUpState(); }},
+    {"GetVidBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().getVideoPower(); }},
+    {"GetAuxBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().getAuxOutputs(); }},
     {"GetCamBut", false, [](Station& s, FuzzInput&) { s.cameraConfig().getCameraPorts(); }},
     {"BaudLabel", false, [](Station& s, FuzzInput& in) { s.cameraConfig().cycleBaud(cam(in)); }},
     {"LevelLabel", false, [](Station& s, FuzzInput& in) { s.cameraConfig().toggleLevel(cam(in)); }},

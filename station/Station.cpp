@@ -2,6 +2,7 @@
 
 #include "AngleField.h"
 #include "BusScan.h"
+#include "CameraAnswers.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
 #include "CameraReads.h"
@@ -134,8 +135,9 @@ Station::Station(StationOptions options, QObject* parent)
       tours_(std::make_unique<TourEditor>(*link_, tasks_)),
       tourRunner_(std::make_unique<TourRunner>(*link_, *tours_)),
       cameraTransmit_(std::make_unique<CameraTransmit>(*link_)),
+      cameraAnswers_(std::make_unique<CameraAnswers>()),
       cameraLists_(makeCameraLists(*cameraTransmit_, options_)),
-      cameraConfig_(std::make_unique<CameraConfig>(*link_, [this] { return connection_->UiArmed(); })),
+      cameraConfig_(std::make_unique<CameraConfig>(*link_, tasks_, [this] { return connection_->UiArmed(); })),
       lensConfig_(std::make_unique<LensConfig>(*link_, [this] { return connection_->UiArmed(); })),
       motionProfile_(std::make_unique<MotionProfile>(*link_)),
       unitIdentity_(std::make_unique<UnitIdentity>(*link_)),
@@ -167,6 +169,7 @@ Station::Station(StationOptions options, QObject* parent)
   // The Hex/ASCII choice of a camera also decides how its reply line shows later answers.
   connect(cameraTransmit_.get(), &CameraTransmit::formatChanged, status_.get(),
           [this](int cam, bool hex) { status_->setCameraReplyHex(cam, hex); });
+  connect(status_.get(), &StatusModel::cameraAnswered, cameraAnswers_.get(), &CameraAnswers::add);
   connect(this, &Station::tabChanged, jog_.get(), &JogModel::tabChanged);
   connect(jog_.get(), &JogModel::keyJogSpeedChanged, this, &Station::storeKeyJogSpeed);
   connect(factoryPassword_.get(), &FactoryPassword::message, this, &Station::messageRequested);
@@ -211,6 +214,8 @@ void Station::connectTours() {
   connect(tourRunner_.get(), &TourRunner::message, this, &Station::messageRequested);
   // A limit or fault shown by the lamps ends the running display; it sends nothing.
   connect(status_.get(), &StatusModel::stopCondition, tourRunner_.get(), &TourRunner::returnToIdle);
+  // A tour may have switched the video: the camera frame shows the unit's state again once it has ended.
+  connect(tourRunner_.get(), &TourRunner::ended, cameraConfig_.get(), &CameraConfig::readVideoAndAux);
   // Each destination report names the entry the tour goes to; Executing going off ends it.
   connect(status_.get(), &StatusModel::destinationReported, tourRunner_.get(), [this](float pan, float tilt) {
     tourRunner_->destinationReported(

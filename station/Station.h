@@ -44,6 +44,7 @@ class StatusModel;
 class SoftLimits;
 class JogModel;
 class CameraTransmit;
+class CameraAnswers;
 class CameraLists;
 class CameraConfig;
 class LensConfig;
@@ -189,6 +190,7 @@ class Station : public QObject {
   SoftLimits& softLimits() { return *softLimits_; }
   JogModel& jog() { return *jog_; }
   CameraTransmit& cameraTransmit() { return *cameraTransmit_; }
+  CameraAnswers& cameraAnswers() { return *cameraAnswers_; }
   CameraLists& cameraLists() { return *cameraLists_; }
   CameraConfig& cameraConfig() { return *cameraConfig_; }
   LensConfig& lensConfig() { return *lensConfig_; }
@@ -258,6 +260,7 @@ class Station : public QObject {
   std::unique_ptr<TourEditor> tours_;
   std::unique_ptr<TourRunner> tourRunner_;
   std::unique_ptr<CameraTransmit> cameraTransmit_;
+  std::unique_ptr<CameraAnswers> cameraAnswers_;
   std::unique_ptr<CameraLists> cameraLists_;
   std::unique_ptr<CameraConfig> cameraConfig_;
   std::unique_ptr<LensConfig> lensConfig_;

@@ -71,9 +71,13 @@ void StatusModel::decode(std::span<const std::uint8_t> reply) {
     emit lensChanged(int(i));
   }
 
-  for (int cam = 0; cam < 2; ++cam)
-    if (const auto& bytes = r.camera[std::size_t(cam)])
-      setCameraText(cam, vt::cameraReplyText(*bytes, cameraReplyHex(cam)));
+  for (int cam = 0; cam < 2; ++cam) {
+    if (const auto& bytes = r.camera[std::size_t(cam)]) {
+      const QString text = vt::cameraReplyText(*bytes, cameraReplyHex(cam));
+      setCameraText(cam, text);
+      emit cameraAnswered(cam, text);
+    }
+  }
 
   if (r.unitStatus) {
     const bool cont = BitIsSet(unitStatus_, kUnitContinuous);

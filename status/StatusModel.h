@@ -74,6 +74,8 @@ class StatusModel : public QObject {
   void lampsChanged();
   void contRotationChanged(bool on);
   void cameraReplyChanged(int cam);
+  // Every answer of a camera, also one that reads as the last did, in the reply line's text.
+  void cameraAnswered(int cam, const QString& text);
   // Hooks: every report, changed or not, and every refresh that shows a limit or fault.
   void positionReported(float panPos, float tiltPos);
   void destinationReported(float panDes, float tiltDes);

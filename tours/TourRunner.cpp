@@ -54,6 +54,7 @@ void TourRunner::returnToIdle() {
   currentEntry_ = -1;
   editor_.setLocked(false);
   emit changed();
+  emit ended();
 }
 
 void TourRunner::destinationReported(const std::function<bool(int preset)>& isDestination) {

@@ -41,6 +41,8 @@ class TourRunner : public QObject {
 
  signals:
   void changed();
+  // The running display went back to idle: Stop, a limit or fault, or the unit ended the tour.
+  void ended();
   void message(const QString& title, const QString& text);
 
  private:

@@ -61,7 +61,7 @@ void FrameView::measureFont() {
   const QFontMetrics fm = fontMetrics();
   rowHeight_ = fm.height() + 4;
   charWidth_ = fm.horizontalAdvance(QLatin1Char('0'));
-  fixedPitch_ = QFontInfo(font()).fixedPitch();
+  glyphs_ = FixedGlyphs(font());
 }
 
 int FrameView::fullRows() const { return std::max(1, viewport()->height() / rowHeight_); }
@@ -219,13 +219,18 @@ void FrameView::paintRow(QPainter& p, int row, int y, const QRect& area) const {
     const int w = header_->sectionSize(c);
     if (x + w <= area.left() || x > area.right()) continue;
     const QRect cell(x + kTextMargin, y, w - 2 * kTextMargin, rowHeight_ - 1);
+    const bool right = columnRightAligned(c);
     QString text = columnText(e, c);
-    // In a fixed-pitch font the width is known without measuring.
-    const int width = fixedPitch_ ? int(text.size()) * charWidth_ : fm.horizontalAdvance(text);
+    if (glyphs_.advance() > 0) {
+      text = FixedGlyphs::elided(text, int(cell.width() / glyphs_.advance()));
+      const qreal width = qreal(text.size()) * glyphs_.advance();
+      glyphs_.draw(p, QPointF(right ? cell.right() + 1 - width : cell.left(), baseline), text);
+      continue;
+    }
+    const int width = fm.horizontalAdvance(text);
     if (width > cell.width()) text = fm.elidedText(text, Qt::ElideRight, cell.width());
     // Drawn at a point, not laid out in a rectangle: the text is one line of known width.
-    const int left = columnRightAligned(c) ? cell.right() + 1 - std::min(width, cell.width()) : cell.left();
-    p.drawText(QPoint(left, baseline), text);
+    p.drawText(QPoint(right ? cell.right() + 1 - std::min(width, cell.width()) : cell.left(), baseline), text);
   }
 }
 

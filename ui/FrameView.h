@@ -10,6 +10,8 @@
 // that is not on screen costs nothing. Rows are known by their ids, so that
 // a view scrolled back shows the same frames while the ring drops old ones.
 
+#include "FixedGlyphs.h"
+
 #include <QAbstractScrollArea>
 
 #include <optional>
@@ -78,7 +80,7 @@ class FrameView : public QAbstractScrollArea {
   QStandardItemModel* titles_;
   int rowHeight_ = 0;
   int charWidth_ = 0;
-  bool fixedPitch_ = false;
+  FixedGlyphs glyphs_;
   bool following_ = true;
   bool settingBars_ = false;
   bool relayoutQueued_ = false;

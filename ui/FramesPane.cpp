@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -69,7 +70,8 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
       pause_(new QCheckBox(QStringLiteral("Pause"))),
       reset_(new QPushButton(QStringLiteral("Reset"))),
       export_(new QPushButton(QStringLiteral("Export Frames..."))),
-      exportStatus_(new QLabel) {
+      exportStatus_(new QLabel),
+      countersPace_(new QTimer(this)) {
   setObjectName(QStringLiteral("FramesPane"));
 
   auto* filter = new QGroupBox(QStringLiteral("Filter"));
@@ -138,11 +140,27 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
   connect(direction_, &QComboBox::currentIndexChanged, this, &FramesPane::applyFilter);
   connect(hidePolls_, &QCheckBox::toggled, this, &FramesPane::applyFilter);
   connect(pause_, &QCheckBox::toggled, list_, &FrameList::setPaused);
-  connect(reset_, &QPushButton::clicked, &analyzer_, &FrameAnalyzer::resetCounters);
+  connect(reset_, &QPushButton::clicked, this, [this] {
+    analyzer_.resetCounters();
+    showCounters();  // the zeros at once, whatever the cadence
+  });
   connect(export_, &QPushButton::clicked, this, &FramesPane::chooseExportFile);
-  connect(&analyzer_, &FrameAnalyzer::updated, this, &FramesPane::renderCounters);
+  // The counters are shown at most once a second: digits that change ten
+  // times a second cannot be read, and each change repaints their group. A
+  // change within the second is shown when it ends.
+  countersPace_->setSingleShot(true);
+  countersPace_->setInterval(kCountersEveryMs);
+  connect(countersPace_, &QTimer::timeout, this, [this] {
+    if (countersDue_) showCounters();
+  });
+  connect(&analyzer_, &FrameAnalyzer::updated, this, [this] {
+    if (countersPace_->isActive())
+      countersDue_ = true;
+    else
+      showCounters();
+  });
   analyzer_.setViewing(true);
-  renderCounters();
+  showCounters();
 }
 
 FramesPane::~FramesPane() { analyzer_.setViewing(false); }
@@ -159,6 +177,12 @@ void FramesPane::applyFilter() {
   f.direction = DirectionFilter(direction_->currentIndex());
   f.hidePolls = hidePolls_->isChecked();
   list_->setFilter(f);
+}
+
+void FramesPane::showCounters() {
+  countersDue_ = false;
+  renderCounters();
+  countersPace_->start();
 }
 
 void FramesPane::renderCounters() {

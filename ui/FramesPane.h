@@ -13,6 +13,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace vt {
 
@@ -23,6 +24,8 @@ class FrameView;
 class FramesPane : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kCountersEveryMs = 1000;
+
   explicit FramesPane(FrameAnalyzer& analyzer, QWidget* parent = nullptr);
   ~FramesPane() override;
 
@@ -33,6 +36,7 @@ class FramesPane : public QWidget {
 
  private:
   void applyFilter();
+  void showCounters();
   void renderCounters();
   void chooseExportFile();
 
@@ -48,6 +52,8 @@ class FramesPane : public QWidget {
   QLabel* exportStatus_;
   QPointer<QFileDialog> dialog_;
   std::vector<QLabel*> counterLabels_;
+  QTimer* countersPace_;
+  bool countersDue_ = false;
 };
 
 }  // namespace vt

@@ -1,12 +1,15 @@
 // The camera ports, video and power, auxiliary outputs, response timeouts and
 // lens configuration: what the replies 0x60, 0x61, 0x63, 0x65 and 0x66 set
-// (and that setting them sends nothing), the label and spin rules, and the
-// commands the controls send.
+// (and that setting them sends nothing), the label and spin rules, the
+// commands the controls send, and video/power and aux read again, as asked
+// and after a tour, against the simulated unit.
 
 #include "CameraConfig.h"
 #include "CameraRig.h"
 #include "LensConfig.h"
+#include "SimUnit.h"
 #include "TestSupport.h"
+#include "TourRunner.h"
 
 #include <QTest>
 
@@ -209,6 +212,83 @@ class CameraConfigTest : public QObject {
     r.station->cameraConfig().getCameraTimeouts();
     r.station->lensConfig().getLensConfig();
     QCOMPARE(r.sent(), (QStringList{"65 00 00", "60 80 00", "65 80 00", "61 80 00 00 00 00 00"}));
+  }
+
+  // GetVidBut and GetAuxBut read what the unit holds now, changed behind the station's back.
+  void getButtonsReadTheUnit() {
+    CameraRig r;
+    sim::SimState& unit = r.station->simUnit().state();
+    unit.cameras.videoPower = 0x06;  // camera 2 video, camera 1 powered
+    unit.cameras.aux = 0x09;
+    CameraConfig& c = r.station->cameraConfig();
+    c.getVideoPower();
+    QCOMPARE(r.sent(), QStringList{"63 80"});
+    QCOMPARE(videoPower(c), QStringLiteral("video 1 power 10 aux 0000"));
+    c.getAuxOutputs();
+    QCOMPARE(r.sent(), QStringList{"66 80"});
+    QCOMPARE(videoPower(c), QStringLiteral("video 1 power 10 aux 1001"));
+    QCOMPARE(r.station->readGapsText(), QString());
+  }
+
+  // The gets are reads: a lost answer is asked for again, and one the unit
+  // never gives is named in the status bar until a later read gets it.
+  void aGetWithoutAnswerIsAskedAgainThenNamed() {
+    CameraRig r;
+    sim::Faults& faults = r.station->simUnit().faults();
+    CameraConfig& c = r.station->cameraConfig();
+    faults.dropReplies[0x63] = 1;
+    c.getVideoPower();
+    r.clock.advanceMs(2000);
+    QCOMPARE(r.sent(), (QStringList{"63 80", "63 80"}));
+    QCOMPARE(c.videoSelection(), kVideoCam1);
+    QCOMPARE(r.station->readGapsText(), QString());
+    faults.dropReplies[0x66] = 3;
+    c.getAuxOutputs();
+    r.clock.advanceMs(3000);
+    QCOMPARE(r.sent(), (QStringList{"66 80", "66 80", "66 80"}));
+    QVERIFY2(r.station->readGapsText().contains(QStringLiteral("auxiliary outputs")),
+             qPrintable(r.station->readGapsText()));
+    c.getAuxOutputs();
+    QCOMPARE(r.sent(), QStringList{"66 80"});
+    QCOMPARE(r.station->readGapsText(), QString());
+  }
+
+  // A tour that switches the video leaves the camera frame showing the old
+  // choice until it ends; then video/power and aux are read again, so that the
+  // next power click sends the video the unit is showing, not the old one.
+  void theEndOfATourReadsVideoAndAuxAgain_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Stop") << true;
+    QTest::newRow("a fault ends it") << false;
+  }
+  void theEndOfATourReadsVideoAndAuxAgain() {
+    QFETCH(bool, stop);
+    CameraRig r;
+    r.arm();
+    sim::SimUnit& unit = r.station->simUnit();
+    CameraConfig& c = r.station->cameraConfig();
+    c.getVideoPower();
+    r.sent();
+    QCOMPARE(c.videoSelection(), kVideoCam1);
+    // Presets 1 and 2, one second each, switching to camera 2 at each.
+    unit.state().tours.entries[0] = {sim::TourEntry{0x81, 0x01}, sim::TourEntry{0x82, 0x01}};
+    QVERIFY(r.station->tourRunner().executeTour(0));
+    QVERIFY(r.clock.runUntil([&] { return r.station->tourRunner().TourRunning(); }, 2000));
+    QVERIFY(r.clock.runUntil([&] { return (unit.state().cameras.videoPower & 0x03) == 0x02; }, 30000));
+    r.clock.advanceMs(500);
+    QCOMPARE(c.videoSelection(), kVideoCam1);  // nothing told the station yet
+    r.commands.clear();
+    if (stop)
+      r.station->stopClicked();
+    else
+      unit.setFault(sim::Pan, sim::kTimeoutFault, true);
+    QVERIFY(r.clock.runUntil([&] { return !r.station->tourRunner().TourRunning(); }, 5000));
+    QCOMPARE(r.sent(), (QStringList{"63 80", "66 80"}));
+    QCOMPARE(c.videoSelection(), kVideoCam2);
+    QCOMPARE(c.VideoPowerCfg(), std::uint8_t(unit.state().cameras.videoPower & 0x0F));
+    c.setPower(0, false);
+    QCOMPARE(r.sent(), QStringList{"63 0A"});
+    QCOMPARE(unit.state().cameras.videoPower, std::uint8_t(0x0A));  // camera 2 video kept, camera 1 off
   }
 
   void lensCheckBoxesChangeTheCopyOnlyWhileArmed() {

@@ -1,6 +1,7 @@
 // The raw transmit boxes: hex and ASCII parsing with its messages, the
 // 80-byte bound with and without the CR, the normalised box after a send,
-// the passthrough command, and the Hex/ASCII/CR rules.
+// the passthrough command, the Hex/ASCII/CR rules, and the strings sent
+// brought back by Up and Down.
 
 #include "CameraRig.h"
 #include "CameraTransmit.h"
@@ -21,6 +22,12 @@ const QString kOdd = QStringLiteral(
 const QString kBadDigit =
     QStringLiteral("Bad Hex TX String: The Hex Transmit String Could Not Be Parsed. Be Sure To Only Use 0-9 and A-F.");
 const QString kTooLong = QStringLiteral("TX String Too Long: The Transmit String Is Greater Than 80 Bytes.");
+// A camera's box as the page shows it: text, format, CR.
+QString boxOf(const CameraTransmit& t, int cam) {
+  return t.txText(cam) + (t.hex(cam) ? QStringLiteral("|hex") : QStringLiteral("|ascii")) +
+         (t.cr(cam) ? QStringLiteral("|cr") : QString());
+}
+
 const QString kTooLongWithCr =
     QStringLiteral("TX String Too Long: With The Added CR The Transmit String Is Greater Than 80 Bytes.");
 
@@ -187,6 +194,67 @@ class CameraTransmitTest : public QObject {
     t.setHex(0, true);  // already Hex
     t.setHex(1, true);
     QCOMPARE(seen, (QList<QPair<int, bool>>{{1, false}, {1, true}}));
+  }
+
+  // As a shell's history: Up goes back through what was sent, each string in
+  // the format it went in; Down comes forward again and ends at what the box
+  // held before the first Up. A refused text or one sent twice in a row is kept once at most.
+  void upAndDownRecallWhatWasSent() {
+    CameraRig r;
+    CameraTransmit& t = r.station->cameraTransmit();
+    const auto send = [&](const QString& text, bool hex, bool cr) {
+      t.setHex(0, hex);
+      t.setCr(0, cr);
+      t.setTxText(0, text);
+      return t.transmit(0);
+    };
+    QVERIFY(!t.recallOlder(0));  // nothing sent yet
+    QVERIFY(send(QStringLiteral("0a 1b"), true, false));
+    QVERIFY(send(QStringLiteral("Zoom"), false, true));
+    QVERIFY(send(QStringLiteral("Zoom"), false, true));
+    QVERIFY(!send(QStringLiteral("0G"), true, false));
+    t.setTxText(0, QStringLiteral("81 01"));  // typed, not sent
+    QCOMPARE(r.sent(), (QStringList{"62 02 0A 1B", "62 05 5A 6F 6F 6D 0D", "62 05 5A 6F 6F 6D 0D"}));
+
+    const QStringList up{"Zoom|ascii|cr", "0A 1B |hex"};
+    for (const QString& expected : up) {
+      QVERIFY(t.recallOlder(0));
+      QCOMPARE(boxOf(t, 0), expected);
+    }
+    QVERIFY(!t.recallOlder(0));  // the oldest stays
+    QCOMPARE(boxOf(t, 0), QStringLiteral("0A 1B |hex"));
+    QVERIFY(t.recallNewer(0));
+    QCOMPARE(boxOf(t, 0), QStringLiteral("Zoom|ascii|cr"));
+    QVERIFY(t.recallNewer(0));
+    QCOMPARE(boxOf(t, 0), QStringLiteral("81 01|hex"));
+    QVERIFY(!t.recallNewer(0));
+    QCOMPARE(boxOf(t, 0), QStringLiteral("81 01|hex"));
+    // A recalled string sent again is the newest, and Up starts from it.
+    QVERIFY(t.recallOlder(0));
+    QVERIFY(t.recallOlder(0));
+    QVERIFY(t.transmit(0));
+    QVERIFY(t.recallOlder(0));
+    QCOMPARE(boxOf(t, 0), QStringLiteral("0A 1B |hex"));
+    QVERIFY(t.recallOlder(0));
+    QCOMPARE(boxOf(t, 0), QStringLiteral("Zoom|ascii|cr"));
+    // The other camera's box has a history of its own.
+    QVERIFY(!t.recallOlder(1));
+    QCOMPARE(boxOf(t, 1), QStringLiteral("Outgoing|hex"));
+  }
+
+  void theHistoryKeepsTheLastFiftyOfACamera() {
+    CameraRig r;
+    CameraTransmit& t = r.station->cameraTransmit();
+    for (int i = 0; i < 60; ++i) {
+      t.setTxText(1, QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')));
+      QVERIFY(t.transmit(1));
+    }
+    QCOMPARE(t.history(1).entries().size(), std::size_t(TxHistory::kMaxSent));
+    int recalled = 0;
+    while (t.recallOlder(1)) ++recalled;
+    QCOMPARE(recalled, 50);
+    QCOMPARE(t.txText(1), QStringLiteral("0A "));  // the first ten went to keep the bound
+    QVERIFY(t.history(0).entries().empty());
   }
 };
 

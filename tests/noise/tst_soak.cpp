@@ -150,10 +150,12 @@ class SoakTest : public QObject {
       }
     }
 
-    // Memory flat: less than half a byte a poll since the first tenth, beside 64 KiB of caches warming up.
+    // Memory flat: less than half a byte a poll since the first tenth, beside 64 KiB of caches warming up and
+    // what an operation keeps from its first run, which in a short run may come after the first tenth (up to
+    // 256 bytes an operation: the more operations, the later the last of them first runs).
     const std::size_t memoryAtEnd = allocatedBytes();
     const double grown = double(memoryAtEnd) - double(memoryAtTenth);
-    const double allowed = 65536.0 + 0.5 * double(r.polls - pollsAtTenth);
+    const double allowed = 65536.0 + 256.0 * double(actions.size()) + 0.5 * double(r.polls - pollsAtTenth);
     qInfo("%llu polls, %llu reply timeouts, %llu frames dispatched; heap %zu -> %zu bytes (allowed growth %.0f)",
           static_cast<unsigned long long>(r.polls - start), static_cast<unsigned long long>(timeouts),
           static_cast<unsigned long long>(r.watch->dispatched()), memoryAtTenth, memoryAtEnd, allowed);

@@ -97,7 +97,13 @@ void grabCameraTab(vt::MainWindow& window, vt::Station& station, const QDir& out
   window.findChild<QAbstractButton*>(QStringLiteral("CRCheck(1)"))->click();
   window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
   window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
-  QTimer::singleShot(1500, [&window, out, next] {
+  // A second command for camera 1, so that its answer list shows more than one answer.
+  QTimer::singleShot(1000, [&window, pick] {
+    pick(0, QStringLiteral("BlockCamera.CCL"), QStringLiteral("Inquire Zoom Position"));
+    window.findChild<QPushButton*>(QStringLiteral("SendBut(0)"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("SendBut(1)"))->click();
+  });
+  QTimer::singleShot(2500, [&window, out, next] {
     save(&window, out.filePath(QStringLiteral("camera.png")));
     next();
   });

@@ -1,8 +1,12 @@
 // The Camera tab end to end against the simulated unit in virtual time: the
 // start-up replies shown in its controls, a command picked from the shipped
-// list and sent, and the controls that send at once.
+// list and sent, the controls that send at once, the answer lists, the keys
+// of the transmit boxes, the Get buttons, and a layout where nothing lies
+// over anything else (also at scale 2: the test runs twice).
 
+#include "CameraAnswers.h"
 #include "CameraLists.h"
+#include "CameraPage.h"
 #include "FrameWatch.h"
 #include "SimUnit.h"
 #include "SpinButton.h"
@@ -10,12 +14,16 @@
 #include "WindowRig.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QRadioButton>
 #include <QWheelEvent>
 
@@ -36,6 +44,18 @@ void pick(const WindowRig& r, int cam, const QString& text) {
   QVERIFY2(index >= 0, qPrintable(text));
   emit combo->activated(index);
 }
+
+QStringList listLines(const WindowRig& r, int cam) {
+  auto* list = r.find<QListWidget>(QStringLiteral("RXList(%1)").arg(cam));
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
+}
+
+// What a line of an answer list shows after its time.
+QString answerOf(const QString& line) { return line.section(QStringLiteral("  "), 1); }
+
+QRect rectIn(const QWidget* page, const QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
 
 }  // namespace
 
@@ -199,6 +219,158 @@ class CameraPageTest : public QObject {
     combo->view()->setCurrentIndex(combo->model()->index(zoomTele, 0));
     QTest::keyClick(combo->view(), Qt::Key_Return);
     QCOMPARE(r.find<QLineEdit>(QStringLiteral("TXBox(0)"))->text(), QStringLiteral("81 01 04 07 02 FF"));
+  }
+
+  // Each answer is a line of its camera's list under the reply line; Clear
+  // empties the list and leaves the reply line; Copy puts every line on the clipboard.
+  void answersAreListedClearedAndCopied() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.station->selectTab(TabCamera);
+    auto* box = r.find<QLineEdit>(QStringLiteral("TXBox(0)"));
+    QTest::mouseDClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QStringLiteral("81 09 04 47 FF"));  // zoom position inquiry
+    for (int i = 0; i < 2; ++i) {
+      r.click(QStringLiteral("SendBut(0)"));
+      r.clock.advanceMs(1000);
+    }
+    const QStringList lines = listLines(r, 0);
+    QCOMPARE(lines.size(), 2);
+    for (const QString& line : lines) QCOMPARE(answerOf(line), labelText(r, QStringLiteral("RXLabel(0)")));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  90 50 ")).match(lines[0]).hasMatch());
+    QCOMPARE(listLines(r, 1), QStringList());
+    r.click(QStringLiteral("RXCopyBut(0)"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    r.click(QStringLiteral("RXClearBut(0)"));
+    QCOMPARE(listLines(r, 0), QStringList());
+    QVERIFY(!labelText(r, QStringLiteral("RXLabel(0)")).isEmpty());
+    r.click(QStringLiteral("SendBut(0)"));
+    r.clock.advanceMs(1000);
+    QCOMPARE(listLines(r, 0).size(), 1);
+  }
+
+  // At the bound the oldest line leaves the list as a new one comes.
+  void theListKeepsTheLastFiveHundred() {
+    WindowRig r;
+    CameraAnswers& answers = r.station->cameraAnswers();
+    for (int i = 0; i < CameraAnswers::kMaxAnswers + 3; ++i) answers.add(1, QString::number(i));
+    const QStringList lines = listLines(r, 1);
+    QCOMPARE(lines.size(), CameraAnswers::kMaxAnswers);
+    QCOMPARE(answerOf(lines.first()), QStringLiteral("3"));
+    QCOMPARE(answerOf(lines.last()), QString::number(CameraAnswers::kMaxAnswers + 2));
+  }
+
+  // Enter sends the box as TX does; Up and Down bring back what was sent.
+  void enterSendsAndUpAndDownRecall() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.station->selectTab(TabCamera);
+    QStringList sent;
+    onWritten(r.station->link(), [&](std::uint8_t op, bool) {
+      const auto& tx = r.station->link().TxBuf();  // opcode, camera and count, the first byte
+      if (op == 0x62)
+        sent << QStringLiteral("%1 %2").arg(tx[1], 2, 16, QLatin1Char('0')).arg(tx[2], 2, 16, QLatin1Char('0'));
+    });
+    auto* box = r.find<QLineEdit>(QStringLiteral("TXBox(1)"));
+    box->setFocus();
+    const auto type = [&](const QString& text) {
+      box->clear();
+      QTest::keyClicks(box, text);
+      QTest::keyClick(box, Qt::Key_Return);
+      r.clock.advanceMs(500);
+    };
+    type(QStringLiteral("01"));
+    type(QStringLiteral("02 03"));
+    QCOMPARE(sent, (QStringList{"81 01", "82 02"}));
+    QCOMPARE(box->text(), QStringLiteral("02 03 "));
+    QTest::keyClicks(box, QStringLiteral("04"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("02 03 "));
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("01 "));
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("02 03 04"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Enter);  // the keypad's Enter
+    r.clock.advanceMs(500);
+    QCOMPARE(sent, (QStringList{"81 01", "82 02", "81 01"}));
+    QCOMPARE(r.find<QLineEdit>(QStringLiteral("TXBox(0)"))->text(), QStringLiteral("Outgoing"));
+  }
+
+  // GetVidBut and GetAuxBut show what the unit holds now, without sending it back.
+  void getButtonsShowTheUnitsState() {
+    WindowRig r;
+    QVERIFY(r.goOnline());
+    r.station->selectTab(TabCamera);
+    r.clock.advanceMs(300);
+    sim::SimState& unit = r.station->simUnit().state();
+    unit.cameras.videoPower = 0x08;  // blanked, camera 2 powered
+    unit.cameras.aux = 0x02;
+    r.click(QStringLiteral("GetVidBut"));
+    r.click(QStringLiteral("GetAuxBut"));
+    r.clock.advanceMs(500);
+    QVERIFY(isChecked(r, QStringLiteral("VidOption(2)")));
+    QVERIFY(!isChecked(r, QStringLiteral("CamPwrCheck(0)")));
+    QVERIFY(isChecked(r, QStringLiteral("CamPwrCheck(1)")));
+    QVERIFY(isChecked(r, QStringLiteral("AuxCheck(1)")));
+    QVERIFY(!isChecked(r, QStringLiteral("AuxCheck(0)")));
+    r.clock.advanceMs(1000);
+    QCOMPARE(unit.cameras.videoPower, std::uint8_t(0x08));
+    QCOMPARE(unit.cameras.aux, std::uint8_t(0x02));
+  }
+
+  // No control is squeezed below the size it needs, none lies over another,
+  // the frames' captions stand clear of their contents, and each answer list
+  // shows three lines at the least, in the window's fixed size.
+  void nothingOverlaps() {
+    WindowRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(r.window.get()));
+    r.station->selectTab(TabCamera);
+    QCoreApplication::sendPostedEvents();
+    auto* page = r.window->findChild<CameraPage*>();
+    QVERIFY(page && page->isVisible());
+    QList<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>())
+      if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+        controls << w;
+    QVERIFY(controls.size() > 80);
+    for (QWidget* w : controls) {
+      // What the layout must give it: its minimum size where one is set, else its minimum size hint.
+      const QSize hint = w->minimumSizeHint();
+      const QSize need(w->minimumWidth() > 0 ? w->minimumWidth() : hint.width(),
+                       w->minimumHeight() > 0 ? w->minimumHeight() : hint.height());
+      const QSizePolicy p = w->sizePolicy();
+      const QString what = QStringLiteral("%1 %2x%3, needs %4x%5")
+                               .arg(w->objectName())
+                               .arg(w->width())
+                               .arg(w->height())
+                               .arg(need.width())
+                               .arg(need.height());
+      if (p.horizontalPolicy() != QSizePolicy::Ignored) QVERIFY2(w->width() >= need.width(), qPrintable(what));
+      if (p.verticalPolicy() != QSizePolicy::Ignored) QVERIFY2(w->height() >= need.height(), qPrintable(what));
+    }
+    for (QWidget* a : controls)
+      for (QWidget* b : controls)
+        if (a < b && !a->isAncestorOf(b) && !b->isAncestorOf(a))
+          QVERIFY2(!rectIn(page, a).intersects(rectIn(page, b)),
+                   qPrintable(a->objectName() + QStringLiteral(" over ") + b->objectName()));
+    for (auto* frame : page->findChildren<QGroupBox*>()) {
+      if (frame->title().isEmpty()) continue;
+      QStyleOptionGroupBox option;
+      option.initFrom(frame);
+      option.text = frame->title();
+      option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+      const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+      for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) QVERIFY2(w->y() > title.bottom(), qPrintable(frame->title() + QStringLiteral(": ") + w->objectName()));
+    }
+    for (int cam = 0; cam < 2; ++cam) {
+      auto* list = r.find<QListWidget>(QStringLiteral("RXList(%1)").arg(cam));
+      QVERIFY(list->viewport()->height() >= 3 * list->fontMetrics().lineSpacing());
+      QVERIFY(rectIn(page, list).top() > rectIn(page, r.find(QStringLiteral("RXLabel(%1)").arg(cam))).bottom());
+    }
   }
 
   void theLensButtonsStandGetAboveSetAtTheBottomOfTheFrame() {

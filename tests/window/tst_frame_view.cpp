@@ -17,6 +17,7 @@
 #include <QBackingStore>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 
@@ -102,6 +103,13 @@ class FrameViewTest : public QObject {
     refreshes(5, 3);
     r.flood(int(FrameHistory::kCapacity));
     refreshes(10, 2);
+    // The columns wider than the view: scrolled sideways, header and cells move together.
+    QScrollBar* across = r.view.horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);
+    across->setValue(60);
+    QCOMPARE(r.view.horizontalHeader()->offset(), 60);
+    QVERIFY(r.screenIsWholePaint());
+    refreshes(3, 2);
     QCOMPARE(std::size_t(r.list.rowCount()), FrameHistory::kCapacity);
   }
 

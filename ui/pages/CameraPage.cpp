@@ -1,5 +1,6 @@
 #include "CameraPage.h"
 
+#include "CameraAnswers.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
 #include "CameraTransmit.h"
@@ -14,16 +15,22 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -38,6 +45,8 @@ W* named(W* w, const QString& name, const QString& tip = QString()) {
   if (!tip.isEmpty()) w->setToolTip(tip);
   return w;
 }
+
+constexpr int kListLines = 3;  // the answers a list shows at the least
 
 QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
@@ -71,18 +80,39 @@ void showChecked(QAbstractButton* b, bool on) {
 }  // namespace
 
 CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
-  auto* layout = new QVBoxLayout(this);
+  // The tab is full: where larger fonts need more room than the window has,
+  // it scrolls rather than lay its controls over each other.
+  auto* content = new QWidget;
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  auto* layout = new QVBoxLayout(content);
   layout->setSpacing(4);
   layout->setContentsMargins(6, 4, 6, 4);
-  layout->addWidget(buildCamera(0));
-  layout->addWidget(buildCamera(1));
-  layout->addLayout(buildFrames(), 1);
+  // The cameras side by side, each with its answers under its reply line; the configuration below.
+  auto* cameras = new QHBoxLayout;
+  cameras->setSpacing(6);
+  cameras->addWidget(buildCamera(0), 1);
+  auto* between = new QFrame;
+  between->setFrameShape(QFrame::VLine);
+  between->setFrameShadow(QFrame::Sunken);
+  cameras->addWidget(between);
+  cameras->addWidget(buildCamera(1), 1);
+  layout->addLayout(cameras, 1);
+  layout->addLayout(buildFrames());
+  scroll->setWidget(content);
 
   connect(&station_.cameraLists(), &CameraLists::changed, this, &CameraPage::renderList);
   connect(&station_.cameraTransmit(), &CameraTransmit::changed, this, &CameraPage::renderTx);
   connect(&station_.cameraConfig(), &CameraConfig::changed, this, &CameraPage::renderConfig);
   connect(&station_.lensConfig(), &LensConfig::changed, this, &CameraPage::renderLens);
   connect(&station_.status(), &StatusModel::cameraReplyChanged, this, &CameraPage::renderReply);
+  connect(&station_.cameraAnswers(), &CameraAnswers::lineAdded, this, &CameraPage::addAnswer);
+  connect(&station_.cameraAnswers(), &CameraAnswers::cleared, this,
+          [this](int cam) { cams_[std::size_t(cam & 1)].rxList->clear(); });
   for (int cam = 0; cam < 2; ++cam) {
     renderList(cam);
     renderTx(cam);
@@ -98,6 +128,7 @@ QWidget* CameraPage::buildCamera(int cam) {
   CamRow& r = cams_[std::size_t(cam)];
   CameraLists& lists = station_.cameraLists();
   CameraTransmit& tx = station_.cameraTransmit();
+  CameraAnswers& answers = station_.cameraAnswers();
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
   r.camTypeBut = named(new QPushButton(QStringLiteral("Set Cam %1 CCL").arg(cam + 1)), indexed("CamTypeBut", cam),
@@ -107,22 +138,25 @@ QWidget* CameraPage::buildCamera(int cam) {
   r.label26->setFrameShadow(QFrame::Sunken);
   r.label26->setAlignment(Qt::AlignCenter);
   r.label26->setTextFormat(Qt::PlainText);  // a list's title is shown as written, never as markup
-  r.label26->setMinimumWidth(300);
+  // A long title is cut at the label's end rather than widen the column; its tool tip shows all of it.
+  r.label26->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   r.combo = named(new PickCombo, indexed("CamTypeCombo", cam),
                   QStringLiteral("Select A Camera Control List File Or A Camera Command"));
-  r.combo->setMinimumWidth(260);
-  r.txBox = named(new QLineEdit, indexed("TXBox", cam), QStringLiteral("Enter TX Data Here, Double-click to Clear"));
+  r.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  r.combo->setMinimumContentsLength(12);
+  r.txBox = named(new QLineEdit, indexed("TXBox", cam),
+                  QStringLiteral("Enter TX Data Here, Double-click to Clear"));
   r.txBox->setFont(fixed);
   r.txBox->installEventFilter(this);
   r.sendBut = named(new QPushButton(QStringLiteral("TX %1").arg(cam + 1)), indexed("SendBut", cam),
                     QStringLiteral("Parse And Send The TX String"));
-  auto* format = named(new QGroupBox, indexed("FormatFrame1", cam));
+  auto* format = named(new QFrame, indexed("FormatFrame1", cam));
   r.hexOp = named(new QRadioButton(QStringLiteral("Hex")), indexed("HexOp1", cam),
                   QStringLiteral("Data In The TX Box Will Be Parsed and Sent As Two Character Per Byte Hex Data"));
   r.ascOp = named(new QRadioButton(QStringLiteral("ASCII")), indexed("AscOp1", cam),
                   QStringLiteral("Data In The TX Box Will Be Parsed and Sent As ASCII (Text) Data"));
   auto* formatLayout = new QHBoxLayout(format);
-  formatLayout->setContentsMargins(6, 0, 6, 0);
+  formatLayout->setContentsMargins(0, 0, 0, 0);
   formatLayout->addWidget(r.hexOp);
   formatLayout->addWidget(r.ascOp);
   r.crCheck = named(new QCheckBox(QStringLiteral("CR")), indexed("CRCheck", cam),
@@ -133,33 +167,59 @@ QWidget* CameraPage::buildCamera(int cam) {
   r.rxLabel->setTextFormat(Qt::PlainText);
   r.rxLabel->setMinimumHeight(24);
   r.rxLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  r.rxList = named(new QListWidget, indexed("RXList", cam),
+                   QStringLiteral("The Last %1 Answers Of The Camera, With The Time Each Came")
+                       .arg(CameraAnswers::kMaxAnswers));
+  r.rxList->setFont(fixed);
+  r.rxList->setUniformItemSizes(true);
+  r.rxList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  r.rxList->setMinimumHeight(QFontMetrics(fixed).lineSpacing() * kListLines + 2 * r.rxList->frameWidth() + 4);
+  auto* clear = named(new QPushButton(QStringLiteral("Clear")), indexed("RXClearBut", cam),
+                      QStringLiteral("Clear The Camera's Answer List"));
+  auto* copy = named(new QPushButton(QStringLiteral("Copy")), indexed("RXCopyBut", cam),
+                     QStringLiteral("Copy The Camera's Answer List To The Clipboard"));
+  for (const QString& line : answers.lines(cam)) r.rxList->addItem(line);
 
   connect(r.camTypeBut, &QPushButton::clicked, this, [&lists, cam] { lists.listFiles(cam); });
   connect(r.combo, &QComboBox::activated, this, [&lists, cam](int index) { lists.choose(cam, index); });
   connect(r.txBox, &QLineEdit::textEdited, this, [&tx, cam](const QString& t) { tx.setTxText(cam, t); });
+  connect(r.txBox, &QLineEdit::returnPressed, this, [&tx, cam] { tx.transmit(cam); });
   connect(r.sendBut, &QPushButton::clicked, this, [&tx, cam] { tx.transmit(cam); });
   connect(r.hexOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, true); });
   connect(r.ascOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, false); });
   connect(r.crCheck, &QCheckBox::clicked, this, [&tx, cam](bool on) { tx.setCr(cam, on); });
   StatusModel& status = station_.status();
   connect(r.rxLabel, &ClickLabel::doubleClicked, this, [&status, cam] { status.clearCameraReply(cam); });
+  connect(clear, &QPushButton::clicked, this, [&answers, cam] { answers.clear(cam); });
+  connect(copy, &QPushButton::clicked, this,
+          [&answers, cam] { QGuiApplication::clipboard()->setText(answers.copyText(cam)); });
 
   auto* box = new QWidget;
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setVerticalSpacing(2);
+  grid->setVerticalSpacing(3);
+  grid->setHorizontalSpacing(4);
   auto* top = new QHBoxLayout;
   top->addWidget(r.camTypeBut);
-  top->addWidget(r.label26, 1);
-  top->addWidget(r.combo);
+  top->addWidget(r.combo, 1);
   auto* send = new QHBoxLayout;
   send->addWidget(r.txBox, 1);
   send->addWidget(r.sendBut);
   send->addWidget(format);
   send->addWidget(r.crCheck);
-  grid->addLayout(top, 0, 0);
-  grid->addLayout(send, 1, 0);
-  grid->addWidget(r.rxLabel, 2, 0);
+  auto* listButtons = new QVBoxLayout;
+  listButtons->setSpacing(2);
+  listButtons->addWidget(clear);
+  listButtons->addWidget(copy);
+  listButtons->addStretch(1);
+  grid->addLayout(top, 0, 0, 1, 2);
+  grid->addWidget(r.label26, 1, 0, 1, 2);
+  grid->addLayout(send, 2, 0, 1, 2);
+  grid->addWidget(r.rxLabel, 3, 0, 1, 2);
+  grid->addWidget(r.rxList, 4, 0);
+  grid->addLayout(listButtons, 4, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(4, 1);
   return box;
 }
 
@@ -188,6 +248,7 @@ QWidget* CameraPage::buildVideoGrid() {
   auto* w = new QWidget;
   auto* grid = new QGridLayout(w);
   grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(1);
   addColumnHead(grid, 0, QStringLiteral("Label2(49)"), QStringLiteral("1"));
   addColumnHead(grid, 1, QStringLiteral("Label2(56)"), QStringLiteral("2"));
   const std::array<QString, 3> videoCaptions{QString(), QStringLiteral("Video Sel"), QStringLiteral("Blank Video")};
@@ -216,11 +277,21 @@ QWidget* CameraPage::buildVideoGrid() {
     auxCheck_[std::size_t(i)] = aux;
     grid->addWidget(aux, 4 + output, cam);
   }
+  // Each Get beside the rows it reads: video and power, then the two aux rows.
+  auto* getVid = named(new QPushButton(QStringLiteral("Get")), QStringLiteral("GetVidBut"),
+                       QStringLiteral("Get The Video Selection And Camera Power From The Unit"));
+  auto* getAux = named(new QPushButton(QStringLiteral("Get")), QStringLiteral("GetAuxBut"),
+                       QStringLiteral("Get The Auxiliary Outputs From The Unit"));
+  connect(getVid, &QPushButton::clicked, this, [&cfg] { cfg.getVideoPower(); });
+  connect(getAux, &QPushButton::clicked, this, [&cfg] { cfg.getAuxOutputs(); });
+  grid->addWidget(getVid, 2, 2);
+  grid->addWidget(getAux, 4, 2, 2, 1, Qt::AlignVCenter);
   auto* store =
       named(new QPushButton(QStringLiteral("Store Video/Power On As Initial")), QStringLiteral("StoreInitBut"),
             QStringLiteral("Store The Above Configuration As The Initial Power Up Configuration"));
   connect(store, &QPushButton::clicked, this, [&cfg] { cfg.storePowerUpState(); });
-  grid->addWidget(store, 6, 0, 1, 2);
+  grid->addWidget(store, 6, 0, 1, 3);
+  grid->setRowStretch(7, 1);
   return w;
 }
 
@@ -271,8 +342,8 @@ QGroupBox* CameraPage::buildLens() {
   LensConfig& lens = station_.lensConfig();
   auto* frame = named(new QGroupBox(QStringLiteral("Lens Configuration")), QStringLiteral("LensFrame"));
   auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(6, 2, 6, 4);
-  grid->setVerticalSpacing(1);
+  grid->setContentsMargins(6, 0, 6, 2);
+  grid->setVerticalSpacing(0);
   addColumnHead(grid, 0, QStringLiteral("Label2(47)"), QStringLiteral("1"));
   addColumnHead(grid, 1, QStringLiteral("Label2(48)"), QStringLiteral("2"));
   const std::array<const char*, 7> captions{"",         "Focus Inv", "Focus Rev", "Focus En",
@@ -334,12 +405,23 @@ QGroupBox* CameraPage::buildLens() {
 // --- input that is not a click ----------------------------------------------------------
 
 bool CameraPage::eventFilter(QObject* watched, QEvent* event) {
+  const int cam = watched == cams_[0].txBox ? 0 : watched == cams_[1].txBox ? 1 : -1;
+  if (cam < 0) return QWidget::eventFilter(watched, event);
+  CameraTransmit& tx = station_.cameraTransmit();
   if (event->type() == QEvent::MouseButtonDblClick) {
-    for (int cam = 0; cam < 2; ++cam) {
-      if (watched == cams_[std::size_t(cam)].txBox) {
-        station_.cameraTransmit().clearTx(cam);
-        return true;
-      }
+    tx.clearTx(cam);
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+    if (key->key() == Qt::Key_Up) {
+      tx.recallOlder(cam);
+      return true;
+    }
+    if (key->key() == Qt::Key_Down) {
+      tx.recallNewer(cam);
+      return true;
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -351,7 +433,8 @@ void CameraPage::renderList(int cam) {
   const CameraLists& lists = station_.cameraLists();
   CamRow& r = cams_[std::size_t(cam)];
   r.label26->setText(lists.label(cam));
-  r.label26->setToolTip(lists.labelTip(cam));
+  // Why a file could not be read; else the title itself, which a narrow column may cut.
+  r.label26->setToolTip(lists.labelTip(cam).isEmpty() ? lists.label(cam) : lists.labelTip(cam));
   const QSignalBlocker quiet(r.combo);
   const QStringList items = lists.items(cam);
   QStringList shown;
@@ -370,6 +453,15 @@ void CameraPage::renderTx(int cam) {
   if (r.txBox->text() != tx.txText(cam)) r.txBox->setText(tx.txText(cam));
   showChecked(tx.hex(cam) ? r.hexOp : r.ascOp, true);
   showChecked(r.crCheck, tx.cr(cam));
+}
+
+void CameraPage::addAnswer(int cam, const QString& line, bool droppedFirst) {
+  QListWidget* list = cams_[std::size_t(cam & 1)].rxList;
+  // The newest stays in view unless the operator scrolled back to read older ones.
+  const bool atEnd = list->verticalScrollBar()->value() == list->verticalScrollBar()->maximum();
+  if (droppedFirst) delete list->takeItem(0);
+  list->addItem(line);
+  if (atEnd) list->scrollToBottom();
 }
 
 void CameraPage::renderReply(int cam) {

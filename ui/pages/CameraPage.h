@@ -1,6 +1,6 @@
 #pragma once
-// The Camera tab: for each camera its control list, transmit box and reply
-// line; the frame "Camera Config" (ports, video, power, aux outputs,
+// The Camera tab: for each camera its control list, transmit box, reply
+// line and the list of its answers; the frame "Camera Config" (ports, video, power, aux outputs,
 // timeouts) and the frame "Lens Configuration". It shows what the camera
 // models hold and forwards the operator's input to their operations.
 
@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -41,6 +42,7 @@ class CameraPage : public QWidget {
     QRadioButton* ascOp = nullptr;
     QCheckBox* crCheck = nullptr;
     ClickLabel* rxLabel = nullptr;
+    QListWidget* rxList = nullptr;
   };
 
   QWidget* buildCamera(int cam);
@@ -52,6 +54,7 @@ class CameraPage : public QWidget {
   void renderList(int cam);
   void renderTx(int cam);
   void renderReply(int cam);
+  void addAnswer(int cam, const QString& line, bool droppedFirst);
   void renderConfig();
   void renderLens();
 
