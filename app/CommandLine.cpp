@@ -156,7 +156,7 @@ int CommandLine::runBackup(QCoreApplication& app) {
   NetPortCtl network(clock);
   LinkEngine link(clock);
   link.setPort(isNetworkMapping(device) ? static_cast<PortCtl*>(&network) : &serial);
-  link.UnitID = std::uint8_t(unit);
+  link.setUnitID(std::uint8_t(unit));
   const auto print = [](FILE* to) {
     return [to](const QString& line) {
       std::fprintf(to, "%s\n", line.toUtf8().constData());

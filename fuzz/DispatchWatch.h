@@ -27,7 +27,7 @@ class DispatchWatch {
     link_.dispatch().addAfterReply([this] {
       ++dispatched_;
       checkDue_ = true;
-      unitId_ = link_.UnitID;
+      unitId_ = link_.UnitID();
     });
   }
 

@@ -34,7 +34,7 @@ void step(Station& st, fuzz::FeedPort& port, ManualClock& clock, fuzz::FuzzInput
       port.arrive(in.bytes(in.byte()));
       break;
     case WellFormedReply: {
-      const std::uint8_t address = in.flag() ? in.byte() : st.link().UnitID;
+      const std::uint8_t address = in.flag() ? in.byte() : st.link().UnitID();
       std::vector<std::uint8_t> payload{in.byte()};
       // Any length, RxBuf's 1001 bytes and beyond; the bytes the input lacks are zeros.
       const std::size_t length = in.u16() % 1100;

@@ -27,13 +27,13 @@ bool BusScan::answered(const FrameEvent& reply, int address) {
 class BusScan::Restore {
  public:
   explicit Restore(BusScan& scan)
-      : scan_(scan), unitId_(scan.link_.UnitID), asked_(unitId_), stopPoll_(!scan.link_.polling()) {
+      : scan_(scan), unitId_(scan.link_.UnitID()), asked_(unitId_), stopPoll_(!scan.link_.polling()) {
     scan_.running_ = true;
     scan_.hits_.clear();
   }
   ~Restore() {
     keepChoice();
-    scan_.link_.UnitID = unitId_;
+    scan_.link_.setUnitID(unitId_);
     if (stopPoll_) scan_.link_.stopPolling();
     scan_.running_ = false;
     scan_.asking_ = -1;
@@ -45,13 +45,13 @@ class BusScan::Restore {
   void ask(int address) {
     keepChoice();
     asked_ = static_cast<std::uint8_t>(address);
-    scan_.link_.UnitID = asked_;
+    scan_.link_.setUnitID(asked_);
     scan_.asking_ = address;
   }
 
  private:
   void keepChoice() {
-    if (scan_.link_.UnitID != asked_) unitId_ = scan_.link_.UnitID;
+    if (scan_.link_.UnitID() != asked_) unitId_ = scan_.link_.UnitID();
   }
   BusScan& scan_;
   std::uint8_t unitId_;

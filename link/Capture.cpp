@@ -15,13 +15,13 @@ void CaptureModel::setTXData(const QString& dump) {
   // Every dump written counts, also one equal to the last, so that a capture
   // opcode chosen again picks up the very next frame.
   tx_ = dump;
-  if (matches(tx_, label5_)) capTx_ = tx_;
+  if (matches(tx_, opcodeText_)) capTx_ = tx_;
   emit changed();
 }
 
 void CaptureModel::setRXData(const QString& dump) {
   rx_ = dump;
-  if (matches(rx_, label5_)) capRx_ = rx_;
+  if (matches(rx_, opcodeText_)) capRx_ = rx_;
   emit changed();
 }
 
@@ -35,7 +35,7 @@ void CaptureModel::show(const FrameEvent& frame) {
 
 void CaptureModel::select(int index) {
   index_ = index;
-  label5_ = QString::fromStdString(hexByte(kCaptureList[std::size_t(index_)]));
+  opcodeText_ = QString::fromStdString(hexByte(kCaptureList[std::size_t(index_)]));
   emit changed();
 }
 

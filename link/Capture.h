@@ -28,7 +28,7 @@ class CaptureModel : public QObject {
   QString CapTXData() const { return capTx_; }
   QString CapRXData() const { return capRx_; }
   int CaptureIndex() const { return index_; }
-  QString Label5() const { return label5_; }
+  QString captureOpcode() const { return opcodeText_; }  // the capture opcode in hex, "31"
 
   void setTXData(const QString& dump);
   void setRXData(const QString& dump);
@@ -50,7 +50,7 @@ class CaptureModel : public QObject {
   QString capTx_ = QStringLiteral("TX Data");
   QString capRx_ = QStringLiteral("RX Data");
   int index_ = 0;
-  QString label5_ = QStringLiteral("31");
+  QString opcodeText_ = QStringLiteral("31");
 };
 
 }  // namespace vt

@@ -73,38 +73,40 @@ SlotLease::SendAwaiter SlotLease::send(Payload payload, int nextTxId) {
 SlotLease::IdleAwaiter SlotLease::idleTick() { return IdleAwaiter{link_, id_, Payload{}, kNoNextTxId, true}; }
 
 void SlotLease::holdPending(bool on, int pollEveryMs) {
-  if (!link_) return;
-  if (auto* o = link_->find(id_)) {
-    if (on && !o->hold) o->heldSinceMs = link_->clock_.nowMs();
-    o->hold = on;
-    o->pollEveryMs = on ? pollEveryMs : 0;
+  LinkEngine::Sequence* s = link_ ? link_->sequence(id_) : nullptr;
+  if (!s) return;
+  if (!on) {
+    s->hold.reset();
+    return;
   }
+  const qint64 since = s->hold ? s->hold->sinceMs : link_->clock_.nowMs();
+  s->hold = LinkEngine::Sequence::Hold{pollEveryMs, since};
 }
 
 bool SlotLease::holding() const {
-  const LinkEngine::Owner* o = link_ ? link_->find(id_) : nullptr;
-  return o && o->hold;
+  const LinkEngine::Sequence* s = link_ ? link_->sequence(id_) : nullptr;
+  return s && s->hold;
 }
 
 int SlotLease::pollEvery() const {
-  const LinkEngine::Owner* o = link_ ? link_->find(id_) : nullptr;
-  return o ? o->pollEveryMs : 0;
+  const LinkEngine::Sequence* s = link_ ? link_->sequence(id_) : nullptr;
+  return s && s->hold ? s->hold->pollEveryMs : 0;
 }
 
 SlotLease::SendAwaiter::~SendAwaiter() {
   if (!link || done) return;
   // Cancelled while waiting: forget the frame it wanted to send.
-  if (auto* o = link->find(id)) {
-    if (o->slotWaiter == &node) {
-      o->slotWaiter = nullptr;
-      o->hasFrame = false;
-    }
+  LinkEngine::Sequence* s = link->sequence(id);
+  if (s && s->waiter == &node) {
+    s->waiter = nullptr;
+    s->wait = LinkEngine::Sequence::Wait::Nothing;
+    s->frame = {};
   }
 }
 
 bool SlotLease::SendAwaiter::await_ready() {
-  LinkEngine::Owner* o = link ? link->find(id) : nullptr;
-  if (!o || !link->portIsOpen() || link->pollsOnly_ || (!idle && !LinkEngine::validPayload(payload))) {
+  LinkEngine::Sequence* s = link ? link->sequence(id) : nullptr;
+  if (!s || !link->portIsOpen() || link->pollsOnly_ || (!idle && !LinkEngine::validPayload(payload))) {
     done = true;
     ok = false;
     return true;
@@ -114,11 +116,10 @@ bool SlotLease::SendAwaiter::await_ready() {
 
 void SlotLease::SendAwaiter::await_suspend(std::coroutine_handle<> h) {
   node.handle = h;
-  LinkEngine::Owner* o = link->find(id);
-  o->payload = std::move(payload);
-  o->nextTxId = nextTxId;
-  o->hasFrame = !idle;
-  o->slotWaiter = &node;
+  LinkEngine::Sequence* s = link->sequence(id);
+  s->frame = {std::move(payload), nextTxId};
+  s->wait = idle ? LinkEngine::Sequence::Wait::ForTick : LinkEngine::Sequence::Wait::ToSend;
+  s->waiter = &node;
 }
 
 // ---------------------------------------------------------------------------
@@ -130,16 +131,16 @@ LinkEngine::AcquireAwaiter::~AcquireAwaiter() {
 }
 
 bool LinkEngine::AcquireAwaiter::await_ready() {
-  Owner o;
-  o.id = id = link->nextOwnerId_++;
-  link->queue_.push_back(std::move(o));
+  id = link->nextOwnerId_++;
+  link->queue_.push_back(QueueEntry{id, Sequence{}});
   granted = link->queue_.size() == 1 && !link->pollsOnly_;
+  if (granted) link->sequence(id)->wait = Sequence::Wait::Nothing;
   return granted;
 }
 
 void LinkEngine::AcquireAwaiter::await_suspend(std::coroutine_handle<> h) {
   node.handle = h;
-  link->find(id)->acquireWaiter = &node;
+  link->sequence(id)->waiter = &node;
 }
 
 SlotLease LinkEngine::AcquireAwaiter::await_resume() {
@@ -191,7 +192,11 @@ LinkEngine::LinkEngine(Clock& clock, QObject* parent)
       replyTimer_(clock.createTimer()),
       healthTimer_(clock.createTimer()),
       readTimer_(clock.createTimer()),
+      handOnTimer_(clock.createTimer()),
       extraTimer_(clock.createTimer()) {
+  handOnTimer_->setSingleShot(true);
+  handOnTimer_->setIntervalUs(0);
+  handOnTimer_->onTimeout = [this] { promoteHead(); };
   pollTimer_->setInterval(kPollIntervalMs);
   pollTimer_->onTimeout = [this] { onPollTick(); };
   replyTimer_->setSingleShot(true);
@@ -214,6 +219,7 @@ LinkEngine::~LinkEngine() {
   replyTimer_->stop();
   healthTimer_->stop();
   readTimer_->stop();
+  handOnTimer_->stop();
   extraTimer_->stop();
   // A wait still listed belongs to a frame destroyed later: it must not reach back.
   for (ReplyAwaiter* w : replyWaiters_) w->queued = false;
@@ -276,29 +282,27 @@ void LinkEngine::setIcon(LinkIcon icon) {
   emit iconChanged(icon);
 }
 
-LinkEngine::Owner* LinkEngine::find(quint64 id) {
-  for (Owner& o : queue_)
-    if (o.id == id) return &o;
+LinkEngine::Sequence* LinkEngine::sequence(quint64 id) {
+  for (QueueEntry& e : queue_)
+    if (e.id == id) return std::get_if<Sequence>(&e.owner);
   return nullptr;
 }
 
-LinkEngine::Owner* LinkEngine::head() { return queue_.empty() ? nullptr : &queue_.front(); }
+LinkEngine::QueueEntry* LinkEngine::head() { return queue_.empty() ? nullptr : &queue_.front(); }
+
+const LinkEngine::Sequence* LinkEngine::headSequence() const {
+  return queue_.empty() ? nullptr : std::get_if<Sequence>(&queue_.front().owner);
+}
 
 bool LinkEngine::CmdPending() const {
   if (queue_.empty() || pollsOnly_) return false;
-  const Owner& h = queue_.front();
-  return h.isFrame || h.hold || h.slotWaiter != nullptr;
+  const Sequence* s = headSequence();
+  return !s || s->hold || s->waitsForTick();
 }
 
 bool LinkEngine::command(Payload payload, int nextTxId) {
   if (!portIsOpen() || pollsOnly_ || !validPayload(payload)) return false;
-  Owner o;
-  o.id = nextOwnerId_++;
-  o.isFrame = true;
-  o.payload = std::move(payload);
-  o.nextTxId = nextTxId;
-  o.hasFrame = true;
-  queue_.push_back(std::move(o));
+  queue_.push_back(QueueEntry{nextOwnerId_++, QueuedFrame{std::move(payload), nextTxId}});
   return true;
 }
 
@@ -369,27 +373,21 @@ void LinkEngine::armReadDeadline() {
 void LinkEngine::releaseOwner(quint64 id) {
   if (queue_.empty()) return;
   if (queue_.front().id == id) {
-    // A sequence destroyed by a cancellation hands nothing on: the next owner
-    // gets the slot at the next poll tick, not in the middle of the teardown.
-    if (TaskScope::cancelling())
-      queue_.pop_front();
-    else
-      popHead();
+    // The next owner gets the slot once the release is over, never inside
+    // it: a sequence may end in the middle of a teardown.
+    queue_.pop_front();
+    handOnTimer_->start();
     return;
   }
-  auto it = std::find_if(queue_.begin(), queue_.end(), [id](const Owner& o) { return o.id == id; });
+  auto it = std::find_if(queue_.begin(), queue_.end(), [id](const QueueEntry& e) { return e.id == id; });
   if (it != queue_.end()) queue_.erase(it);
 }
 
-void LinkEngine::popHead() {
-  queue_.pop_front();
-  promoteHead();
-}
-
 void LinkEngine::promoteHead() {
-  Owner* h = head();
-  if (!h || !h->acquireWaiter || pollsOnly_) return;
-  WaitList::Node* n = std::exchange(h->acquireWaiter, nullptr);
+  Sequence* s = head() ? std::get_if<Sequence>(&head()->owner) : nullptr;
+  if (!s || s->wait != Sequence::Wait::ForSlot || !s->waiter || pollsOnly_) return;
+  WaitList::Node* n = std::exchange(s->waiter, nullptr);
+  s->wait = Sequence::Wait::Nothing;
   n->handle.resume();
 }
 
@@ -416,16 +414,16 @@ void LinkEngine::sendDue() {
 }
 
 bool LinkEngine::pollOverdue() const {
-  if (queue_.empty()) return false;
-  const Owner& h = queue_.front();
+  const Sequence* s = headSequence();
+  if (!s || !s->hold || s->hold->pollEveryMs <= 0) return false;
   // Counted from the last poll, or from the hold's beginning when that is later.
-  return h.pollEveryMs > 0 && clock_.nowMs() - std::max(lastPollMs_, h.heldSinceMs) >= h.pollEveryMs;
+  return clock_.nowMs() - std::max(lastPollMs_, s->hold->sinceMs) >= s->hold->pollEveryMs;
 }
 
 bool LinkEngine::frameDue() const {
   if (queue_.empty() || pollsOnly_) return false;
-  const Owner& h = queue_.front();
-  return h.isFrame || (h.slotWaiter != nullptr && h.hasFrame);
+  const Sequence* s = headSequence();
+  return !s || s->wait == Sequence::Wait::ToSend;
 }
 
 void LinkEngine::afterAnswer(bool good) {
@@ -477,74 +475,62 @@ bool LinkEngine::extraPoll() {
 }
 
 void LinkEngine::grantSlot() {
-  Owner* h = head();
+  QueueEntry* h = head();
   if (!h) return;
   // The frame leaves the queue before it is written: whatever reacts to the
   // write (signals, waiters) may change the queue or close the port.
-  if (h->isFrame) {
-    const Payload payload = std::move(h->payload);
-    const int nextTxId = h->nextTxId;
+  if (auto* f = std::get_if<QueuedFrame>(&h->owner)) {
+    const QueuedFrame frame = std::move(*f);
     queue_.pop_front();
-    writeFrame(payload, nextTxId, false);
+    writeFrame(frame.payload, frame.nextTxId, false);
     promoteHead();
     return;
   }
-  if (!h->slotWaiter) return;  // the slot goes unused, as when nobody waits in SendCommand
+  Sequence* s = &std::get<Sequence>(h->owner);
+  if (!s->waitsForTick()) return;  // the slot goes unused, as when nobody waits in SendCommand
   const quint64 id = h->id;
-  if (h->hasFrame) {
-    h->hasFrame = false;
-    const Payload payload = std::move(h->payload);
-    writeFrame(payload, h->nextTxId, false);
+  if (s->wait == Sequence::Wait::ToSend) {
+    const QueuedFrame frame = std::move(s->frame);
+    s->wait = Sequence::Wait::ForTick;
+    writeFrame(frame.payload, frame.nextTxId, false);
     // Whatever reacted to the write may have cancelled the sequence or closed the port.
-    h = find(id);
-    if (!h || !h->slotWaiter) return;
+    s = sequence(id);
+    if (!s || !s->waiter) return;
   }
-  WaitList::Node* n = std::exchange(h->slotWaiter, nullptr);
+  WaitList::Node* n = std::exchange(s->waiter, nullptr);
+  s->wait = Sequence::Wait::Nothing;
   n->result = 1;
   n->handle.resume();
 }
 
+void LinkEngine::dropQueuedFrames() {
+  std::erase_if(queue_, [](const QueueEntry& e) { return std::holds_alternative<QueuedFrame>(e.owner); });
+}
+
 void LinkEngine::pollsOnly() {
   pollsOnly_ = true;
-  std::erase_if(queue_, [](const Owner& o) { return o.isFrame; });
+  dropQueuedFrames();
   refuseWaitingSends();
 }
 
-void LinkEngine::setSoftLimitOverride(bool on) {
-  ctrlFlags_ = on ? SetBit(ctrlFlags_, kFlagSoftLimitOverride) : ClearBit(ctrlFlags_, kFlagSoftLimitOverride);
-}
-
-void LinkEngine::SendPoll() {
-  Payload p(8);
-  p[0] = 0x31;
-  if (lowSpeedJog) ctrlFlags_ = SetBit(ctrlFlags_, kFlagLowSpeedJog);
-  p[1] = ctrlFlags_;
-  p[2] = jog.pan;
-  p[3] = jog.tilt;
-  p[4] = jog.zoom1;
-  p[5] = jog.focus1;
-  p[6] = jog.zoom2;
-  p[7] = jog.focus2;
-  writeFrame(p, kNoNextTxId, true);
-}
+void LinkEngine::SendPoll() { writeFrame(poll_.payload(), kNoNextTxId, true); }
 
 void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   const std::size_t n = payload.size();
   std::copy(payload.begin(), payload.end(), txBuf_.begin());
-  const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : UnitID;
+  const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : poll_.address();
   txBuf_[n] = Calc_LRC(address, std::span<const std::uint8_t>(txBuf_.data(), n));
   const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
                                        poll ? DumpStyle::Poll : DumpStyle::OneShot);
   if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
-  // Only a poll carries the flags: it clears the stop, fault reset and
-  // low-speed bits it carried, before anyone hears of the write, so that a
-  // request made in answer to it waits for the next poll.
+  // Only a poll carries the flags: it clears the stop and fault reset it
+  // carried, before anyone hears of the write, so that a request made in
+  // answer to it waits for the next poll.
   if (poll) {
     lastPollMs_ = clock_.nowMs();
     extraWanted_ = false;  // this poll carries whatever pollSoon() asked to send
     extraTimer_->stop();
-    const auto once = std::uint8_t((1 << kFlagStop) | (1 << kFlagFaultReset) | (1 << kFlagLowSpeedJog));
-    ctrlFlags_ = std::uint8_t(ctrlFlags_ & ~(payload[1] & once));
+    poll_.carried(payload[1]);
   }
   awaitingReply_ = true;
   answerDue_ = true;
@@ -590,7 +576,7 @@ void LinkEngine::onDataArrived() {
   if (!port_) return;
   QByteArray wire;
   RecordingSource source(*port_, wire);
-  const RxResult r = receiveFrame(source, UnitID, rxBuf_);
+  const RxResult r = receiveFrame(source, poll_.address(), rxBuf_);
   // Only the waits begun before this frame end with it; a wait that a reply
   // handler begins during the dispatch waits for the next one. An event that
   // found nothing ends none.
@@ -656,7 +642,7 @@ FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
   event.timeUs = clock_.nowUs();
   event.address = r.address;
   event.wire = std::move(wire);
-  event.outcome = replyOutcome(r, rxBuf_, UnitID);
+  event.outcome = replyOutcome(r, rxBuf_, poll_.address());
   if (event.outcome == FrameOutcome::Good && !answerDue_) event.outcome = FrameOutcome::Late;
   const bool complete = completeFrame(event.outcome);
   event.payload = replyPayload(r, rxBuf_);
@@ -680,14 +666,15 @@ void LinkEngine::onPortLost(const QString& reason) {
 
 void LinkEngine::refuseWaitingSends() {
   std::vector<quint64> waiting;
-  for (const Owner& o : queue_)
-    if (o.slotWaiter) waiting.push_back(o.id);
+  for (const QueueEntry& e : queue_)
+    if (const auto* s = std::get_if<Sequence>(&e.owner); s && s->waitsForTick() && s->waiter) waiting.push_back(e.id);
   // One at a time, looked up again: a refused sequence that goes on may end others.
   for (quint64 id : waiting) {
-    Owner* o = find(id);
-    if (!o || !o->slotWaiter) continue;
-    WaitList::Node* n = std::exchange(o->slotWaiter, nullptr);
-    o->hasFrame = false;
+    Sequence* s = sequence(id);
+    if (!s || !s->waitsForTick() || !s->waiter) continue;
+    WaitList::Node* n = std::exchange(s->waiter, nullptr);
+    s->wait = Sequence::Wait::Nothing;
+    s->frame = {};
     n->result = 0;
     n->handle.resume();
   }
@@ -696,7 +683,7 @@ void LinkEngine::refuseWaitingSends() {
 void LinkEngine::linkDown() {
   healthTimer_->stop();
   // Whatever drove the platform stops with the link: no jog runs on once it is back.
-  jog = JogBytes{};
+  poll_.setJog(JogBytes{});
   pollTimer_->stop();
   replyTimer_->stop();
   awaitingReply_ = false;
@@ -707,12 +694,12 @@ void LinkEngine::linkDown() {
   // and go on at once, so nothing waits on a port that is gone. A sequence
   // held back while only polls went out gets the slot now, to be refused too.
   pollsOnly_ = false;
-  std::erase_if(queue_, [](const Owner& o) { return o.isFrame; });
+  dropQueuedFrames();
   refuseWaitingSends();
   frameWaiters_.resumeAll(0);
   writeWaiters_.resumeAll(0);
   while (!replyWaiters_.empty()) endReplyWait(replyWaiters_.front(), ReplyWait::Closed);
-  if (head() && head()->acquireWaiter) promoteHead();
+  promoteHead();
 }
 
 }  // namespace vt

@@ -9,13 +9,17 @@
 // owner at the head decides CmdPending: a queued frame always wants the slot,
 // a sequence wants it while it waits in send() or idleTick() or while it holds
 // pending (the preset load). At each poll tick the head gets the slot
-// instead of a poll, exactly as the poll rhythm demands.
+// instead of a poll, exactly as the poll rhythm demands. A queue entry is
+// one of the two kinds, and a sequence says what it waits for. A sequence
+// that lets the slot go hands it on just after the release, never inside
+// it: the release may be part of a teardown.
 
 #include "Bytes.h"
 #include "Clock.h"
 #include "Dispatch.h"
 #include "Frame.h"
 #include "FrameEvent.h"
+#include "PollRequest.h"
 #include "PortCtl.h"
 #include "ReadGaps.h"
 #include "Reception.h"
@@ -32,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace vt {
@@ -49,12 +54,6 @@ enum class LinkIcon { Caption, Handshake, BrokenCable };
 // went away.
 enum class LinkHealth { Closed, Waiting, Answering, NotAnswering, Lost };
 
-// CtrlFlags bits.
-inline constexpr int kFlagFaultReset = 0;
-inline constexpr int kFlagStop = 1;
-inline constexpr int kFlagSoftLimitOverride = 2;
-inline constexpr int kFlagLowSpeedJog = 4;
-
 // The reply a read takes as its answer, tested on the reply's payload (opcode
 // first, LRC and ETX left out). Any other reply is left to its own handler.
 using ReplyMatch = std::function<bool(std::span<const std::uint8_t> reply)>;
@@ -69,10 +68,6 @@ enum class ReplyWait { Taken, Spoiled, Missing, Closed };
 struct ReplyResult {
   ReplyWait wait = ReplyWait::Missing;
   std::vector<std::uint8_t> reply;
-};
-
-struct JogBytes {
-  std::uint8_t pan = 0, tilt = 0, zoom1 = 0, focus1 = 0, zoom2 = 0, focus2 = 0;
 };
 
 class LinkEngine;
@@ -180,21 +175,36 @@ class LinkEngine : public QObject {
   DispatchTable& dispatch() { return dispatch_; }
   // What the sequences could not read from the unit, and how to read it again.
   ReadGaps& readGaps() { return readGaps_; }
-  std::uint8_t UnitID = 0;
-  JogBytes jog;
-  bool lowSpeedJog = false;  // SloCheck: every poll carries bit 4 while set
 
-  // --- the poll's control flags -----------------------------------------------
+  // --- the poll request (see PollRequest) -------------------------------------
   // Stop and Fault Reset are never lost: their bits stay set until a poll has
   // carried them, and while one is set the next poll tick sends a poll ahead
   // of any queued command or running sequence, which then goes on.
-  std::uint8_t CtrlFlags() const { return ctrlFlags_; }
+  const PollRequest& pollRequest() const { return poll_; }
+  // The unit's address: every poll and every command without an address of
+  // its own goes to it, and a reply's LRC is checked with it.
+  std::uint8_t UnitID() const { return poll_.address(); }
+  void setUnitID(std::uint8_t address) { poll_.setAddress(address); }
+  std::uint8_t CtrlFlags() const { return poll_.flags(); }
   void Stop() {
-    ctrlFlags_ = SetBit(ctrlFlags_, kFlagStop);
+    poll_.stop();
     pollSoon();
   }
   void FaultReset() {
-    ctrlFlags_ = SetBit(ctrlFlags_, kFlagFaultReset);
+    poll_.faultReset();
+    pollSoon();
+  }
+  bool stopPending() const { return poll_.stopPending(); }
+  bool faultResetPending() const { return poll_.faultResetPending(); }
+  void setSoftLimitOverride(bool on) { poll_.setSoftLimitOverride(on); }
+  bool softLimitOverride() const { return poll_.softLimitOverride(); }
+  // SloCheck: every poll carries the low-speed bit while it is set.
+  void setLowSpeedJog(bool on) { poll_.setLowSpeed(on); }
+  bool lowSpeedJog() const { return poll_.lowSpeed(); }
+  const JogBytes& jog() const { return poll_.jog(); }
+  void setJog(const JogBytes& jog) {
+    if (jog == poll_.jog()) return;
+    poll_.setJog(jog);
     pollSoon();
   }
   // A jog byte, the stop or the fault reset changed: with the fast link on, a
@@ -203,13 +213,8 @@ class LinkEngine : public QObject {
   // that poll. The poll is written from the event loop, never inside the
   // caller. With the fast link off the next tick carries it, as always.
   void pollSoon();
-  bool stopPending() const { return BitIsSet(ctrlFlags_, kFlagStop); }
-  bool faultResetPending() const { return BitIsSet(ctrlFlags_, kFlagFaultReset); }
-  // The soft-limit override (bit 2) rides on every poll until turned off.
-  void setSoftLimitOverride(bool on);
-  bool softLimitOverride() const { return BitIsSet(ctrlFlags_, kFlagSoftLimitOverride); }
   // Every flag back to clear, as when the window loads.
-  void clearCtrlFlags() { ctrlFlags_ = 0; }
+  void clearCtrlFlags() { poll_.clearFlags(); }
 
   bool CmdPending() const;
   bool NoReply() const { return noReply_; }
@@ -224,7 +229,7 @@ class LinkEngine : public QObject {
   LinkHealth health() const { return health_; }
   qint64 healthSinceUs() const { return healthSinceUs_; }
   // The address the polls go to.
-  int pollAddress() const { return UnitID; }
+  int pollAddress() const { return UnitID(); }
   std::size_t queuedOwners() const { return queue_.size(); }
 
   // A sequence asks for a read again because its reply was missing or spoiled:
@@ -252,23 +257,41 @@ class LinkEngine : public QObject {
 
  private:
   friend class SlotLease;
-  struct Owner {
-    quint64 id = 0;
-    bool isFrame = false;
-    Payload payload;  // queued frame, or the frame a sequence waits to send
+  // A frame to write at a tick: a one-shot command, or a sequence's send().
+  struct QueuedFrame {
+    Payload payload;
     int nextTxId = kNoNextTxId;
-    bool hasFrame = false;
-    bool hold = false;
-    int pollEveryMs = 0;
-    qint64 heldSinceMs = 0;  // when the hold with pollEveryMs began
-    WaitList::Node* acquireWaiter = nullptr;
-    WaitList::Node* slotWaiter = nullptr;  // send() or idleTick()
+  };
+  // A sequence in the queue, and what it waits for now.
+  struct Sequence {
+    enum class Wait {
+      ForSlot,  // acquireSlot(): another owner is ahead of it
+      Nothing,  // it owns the slot and waits for none of its ticks
+      ToSend,   // send(): `frame` goes out at its tick
+      ForTick,  // idleTick(), or send() once its frame is out: it goes on at the tick
+    };
+    // holdPending(): the slot stays wanted between sends; with pollEveryMs
+    // above 0 a poll still goes out that often, counted from sinceMs at the earliest.
+    struct Hold {
+      int pollEveryMs = 0;
+      qint64 sinceMs = 0;
+    };
+    Wait wait = Wait::ForSlot;
+    WaitList::Node* waiter = nullptr;  // the coroutine that waits, unless Nothing
+    QueuedFrame frame;                 // ToSend
+    std::optional<Hold> hold;
+    bool waitsForTick() const { return wait == Wait::ToSend || wait == Wait::ForTick; }
+  };
+  // One owner in the queue: a one-shot command or a sequence.
+  struct QueueEntry {
+    quint64 id = 0;
+    std::variant<QueuedFrame, Sequence> owner;
   };
 
-  Owner* find(quint64 id);
-  Owner* head();
+  Sequence* sequence(quint64 id);
+  QueueEntry* head();
+  const Sequence* headSequence() const;
   void promoteHead();  // the new head's sequence, if waiting to acquire, goes on
-  void popHead();
   void releaseOwner(quint64 id);
   void onPollTick();
   bool urgentPoll() const { return stopPending() || faultResetPending(); }
@@ -281,6 +304,7 @@ class LinkEngine : public QObject {
   void onPortLost(const QString& reason);
   void grantSlot();
   void refuseWaitingSends();
+  void dropQueuedFrames();
   void writeFrame(const Payload& payload, int nextTxId, bool poll);
   void armReplyTimeout();
   void linkDown();
@@ -296,14 +320,15 @@ class LinkEngine : public QObject {
 
   Clock& clock_;
   PortCtl* port_ = nullptr;
-  std::uint8_t ctrlFlags_ = 0;
-  std::unique_ptr<Timer> pollTimer_;   // Timer2
-  std::unique_ptr<Timer> replyTimer_;  // Timer4
+  PollRequest poll_;
+  std::unique_ptr<Timer> pollTimer_;    // Timer2
+  std::unique_ptr<Timer> replyTimer_;   // Timer4
   // A good reply is due within the reply timeout of a frame; a spoiled one or
   // one from another address (which stop Timer4) does not count.
   std::unique_ptr<Timer> healthTimer_;
-  std::unique_ptr<Timer> readTimer_;   // the earliest deadline of the waits for a read's reply
-  std::unique_ptr<Timer> extraTimer_;  // fast link: when the extra poll asked for may go
+  std::unique_ptr<Timer> readTimer_;    // the earliest deadline of the waits for a read's reply
+  std::unique_ptr<Timer> handOnTimer_;  // hands the slot on, just after an owner let it go
+  std::unique_ptr<Timer> extraTimer_;   // fast link: when the extra poll asked for may go
   std::vector<ReplyAwaiter*> replyWaiters_;
   quint64 receivedFrames_ = 0;
   struct Heard {
@@ -316,7 +341,7 @@ class LinkEngine : public QObject {
   ReadGaps readGaps_;
   std::array<std::uint8_t, kBufSize> txBuf_{};
   RxBuffer rxBuf_{};
-  std::deque<Owner> queue_;
+  std::deque<QueueEntry> queue_;
   quint64 nextOwnerId_ = 1;
   WaitList frameWaiters_;
   WaitList writeWaiters_;

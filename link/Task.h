@@ -88,20 +88,14 @@ class TaskScope {
     h.resume();
   }
 
-  // Destroys every root task still suspended. While it does, cancelling()
-  // holds: a sequence torn down then hands nothing on (the link slot it held
-  // is not passed to the next sequence in the queue), so no other code runs
-  // during the teardown.
+  // Destroys every root task still suspended.
   void cancelAll() {
-    ++cancelDepth_;
     while (!live_.empty()) {
       void* a = *live_.begin();
       live_.erase(live_.begin());
       std::coroutine_handle<Task::promise_type>::from_address(a).destroy();
     }
-    --cancelDepth_;
   }
-  static bool cancelling() { return cancelDepth_ > 0; }
 
   std::size_t running() const { return live_.size(); }
 
@@ -112,7 +106,6 @@ class TaskScope {
     h.destroy();
   }
   std::set<void*> live_;
-  static inline thread_local int cancelDepth_ = 0;
 };
 
 inline std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(

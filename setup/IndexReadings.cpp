@@ -46,11 +46,28 @@ Task IndexReadings::run(SlowCommand command) {
   restore.armed = true;
   Payload p{command.opcode};
   if (!co_await lease.send(std::move(p))) co_return;
-  // Bounded by the long reply timeout; the port closing ends it too. Without
-  // an answer the readings keep what they showed.
+  // Bounded by the long reply timeout, counted from the command; the port
+  // closing ends it too. Without an answer the readings keep what they showed.
   waiting_ = true;
-  co_await link_.nextFrame();
+  co_await answerTo(command);
   waiting_ = false;
+}
+
+// Another frame that comes meanwhile (a late answer to the frame before,
+// noise, another unit) leaves the wait going for what is left of its bound.
+// The command's own answer ends it, spoiled or not: a spoiled one cannot be
+// shown, and the unit, done, sends no other.
+Task IndexReadings::answerTo(SlowCommand command) {
+  const qint64 untilUs = link_.nowUs() + qint64(command.waitMs) * 1000;
+  for (;;) {
+    const std::optional<FrameEvent> frame = co_await link_.nextFrame();
+    if (!frame ||
+        (frame->opcode == command.opcode && (lrcHeld(frame->outcome) || frame->outcome == FrameOutcome::BadLrc)))
+      co_return;
+    const qint64 leftUs = untilUs - link_.nowUs();
+    if (leftUs <= 0) co_return;
+    link_.setReplyTimeout(int((leftUs + 999) / 1000));
+  }
 }
 
 void IndexReadings::abandon() {

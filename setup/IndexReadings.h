@@ -48,6 +48,7 @@ class IndexReadings : public QObject {
 
  private:
   void setRunning(bool on);
+  Task answerTo(SlowCommand command);  // waits for the command's answer, bounded
   LinkEngine& link_;
   int reading_[2] = {0, 0};
   bool running_ = false;

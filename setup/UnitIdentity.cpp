@@ -18,8 +18,8 @@ UnitIdentity::UnitIdentity(LinkEngine& link, QObject* parent) : QObject(parent),
 
 void UnitIdentity::selectUnit(int id) {
   const auto unit = static_cast<std::uint8_t>(std::clamp(id, 0, kMaxUnitId));
-  if (unit == link_.UnitID) return;
-  link_.UnitID = unit;
+  if (unit == link_.UnitID()) return;
+  link_.setUnitID(unit);
   emit currentIdChanged(unit);
 }
 
@@ -44,7 +44,7 @@ void UnitIdentity::onIdReply(int id) {
   // Only the answer that names the ID asked for shows the set took; a Get ID answer does not.
   if (asked_ < 0 || id != asked_) return;
   asked_ = -1;
-  if (id == link_.UnitID) return;
+  if (id == link_.UnitID()) return;
   unfollowed_ = id;
   emit unitIdSet(id);
 }

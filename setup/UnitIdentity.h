@@ -19,7 +19,7 @@ class UnitIdentity : public QObject {
   explicit UnitIdentity(LinkEngine& link, QObject* parent = nullptr);
 
   // CurrIDScroll and Label22: the address every later poll and command goes to.
-  int currentId() const { return link_.UnitID; }
+  int currentId() const { return link_.UnitID(); }
   void selectUnit(int id);
 
   // IDScroll and Label20: the ID to give the unit, or the one it reported.

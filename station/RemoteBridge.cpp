@@ -16,10 +16,14 @@ namespace {
 
 QString colourName(LampColour c) {
   switch (c) {
-    case LampColour::LightGrey: return QStringLiteral("lightgrey");
-    case LampColour::Green: return QStringLiteral("green");
-    case LampColour::Yellow: return QStringLiteral("yellow");
-    case LampColour::Red: return QStringLiteral("red");
+    case LampColour::LightGrey:
+      return QStringLiteral("lightgrey");
+    case LampColour::Green:
+      return QStringLiteral("green");
+    case LampColour::Yellow:
+      return QStringLiteral("yellow");
+    case LampColour::Red:
+      return QStringLiteral("red");
   }
   return {};
 }
@@ -42,7 +46,7 @@ remote::RemoteStatus RemoteBridge::remoteStatus() const {
     r.lamps.append({QString::fromLatin1(lampName(Lamp(i))), colourName(s.lamp(Lamp(i)))});
   r.executing = s.lamp(Lamp::ExecLed) == LampColour::Green;
   r.link = linkHealth();
-  r.unitAddress = station_.link().UnitID;
+  r.unitAddress = station_.link().UnitID();
   r.tour = station_.tourRunner().TourRunning() ? station_.tours().CurrTour() + 1 : 0;
   return r;
 }

@@ -10,8 +10,8 @@
 // 5 tilt down limit, 6 tilt up limit, 7 tilt destination. Bands: 0 permitted
 // pan range, 1 pan beyond CW, 2 pan beyond CCW, 3 permitted tilt range,
 // 4 tilt beyond up, 5 tilt beyond down, 6 pan travel, 7 tilt travel.
-// Band extents are in percent of the dial's radius; a band whose outer extent
-// lies below its inner extent is not drawn.
+// A band says the stretch of its scale it covers and whether it is shown;
+// where its ring lies on the dial is the gauge's own layout.
 
 #include <QObject>
 
@@ -53,7 +53,7 @@ struct GaugeScaleRange {
 
 struct GaugeBandState {
   double start = 0, end = 0;
-  int inner = 0, outer = 0;
+  bool shown = true;
   friend bool operator==(const GaugeBandState&, const GaugeBandState&) = default;
 };
 
@@ -69,16 +69,12 @@ class GaugeModel : public QObject {
   double needleValue(int i) const { return needles_[std::size_t(i)]; }
   bool needleVisible(int i) const { return needleVisible_[std::size_t(i)]; }
   const GaugeBandState& band(int i) const { return bands_[std::size_t(i)]; }
-  // The outer extent a band is designed with (PanBandExtent, TiltBandExtent for 6 and 7).
-  int designOuterExtent(int band) const { return designOuter_[std::size_t(band)]; }
-  // The extents a band is laid out with on the gauge, read from it when the window loads.
-  void setBandDesign(int band, int inner, int outer);
 
   void setScale(int i, const GaugeScaleRange& r);
   void setNeedleValue(int i, double value);
   void setNeedleVisible(int i, bool visible);
   void setBandRange(int i, double start, double end);
-  void setBandOuterExtent(int i, int extent);
+  void setBandShown(int i, bool shown);
 
   // The operator dragged a needle and let go. Nothing is sent for a drag, so
   // the needle goes back at once to the value held (the unit's limit).
@@ -94,7 +90,6 @@ class GaugeModel : public QObject {
   std::array<double, kGaugeNeedles> needles_{};
   std::array<bool, kGaugeNeedles> needleVisible_{};
   std::array<GaugeBandState, kGaugeBands> bands_{};
-  std::array<int, kGaugeBands> designOuter_{};
 };
 
 }  // namespace vt

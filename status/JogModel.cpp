@@ -27,16 +27,14 @@ JogModel::JogModel(LinkEngine& link, QObject* parent) : QObject(parent), link_(l
 }
 
 bool JogModel::moving() const {
-  const JogBytes& j = link_.jog;
+  const JogBytes& j = link_.jog();
   return j.pan || j.tilt || j.zoom1 || j.focus1 || j.zoom2 || j.focus2;
 }
 
 void JogModel::carry(bool changed) {
   // The link clears its bytes when it goes down; they follow the owner again from here.
-  if (!changed && link_.jog == owner_.bytes()) return;
-  const bool differ = link_.jog != owner_.bytes();
-  link_.jog = owner_.bytes();
-  if (differ) link_.pollSoon();
+  if (!changed && link_.jog() == owner_.bytes()) return;
+  link_.setJog(owner_.bytes());
   emit bytesChanged();
 }
 
@@ -201,8 +199,8 @@ void JogModel::tabChanged(int previous, int current) {
 }
 
 void JogModel::setLowSpeed(bool on) {
-  if (link_.lowSpeedJog == on) return;
-  link_.lowSpeedJog = on;
+  if (link_.lowSpeedJog() == on) return;
+  link_.setLowSpeedJog(on);
   emit changed();
 }
 

@@ -80,7 +80,7 @@ class JogModel : public QObject {
   // Tab switching: leaving the Jog tab switches the pad off, selecting it switches it on with both axes.
   void tabChanged(int previous, int current);
 
-  bool lowSpeed() const { return link_.lowSpeedJog; }  // SloCheck
+  bool lowSpeed() const { return link_.lowSpeedJog(); }  // SloCheck
   void setLowSpeed(bool on);
 
   bool moving() const;  // any jog byte is not 0

@@ -7,11 +7,6 @@ bool isRest(const JogBytes& b) {
   return !((b.pan | b.tilt | b.zoom1 | b.focus1 | b.zoom2 | b.focus2) & 0xFE);
 }
 
-bool operator==(const JogBytes& a, const JogBytes& b) {
-  return a.pan == b.pan && a.tilt == b.tilt && a.zoom1 == b.zoom1 && a.focus1 == b.focus1 && a.zoom2 == b.zoom2 &&
-         a.focus2 == b.focus2;
-}
-
 std::optional<JogSource> JogOwner::owner() const {
   if (owner_ < 0) return std::nullopt;
   return JogSource(owner_);

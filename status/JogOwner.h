@@ -20,7 +20,6 @@ enum class JogSource { Mouse, Keys, Gamepad, Remote };
 inline constexpr int kJogSourceCount = 4;
 
 bool isRest(const JogBytes& b);  // all six bytes ask for speed 0
-bool operator==(const JogBytes& a, const JogBytes& b);
 
 class JogOwner {
  public:

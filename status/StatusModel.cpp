@@ -130,10 +130,10 @@ void StatusModel::refreshGauge() {
 void StatusModel::refreshTravelBand(int band, float pos, float des) {
   if (std::fabs(double(pos) - double(des)) >= kTravelShown) {
     gauge_.setBandRange(band, std::min(pos, des), std::max(pos, des));
-    gauge_.setBandOuterExtent(band, gauge_.designOuterExtent(band));
+    gauge_.setBandShown(band, true);
   } else {
     gauge_.setBandRange(band, pos, pos);
-    gauge_.setBandOuterExtent(band, gauge_.band(band).inner - 1);
+    gauge_.setBandShown(band, false);
   }
 }
 

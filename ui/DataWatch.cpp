@@ -126,7 +126,7 @@ void DataWatch::render() {
   setTextIfChanged(rx_, model_->RXData());
   setTextIfChanged(capTx_, model_->CapTXData());
   setTextIfChanged(capRx_, model_->CapRXData());
-  label5_->setText(model_->Label5());
+  label5_->setText(model_->captureOpcode());
 }
 
 void DataWatch::showLogging(bool on, const QString& path) {

@@ -100,6 +100,8 @@ void FrameView::relayout() {
 
   const int page = fullRows();
   const int maxTop = std::max(0, count - page);
+  // Every row in view is the view at the bottom: rows that come next are followed.
+  if (maxTop == 0) following_ = true;
   const int top = following_ ? maxTop : std::min(topRow(), maxTop);
   topId_ = first + quint64(top);
   setBars(count, page, top);

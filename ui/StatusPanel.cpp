@@ -90,9 +90,6 @@ QWidget* StatusPanel::buildGauge() {
   // Only the limit needles can be dragged, to try a pair of limits by eye.
   for (int n = 0; n < kGaugeNeedles; ++n)
     gauge_->setNeedleDraggable(n, n == NeedlePanMin || n == NeedlePanMax || n == NeedleTiltMin || n == NeedleTiltMax);
-  // The bands' extents as the gauge is laid out: the travel bands are shown at these.
-  GaugeModel& g = station_.status().gauge();
-  for (int b = 0; b < kGaugeBands; ++b) g.setBandDesign(b, gauge_->bandInnerExtent(b), gauge_->bandOuterExtent(b));
   return gauge_;
 }
 
@@ -263,8 +260,7 @@ void StatusPanel::renderNeedle(int needle) {
 void StatusPanel::renderBand(int band) {
   const GaugeBandState& b = station_.status().gauge().band(band);
   gauge_->setBandRange(band, b.start, b.end);
-  gauge_->setBandInnerExtent(band, b.inner);
-  gauge_->setBandOuterExtent(band, b.outer);
+  showPanGaugeBand(*gauge_, band, b.shown);
 }
 
 }  // namespace vt

@@ -55,7 +55,7 @@ class BusScanTest : public QObject {
     }
     QCOMPARE(r.sent[7].dump, QStringLiteral("02 07 9F 80 18 03"));
     QCOMPARE(r.unit.framesHeard(0x9F), 2);  // its own address and the broadcast
-    QCOMPARE(r.link.UnitID, std::uint8_t(0));
+    QCOMPARE(r.link.UnitID(), std::uint8_t(0));
     QVERIFY(!r.link.portIsOpen());
     QVERIFY(!r.link.polling());
   }
@@ -100,7 +100,7 @@ class BusScanTest : public QObject {
     QCOMPARE(st.linkIcon(), LinkIcon::Caption);
     st.useScannedUnit(0);
     QCOMPARE(st.unitIdentity().currentId(), 7);
-    QCOMPARE(int(st.link().UnitID), 7);
+    QCOMPARE(int(st.link().UnitID()), 7);
     st.useScannedUnit(1);  // no such row: nothing changes
     QCOMPARE(st.unitIdentity().currentId(), 7);
   }

@@ -37,8 +37,9 @@ struct PollRig : LinkRig {
     link.startPolling();
   }
   void jog(std::uint8_t pan) {
-    link.jog.pan = pan;
-    link.pollSoon();
+    JogBytes j = link.jog();
+    j.pan = pan;
+    link.setJog(j);
   }
   // The time (ms) of the first poll at or after fromMs carrying pan byte `pan`, -1 if none.
   qint64 pollCarrying(std::uint8_t pan, qint64 fromMs = 0) const {
@@ -67,15 +68,15 @@ class ExtraPollTest : public QObject {
     QTest::addColumn<bool>("fast");
     QTest::addColumn<int>("when");
     QTest::addColumn<qint64>("at");
-    const int tick = int(ExtraPollWhen::AtTick), now = int(ExtraPollWhen::Now),
-              after = int(ExtraPollWhen::AfterAnswer), at = int(ExtraPollWhen::At);
+    const int tick = int(ExtraPollWhen::AtTick), now = int(ExtraPollWhen::Now), after = int(ExtraPollWhen::AfterAnswer),
+              at = int(ExtraPollWhen::At);
     QTest::newRow("off, idle line") << qint64(1000) << qint64(900) << false << false << tick << qint64(0);
     QTest::newRow("off, frame unanswered") << qint64(1000) << qint64(990) << true << false << tick << qint64(0);
     QTest::newRow("idle line") << qint64(1000) << qint64(900) << false << true << now << qint64(1000);
     QTest::newRow("no poll yet") << qint64(3) << qint64(-1) << false << true << now << qint64(3);
     QTest::newRow("frame unanswered") << qint64(1000) << qint64(990) << true << true << after << qint64(0);
-    QTest::newRow("unanswered, long after the poll") << qint64(1000) << qint64(500) << true << true << after
-                                                     << qint64(0);
+    QTest::newRow("unanswered, long after the poll")
+        << qint64(1000) << qint64(500) << true << true << after << qint64(0);
     QTest::newRow("poll 10 ms ago") << qint64(1000) << qint64(990) << false << true << at << qint64(1015);
     QTest::newRow("poll 24 ms ago") << qint64(1000) << qint64(976) << false << true << at << qint64(1001);
     QTest::newRow("poll 25 ms ago") << qint64(1000) << qint64(975) << false << true << now << qint64(1000);

@@ -142,7 +142,7 @@ class FrameLogTest : public QObject {
       // The field: a unit at address 4 with noise before its replies.
       LinkRig r;
       r.unit.setAddress(4);
-      r.link.UnitID = 4;
+      r.link.setUnitID(4);
       r.unit.faults().noise = true;
       FrameLog log(r.clock);
       log.attach(r.link);
@@ -160,7 +160,7 @@ class FrameLogTest : public QObject {
 
     // The desk: a unit at the factory address 0, playing the log.
     LinkRig desk;
-    desk.link.UnitID = 4;
+    desk.link.setUnitID(4);
     desk.unit.setReplay(std::move(*replay));
     const QString deskPath = dir.filePath(QStringLiteral("desk.log"));
     FrameLog log(desk.clock);

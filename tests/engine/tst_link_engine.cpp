@@ -35,14 +35,14 @@ class LinkEngineTest : public QObject {
 
   void pollCarriesFlagsAndJogBytes() {
     LinkRig r;
-    r.link.UnitID = 3;
+    r.link.setUnitID(3);
     r.unit.setAddress(3);
     QVERIFY(r.open());
-    r.link.jog = JogBytes{0xFF, 0xFD, 1, 2, 3, 4};
+    r.link.setJog(JogBytes{0xFF, 0xFD, 1, 2, 3, 4});
     r.link.setSoftLimitOverride(true);
     r.link.Stop();
     r.link.FaultReset();
-    r.link.lowSpeedJog = true;
+    r.link.setLowSpeedJog(true);
     r.link.SendPoll();
     // LRC seeded with the address 3; the stuffed address shows unstuffed, a stuffed payload byte as on the wire.
     QCOMPARE(r.sent.back().dump, QStringLiteral("02 1B 03 31 17 FF FD 01 1B 82 1B 83 04 23 03"));
@@ -53,7 +53,7 @@ class LinkEngineTest : public QObject {
     QCOMPARE(tx[8], lrc);
     // Stop, fault reset and low speed are cleared after sending; the override stays.
     QCOMPARE(r.link.CtrlFlags(), std::uint8_t(0x04));
-    r.link.lowSpeedJog = false;
+    r.link.setLowSpeedJog(false);
     r.link.SendPoll();
     QCOMPARE(r.link.TxBuf()[1], std::uint8_t(0x04));
   }
@@ -213,7 +213,7 @@ class LinkEngineTest : public QObject {
 
   void oneShotAddressAppliesToOneFrameOnly() {
     LinkRig r;
-    r.link.UnitID = 5;
+    r.link.setUnitID(5);
     r.unit.setAddress(5);
     QVERIFY(r.open());
     r.link.startPolling();
@@ -344,7 +344,7 @@ class LinkEngineTest : public QObject {
     QFETCH(int, outcome);
     QFETCH(int, address);
     LinkRig r;
-    r.link.UnitID = 4;
+    r.link.setUnitID(4);
     r.unit.setAddress(4);
     r.unit.faults().corruptLrc = fault == 1;
     r.unit.faults().wrongAddress = fault == 2;
@@ -492,9 +492,9 @@ class LinkEngineTest : public QObject {
   }
 
   // Tearing down a sequence that holds the slot hands it to nobody during the
-  // teardown: the sequence queued behind it (in another scope) gets it at the
-  // next tick.
-  void cancellingHandsTheSlotOnAtTheNextTickOnly() {
+  // teardown: the sequence queued behind it (in another scope) gets it once
+  // the teardown is over, and sends at the next tick.
+  void cancellingHandsTheSlotOnOnlyAfterTheTeardown() {
     LinkRig r;
     QVERIFY(r.open());
     r.link.startPolling();

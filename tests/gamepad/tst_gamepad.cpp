@@ -137,7 +137,7 @@ class GamepadTest : public QObject {
     const float start = r.station->status().PanPos();
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     r.clock.advanceMs(GamepadReader::kIntervalMs);
-    QCOMPARE(int(r.station->link().jog.pan), 0xFF);
+    QCOMPARE(int(r.station->link().jog().pan), 0xFF);
     QCOMPARE(r.station->jog().owner(), std::optional(JogSource::Gamepad));
     r.clock.advanceMs(2000);
     QVERIFY(r.station->status().PanPos() > start + 5);
@@ -159,7 +159,7 @@ class GamepadTest : public QObject {
     pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, 32767);
     pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
     r.clock.advanceMs(GamepadReader::kIntervalMs);
-    const JogBytes& j = r.station->link().jog;
+    const JogBytes& j = r.station->link().jog();
     QCOMPARE(int(j.pan), 0);
     QCOMPARE(int(j.zoom1), 0);
     QCOMPARE(int(j.zoom2), 0xFF);
@@ -223,7 +223,7 @@ class GamepadTest : public QObject {
     QVERIFY(r.clock.runUntil([&] { return r.reader().connected(); }, GamepadReader::kIdleIntervalMs + 10));
     stick.axis(1, -32768);  // forward: up
     r.clock.advanceMs(GamepadReader::kIntervalMs);
-    QCOMPARE(int(r.station->link().jog.tilt), 0xFF);
+    QCOMPARE(int(r.station->link().jog().tilt), 0xFF);
     Written w(r.station->link(), this);
     stick.button(0, true);  // Stop
     r.clock.advanceMs(250);

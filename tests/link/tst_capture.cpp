@@ -39,7 +39,7 @@ class CaptureTest : public QObject {
   // a reply received; bytes without a dump change nothing.
   void startsCapturingPolls() {
     CaptureModel m;
-    QCOMPARE(m.Label5(), QStringLiteral("31"));
+    QCOMPARE(m.captureOpcode(), QStringLiteral("31"));
     const QString poll = pollDump(1);
     const QString reply = QStringLiteral("06 01 31 00 00 30 03 ");
     m.show(frame(true, poll));
@@ -129,12 +129,12 @@ class CaptureTest : public QObject {
     CaptureModel m;
     m.spinDown();
     QCOMPARE(m.CaptureIndex(), 44);
-    QCOMPARE(m.Label5(), QStringLiteral("9F"));
+    QCOMPARE(m.captureOpcode(), QStringLiteral("9F"));
     m.spinUp();
     QCOMPARE(m.CaptureIndex(), 0);
-    QCOMPARE(m.Label5(), QStringLiteral("31"));
+    QCOMPARE(m.captureOpcode(), QStringLiteral("31"));
     m.spinUp();
-    QCOMPARE(m.Label5(), QStringLiteral("32"));
+    QCOMPARE(m.captureOpcode(), QStringLiteral("32"));
 
     // The chosen opcode is the one captured from then on.
     m.setTXData(QStringLiteral("02 01 31 00 30 03"));
@@ -147,10 +147,10 @@ class CaptureTest : public QObject {
     CaptureModel m;
     QSet<QString> seen;
     for (int i = 0; i < 45; ++i) {
-      seen.insert(m.Label5());
+      seen.insert(m.captureOpcode());
       m.spinUp();
     }
-    QCOMPARE(m.Label5(), QStringLiteral("31"));
+    QCOMPARE(m.captureOpcode(), QStringLiteral("31"));
     QCOMPARE(seen.size(), 45);
     for (const char* op : {"66", "85", "86", "96", "9A", "A1", "A2", "A3"})
       QVERIFY2(!seen.contains(QLatin1String(op)), op);

@@ -82,7 +82,7 @@ class NoiseTest : public QObject {
     QCOMPARE(r.pollsWithoutOverride, std::uint64_t(0));
     QCOMPARE(fileBytes(r.station->portSettings().filePath()), settingsFile);
     QVERIFY(sameSettings(r.unit().state(), unitBefore));
-    QCOMPARE(r.link().UnitID, std::uint8_t(0));
+    QCOMPARE(r.link().UnitID(), std::uint8_t(0));
     QVERIFY(r.station->tabsEnabled());
 
     // A clean line again: the next poll is answered and the link shows it.

@@ -128,7 +128,7 @@ class PtyLinkToolsTest : public QObject {
     SerialPortCtl port;
     LinkEngine link(clock);
     link.setPort(&port);
-    link.UnitID = 3;
+    link.setUnitID(3);
     QByteArray received;
     QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
       if (!e.tx) received += e.wire;

@@ -6,8 +6,8 @@
 
 #include "CommandRunner.h"
 #include "GamepadJog.h"
-#include "KeyJog.h"
 #include "JogModel.h"
+#include "KeyJog.h"
 #include "MoveCommands.h"
 #include "RemoteAuth.h"
 #include "RemoteRig.h"
@@ -29,9 +29,12 @@ enum class Case { Plain, Offline, Flood };
 
 QByteArray tokenFor(Auth a) {
   switch (a) {
-    case Auth::Good: return kToken.toLatin1();
-    case Auth::None: return {};
-    case Auth::Wrong: return kToken.toLatin1().chopped(1) + 'x';
+    case Auth::Good:
+      return kToken.toLatin1();
+    case Auth::None:
+      return {};
+    case Auth::Wrong:
+      return kToken.toLatin1().chopped(1) + 'x';
   }
   return {};
 }
@@ -71,10 +74,20 @@ class RemoteApiTest : public QObject {
         {"fault-reset", "POST", "/api/fault-reset", {}, {}, "nonsense", "reset"},
         {"preset", "POST", "/api/preset/3/recall", {}, "/api/preset/32/recall", {}, "32 03"},
         {"home", "POST", "/api/home", {}, {}, "{", "36"},
-        {"move", "POST", "/api/move", R"({"pan":10,"tilt":5,"mode":"absolute"})", {}, R"({"pan":"10","tilt":5})",
+        {"move",
+         "POST",
+         "/api/move",
+         R"({"pan":10,"tilt":5,"mode":"absolute"})",
+         {},
+         R"({"pan":"10","tilt":5})",
          "33 64 00 32 00"},
-        {"move delta", "POST", "/api/move", R"({"pan":-1.5,"tilt":0.5,"mode":"delta"})", {},
-         R"({"pan":1,"tilt":1,"mode":"sideways"})", "34 F1 FF 05 00"},
+        {"move delta",
+         "POST",
+         "/api/move",
+         R"({"pan":-1.5,"tilt":0.5,"mode":"delta"})",
+         {},
+         R"({"pan":1,"tilt":1,"mode":"sideways"})",
+         "34 F1 FF 05 00"},
         {"tour", "POST", "/api/tour/2/run", {}, "/api/tour/4/run", {}, "37 01"},
         {"jog", "POST", "/api/jog", R"({"pan":1})", {}, R"({"pan":1.5})", "jog"},
     };
@@ -96,8 +109,8 @@ class RemoteApiTest : public QObject {
     }
     QTest::addRow("no such path") << QByteArray("POST") << QByteArray("/api/reboot") << QByteArray() << Auth::Good
                                   << Case::Plain << 404 << QString();
-    QTest::addRow("a command is a POST") << QByteArray("GET") << QByteArray("/api/stop") << QByteArray()
-                                         << Auth::Good << Case::Plain << 405 << QString();
+    QTest::addRow("a command is a POST") << QByteArray("GET") << QByteArray("/api/stop") << QByteArray() << Auth::Good
+                                         << Case::Plain << 405 << QString();
   }
 
   void endpoints() {
@@ -119,9 +132,8 @@ class RemoteApiTest : public QObject {
     QCOMPARE(reply.status, status);
     r.clock.advanceMs(400);
 
-    const QStringList expected = wire.isEmpty() || wire == "stop" || wire == "reset" || wire == "jog"
-                                     ? QStringList()
-                                     : QStringList{wire};
+    const QStringList expected =
+        wire.isEmpty() || wire == "stop" || wire == "reset" || wire == "jog" ? QStringList() : QStringList{wire};
     QCOMPARE(r.log.commands, expected);
     QCOMPARE(BitIsSet(r.polls.flags, kFlagStop), wire == "stop");
     QCOMPARE(BitIsSet(r.polls.flags, kFlagFaultReset), wire == "reset");
@@ -129,7 +141,8 @@ class RemoteApiTest : public QObject {
     if (status == 401) QVERIFY(reply.body.contains("token"));
     if (status == 200) {
       const QJsonObject s = bodyOf(reply);
-      QCOMPARE(s.value("link").toString(), when == Case::Offline ? QStringLiteral("offline") : QStringLiteral("answering"));
+      QCOMPARE(s.value("link").toString(),
+               when == Case::Offline ? QStringLiteral("offline") : QStringLiteral("answering"));
       QCOMPARE(s.value("lamps").toObject().size(), 13);
       QVERIFY(s.value("position").toObject().contains("pan"));
     }
@@ -139,7 +152,8 @@ class RemoteApiTest : public QObject {
   void moveKeepsTheSoftLimits() {
     RemoteRig r;
     const float tiltMin = r.station->softLimits().TiltMinLimit();
-    const remote::HttpReply reply = r.send(request("POST", "/api/move", R"({"pan":0,"tilt":-3000})", kToken.toLatin1()));
+    const remote::HttpReply reply =
+        r.send(request("POST", "/api/move", R"({"pan":0,"tilt":-3000})", kToken.toLatin1()));
     QCOMPARE(reply.status, 202);
     QCOMPARE(bodyOf(reply).value("tilt").toDouble(), std::round(double(tiltMin) * 100) / 100);
     r.clock.advanceMs(300);
@@ -173,11 +187,11 @@ class RemoteApiTest : public QObject {
     const qint64 start = r.clock.nowMs();
     for (int i = 0; i < 5; ++i) {  // renewed every 200 ms for a second
       r.clock.advanceMs(200);
-      QCOMPARE(r.station->link().jog.pan, std::uint8_t(0xFF));
+      QCOMPARE(r.station->link().jog().pan, std::uint8_t(0xFF));
       r.send(jog);
     }
     const qint64 lastRenewal = r.clock.nowMs();
-    QVERIFY(r.clock.runUntil([&] { return r.station->link().jog.pan == 0; }, 2000));
+    QVERIFY(r.clock.runUntil([&] { return r.station->link().jog().pan == 0; }, 2000));
     QCOMPARE(r.clock.nowMs() - lastRenewal, qint64(remote::kJogLeaseMs));
     QVERIFY(r.clock.nowMs() - start >= 1000 + remote::kJogLeaseMs);
     r.polls.clear();
@@ -192,7 +206,7 @@ class RemoteApiTest : public QObject {
     r.send(request("POST", "/api/jog", R"({"pan":0.5,"tilt":-0.5,"zoom1":0.5,"focus2":-1})", kToken.toLatin1()));
     const int half = stickSpeed(16384);
     QVERIFY(half > 0 && half < 64);  // the square curve: well under half speed
-    const JogBytes& b = r.station->link().jog;
+    const JogBytes& b = r.station->link().jog();
     QCOMPARE(b.pan, jogByte(half, true));
     QCOMPARE(b.tilt, jogByte(half, false));
     QCOMPARE(b.zoom1, jogByte(half, false));  // in
@@ -207,20 +221,20 @@ class RemoteApiTest : public QObject {
     const QByteArray rest = request("POST", "/api/jog", "{}", kToken.toLatin1());
     r.send(jog);
     r.clock.advanceMs(100);
-    QCOMPARE(r.station->link().jog.pan, std::uint8_t(0xFF));
+    QCOMPARE(r.station->link().jog().pan, std::uint8_t(0xFF));
     r.send(rest);
-    QCOMPARE(r.station->link().jog.pan, std::uint8_t(0));
+    QCOMPARE(r.station->link().jog().pan, std::uint8_t(0));
 
     r.send(jog);
     r.station->stopClicked();
     for (int i = 0; i < 3; ++i) {
       r.send(jog);
       r.clock.advanceMs(100);
-      QCOMPARE(r.station->link().jog.pan, std::uint8_t(0));
+      QCOMPARE(r.station->link().jog().pan, std::uint8_t(0));
     }
     r.send(rest);
     r.send(jog);
-    QCOMPARE(r.station->link().jog.pan, std::uint8_t(0xFF));
+    QCOMPARE(r.station->link().jog().pan, std::uint8_t(0xFF));
   }
 
   // The push: at most one every 100 ms while the status changes all the time, and the last change always goes out.
@@ -269,14 +283,14 @@ class RemoteApiTest : public QObject {
     QTest::addColumn<int>("status");  // 0: a request, else the refusal
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("get") << QByteArray("GET /api/status?x=1 HTTP/1.1\r\nHost: a\r\n\r\n") << 0 << QByteArray();
-    QTest::newRow("post with a body") << QByteArray("POST /api/move HTTP/1.1\r\nContent-Length: 4\r\n\r\n{}  ")
-                                      << 0 << QByteArray("{}  ");
+    QTest::newRow("post with a body") << QByteArray("POST /api/move HTTP/1.1\r\nContent-Length: 4\r\n\r\n{}  ") << 0
+                                      << QByteArray("{}  ");
     QTest::newRow("refused before the body comes")
         << QByteArray("POST /api/move HTTP/1.1\r\nContent-Length: 4097\r\n\r\n") << 413 << QByteArray();
-    QTest::newRow("a length of many digits") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n")
-                                             << 413 << QByteArray();
-    QTest::newRow("a length that is no number") << QByteArray("POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << 400
-                                                << QByteArray();
+    QTest::newRow("a length of many digits")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n") << 413 << QByteArray();
+    QTest::newRow("a length that is no number")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << 400 << QByteArray();
     QTest::newRow("two lengths") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")
                                  << 400 << QByteArray();
     QTest::newRow("chunked") << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n") << 501

@@ -25,7 +25,7 @@ struct SetupRig : LinkRig {
     const std::vector<std::uint8_t> p = hex(payloadHex);
     RxBuffer rx{};
     std::copy(p.begin(), p.end(), rx.begin());
-    rx[p.size()] = Calc_LRC(link.UnitID, p);
+    rx[p.size()] = Calc_LRC(link.UnitID(), p);
     rx[p.size() + 1] = 0x03;
     link.dispatch().dispatch(rx, int(p.size()) + 2);
   }

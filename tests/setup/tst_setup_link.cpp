@@ -172,13 +172,13 @@ class SetupLinkTest : public QObject {
 
   void newIdTakesEffectAtOnceAndTheStationFollowsTheSelector() {
     Online r;
-    r.link.UnitID = 3;
+    r.link.setUnitID(3);
     r.unit.setAddress(3);
     r.identity.setNewId(7);
     r.identity.setIdAddressed();
     r.clock.advanceMs(100);
     QCOMPARE(r.commandDumps().back(), QStringLiteral("02 1B 03 9F 07 9B 03"));
-    QCOMPARE(int(r.link.UnitID), 3);  // a set never moves the station
+    QCOMPARE(int(r.link.UnitID()), 3);  // a set never moves the station
     QCOMPARE(int(r.unit.address()), 7);
     // The old address is silent now.
     r.clock.advanceMs(400);
@@ -225,6 +225,26 @@ class SetupLinkTest : public QObject {
     QCOMPARE(frames.value(0), QStringLiteral("02 00 9E 9E 03"));
     QCOMPARE(frames.value(1).left(8), QStringLiteral("02 00 85"));
     QCOMPARE(frames.value(2), QStringLiteral("poll 00"));
+  }
+
+  // The answer to the poll before the command comes after it: the wait goes
+  // on for the command's own answer, within the bound counted from the command.
+  void homingWaitsForItsOwnAnswer() {
+    Online r;
+    r.unit.state().setup.indexReading = {-7, 1234};
+    r.unit.faults().slowMs = 150;
+    const std::size_t polls = r.sent.size();
+    QVERIFY(r.clock.runUntil([&] { return r.sent.size() > polls; }, 200));
+    r.tasks.spawn(r.readings.run(kHomingCycle));
+    int strays = 0;
+    QObject::connect(&r.link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      if (!e.tx && e.opcode == 0x31 && r.readings.running()) ++strays;
+    });
+    QVERIFY(r.clock.runUntil([&] { return !r.readings.running(); }, 20000));
+    QCOMPARE(strays, 1);
+    QCOMPARE(r.readings.reading(0), -7);
+    QCOMPARE(r.readings.reading(1), 1234);
+    QCOMPARE(r.link.replyTimeout(), 250);
   }
 
   void slowCommandWithASilentUnitEndsWithTheReplyTimeout_data() {

@@ -181,7 +181,7 @@ class SetupRepliesTest : public QObject {
     r.reply(QStringLiteral("9F %1").arg(byte, 2, 16, QLatin1Char('0')));
     QCOMPARE(r.identity.newId().value, bar);
     QCOMPARE(r.identity.newId().label, label);
-    QCOMPARE(int(r.link.UnitID), 0);  // the reply never changes whom the station talks to
+    QCOMPARE(int(r.link.UnitID()), 0);  // the reply never changes whom the station talks to
   }
 
   // Pan bars by axis 0 (0xA1), tilt by axis 1 (0xA2); min and max as words.

@@ -11,7 +11,7 @@ struct JogRig {
   ManualClock clock;
   LinkEngine link{clock};
   JogModel jog{link};
-  const JogBytes& bytes() const { return link.jog; }
+  const JogBytes& bytes() const { return link.jog(); }
 };
 
 }  // namespace vt::test

@@ -168,9 +168,9 @@ class JogTest : public QObject {
   void lowSpeedGoesIntoEveryPoll() {
     Rig r;
     r.jog.setLowSpeed(true);
-    QVERIFY(r.link.lowSpeedJog);
+    QVERIFY(r.link.lowSpeedJog());
     r.jog.setLowSpeed(false);
-    QVERIFY(!r.link.lowSpeedJog);
+    QVERIFY(!r.link.lowSpeedJog());
   }
 };
 

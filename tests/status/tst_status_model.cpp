@@ -193,9 +193,8 @@ class StatusModelTest : public QObject {
     r.destination(destination, destination);
     for (int band : {BandPanTravel, BandTiltTravel}) {
       const GaugeBandState& b = r.gauge().band(band);
-      QCOMPARE(b.outer >= b.inner, shown);
+      QCOMPARE(b.shown, shown);
       if (shown) {
-        QCOMPARE(b.outer, r.gauge().designOuterExtent(band));
         QCOMPARE(b.start, std::min(double(float(position)), double(float(destination))));
         QCOMPARE(b.end, std::max(double(float(position)), double(float(destination))));
       } else {
@@ -216,7 +215,7 @@ class StatusModelTest : public QObject {
     r.destination(40, 20, false);
     QVERIFY(!r.gauge().needleVisible(NeedlePanDes));
     QVERIFY(!r.gauge().needleVisible(NeedleTiltDes));
-    for (int band : {BandPanTravel, BandTiltTravel}) QVERIFY(r.gauge().band(band).outer < r.gauge().band(band).inner);
+    for (int band : {BandPanTravel, BandTiltTravel}) QVERIFY(!r.gauge().band(band).shown);
     QCOMPARE(r.status.PanDes(), 40.0f);  // the value is kept; the panel dims its display
   }
 

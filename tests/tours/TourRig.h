@@ -50,7 +50,7 @@ struct TourRig : CommandLog, SimStation {
     const std::vector<std::uint8_t> p = hex(payloadHex);
     RxBuffer rx{};
     std::copy(p.begin(), p.end(), rx.begin());
-    rx[p.size()] = Calc_LRC(station->link().UnitID, p);
+    rx[p.size()] = Calc_LRC(station->link().UnitID(), p);
     rx[p.size() + 1] = 0x03;
     station->link().dispatch().dispatch(rx, int(p.size()) + 2);
   }

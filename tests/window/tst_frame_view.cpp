@@ -5,6 +5,7 @@
 // and copies them as text.
 
 #include "FrameAnalyzer.h"
+#include "FrameFilter.h"
 #include "FrameHistory.h"
 #include "FrameList.h"
 #include "FrameRow.h"
@@ -134,6 +135,18 @@ class FrameViewTest : public QObject {
     QCOMPARE(r.view.topRow(), 0);
     QVERIFY(r.screenIsWholePaint());
 
+    // A filter that leaves every row in view, then none: the view is at the bottom and follows.
+    FrameFilter txOnly;
+    txOnly.direction = DirectionFilter::Tx;  // the flood is all received
+    r.list.setFilter(txOnly);
+    QCOMPARE(r.list.rowCount(), 0);
+    r.list.setFilter(FrameFilter{});
+    QVERIFY(r.view.following());
+    QCOMPARE(r.view.verticalScrollBar()->value(), r.view.verticalScrollBar()->maximum());
+    QVERIFY(r.screenIsWholePaint());
+
+    r.view.verticalScrollBar()->setValue(0);
+    QVERIFY(!r.view.following());
     r.view.verticalScrollBar()->setValue(r.view.verticalScrollBar()->maximum());
     QVERIFY(r.view.following());
     r.flood(200);

@@ -31,7 +31,7 @@ QColor lamp(const WindowRig& r, const QString& name) { return r.find<ShapeLed>(n
 QString label(const WindowRig& r, const QString& name) { return r.find<QLabel>(name)->text(); }
 
 bool allStopped(WindowRig& r) {
-  const JogBytes& j = r.station->link().jog;
+  const JogBytes& j = r.station->link().jog();
   return !(j.pan || j.tilt || j.zoom1 || j.focus1 || j.zoom2 || j.focus2);
 }
 
@@ -112,11 +112,11 @@ class JogPageTest : public QObject {
     QCOMPARE(label(r, QStringLiteral("Label3")), QStringLiteral("Jog Pan Only"));
     QWidget* focus = r.find(QStringLiteral("FocusBox1"));
     QTest::mousePress(focus, Qt::LeftButton, {}, QPoint(20, 1));
-    QCOMPARE(int(r.station->link().jog.focus1), 0xFD);
+    QCOMPARE(int(r.station->link().jog().focus1), 0xFD);
     r.clock.advanceMs(1000);
     QVERIFY(label(r, QStringLiteral("Focus1Label")).toInt() > 96);
     QTest::mouseRelease(focus, Qt::LeftButton, {}, QPoint(20, 1));
-    QCOMPARE(int(r.station->link().jog.focus1), 0);
+    QCOMPARE(int(r.station->link().jog().focus1), 0);
   }
 
   // Every way a drag can end without its release stops the pad or the strip being dragged.

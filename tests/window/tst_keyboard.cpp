@@ -80,7 +80,7 @@ class KeyboardTest : public QObject {
     const float start = r.station->status().PanPos();
     key(r, QEvent::KeyPress, Qt::Key_Right);
     QCOMPARE(tabs->currentIndex(), 0);
-    QCOMPARE(int(r.station->link().jog.pan), 0x81);
+    QCOMPARE(int(r.station->link().jog().pan), 0x81);
     for (int i = 0; i < 10; ++i) {
       r.clock.advanceMs(100);
       key(r, QEvent::KeyRelease, Qt::Key_Right, {}, true);
@@ -108,11 +108,11 @@ class KeyboardTest : public QObject {
     speed->setValue(25);
     QCOMPARE(r.station->jog().keyJogSpeed(), 25);
     key(r, QEvent::KeyPress, Qt::Key_PageDown);
-    QCOMPARE(int(r.station->link().jog.zoom1), 0x41);
+    QCOMPARE(int(r.station->link().jog().zoom1), 0x41);
     key(r, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-    QCOMPARE(int(r.station->link().jog.zoom1), 0xFF);
+    QCOMPARE(int(r.station->link().jog().zoom1), 0xFF);
     key(r, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
-    QCOMPARE(int(r.station->link().jog.zoom1), 0x41);
+    QCOMPARE(int(r.station->link().jog().zoom1), 0x41);
     key(r, QEvent::KeyRelease, Qt::Key_PageDown);
     QVERIFY(!r.station->jog().moving());
   }

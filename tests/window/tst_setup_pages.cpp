@@ -87,12 +87,12 @@ class SetupPagesTest : public QObject {
     for (int i = 0; i < 4; ++i) id->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     // Online a move of the bar is only a choice: the polls stay with unit 0 until Use.
     QCOMPARE(label(r, QStringLiteral("Label22")), QStringLiteral("4 ?"));
-    QCOMPARE(int(r.station->link().UnitID), 0);
+    QCOMPARE(int(r.station->link().UnitID()), 0);
     r.clock.advanceMs(300);
     QVERIFY(r.find<QPushButton>(QStringLiteral("CurrIDUseBut"))->isEnabled());
     r.click(QStringLiteral("CurrIDUseBut"));
     QCOMPARE(label(r, QStringLiteral("Label22")), QStringLiteral("4"));
-    QCOMPARE(int(r.station->link().UnitID), 4);
+    QCOMPARE(int(r.station->link().UnitID()), 4);
     QVERIFY(!r.find<QPushButton>(QStringLiteral("CurrIDUseBut"))->isEnabled());
     r.clock.advanceMs(300);
     QVERIFY(!r.station->link().NoReply());

@@ -27,6 +27,9 @@ const QColor kRed(255, 0, 0), kGrey(224, 224, 224);
 
 QColor lamp(const WindowRig& r, const QString& name) { return r.find<ShapeLed>(name)->Color(); }
 bool dimmed(const WindowRig& r, const QString& name) { return r.find<LedDisplay>(name)->Dimmed(); }
+bool travelBandDrawn(const WindowRig& r) {
+  return r.find<AngularGauge>(QStringLiteral("PanGauge"))->BandsDrawn().value(BandPanTravel);
+}
 
 }  // namespace
 
@@ -80,12 +83,14 @@ class StatusPanelTest : public QObject {
     QVERIFY(r.clock.runUntil([&] { return r.station->status().executing(); }, 2000));
     QVERIFY(!dimmed(r, QStringLiteral("PDesLed")));
     QVERIFY(g.needleVisible(NeedlePanDes));
-    QVERIFY(g.band(BandPanTravel).outer >= g.band(BandPanTravel).inner);
+    QVERIFY(g.band(BandPanTravel).shown);
+    QVERIFY(travelBandDrawn(r));
     r.click(QStringLiteral("StopBut"));
     QVERIFY(r.clock.runUntil([&] { return !r.station->status().executing(); }, 3000));
     QVERIFY(dimmed(r, QStringLiteral("PDesLed")));
     QVERIFY(!g.needleVisible(NeedlePanDes) && !g.needleVisible(NeedleTiltDes));
-    QVERIFY(g.band(BandPanTravel).outer < g.band(BandPanTravel).inner);
+    QVERIFY(!g.band(BandPanTravel).shown);
+    QVERIFY(!travelBandDrawn(r));
   }
 
   // A limit needle let go somewhere else goes back to the unit's limit; nothing is sent.
@@ -116,7 +121,8 @@ class StatusPanelTest : public QObject {
         auto* b = r.find<SpinButton>(QStringLiteral("%1But(%2)").arg(QLatin1String(entry)).arg(k));
         const double digit = display->mapTo(r.window.get(), QPointF(display->digitCentre(k), 0)).x();
         const double spinner = b->mapTo(r.window.get(), QPointF(b->width() / 2.0, 0)).x();
-        QVERIFY2(qAbs(digit - spinner) <= 2.0, qPrintable(QStringLiteral("%1 %2: %3 %4").arg(entry).arg(k).arg(digit).arg(spinner)));
+        QVERIFY2(qAbs(digit - spinner) <= 2.0,
+                 qPrintable(QStringLiteral("%1 %2: %3 %4").arg(entry).arg(k).arg(digit).arg(spinner)));
       }
     }
   }

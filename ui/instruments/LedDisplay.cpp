@@ -215,7 +215,12 @@ QRect LedDisplay::cellRect(const Layout& l, int index) const {
 }
 
 const QPixmap& LedDisplay::glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr) {
-  const quint32 key = quint32(index) << 17 | quint32(ch.unicode()) << 1 | (point ? 1u : 0u);
+  // Cells that stand at the same fraction of a device pixel look alike: they
+  // share one picture a character, so each is drawn once for the display,
+  // not once a cell. The sign cell draws only its middle bar.
+  const double left = (l.firstX + index * l.pitch - 2) * dpr;
+  const auto phase = quint32(qRound((left - std::floor(left)) * 256));
+  const quint32 key = phase << 18 | quint32(index == 0) << 17 | quint32(ch.unicode()) << 1 | (point ? 1u : 0u);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return *it;
   const QPointF origin = glyphOrigin(l, index, dpr);

@@ -24,14 +24,8 @@ struct BandLayout {
 };
 
 const BandLayout kBandLayout[AngularGauge::kBands] = {
-    {kPan, 89, 96, kPermitted},
-    {kPan, 89, 96, kBeyond},
-    {kPan, 89, 96, kBeyond},
-    {kTilt, 53, 59, kPermitted},
-    {kTilt, 53, 59, kBeyond},
-    {kTilt, 53, 59, kBeyond},
-    {kPan, 80, kPanTravelBandOuter, kTravel},
-    {kTilt, 44, kTiltTravelBandOuter, kTravel},
+    {kPan, 89, 96, kPermitted}, {kPan, 89, 96, kBeyond},  {kPan, 89, 96, kBeyond}, {kTilt, 53, 59, kPermitted},
+    {kTilt, 53, 59, kBeyond},   {kTilt, 53, 59, kBeyond}, {kPan, 80, 87, kTravel}, {kTilt, 44, 50, kTravel},
 };
 
 }  // namespace
@@ -71,6 +65,11 @@ void setUpPanGauge(AngularGauge& gauge) {
   // The travel bands follow the platform with every reply.
   gauge.setBandLive(6, true);
   gauge.setBandLive(7, true);
+}
+
+void showPanGaugeBand(AngularGauge& gauge, int band, bool shown) {
+  const BandLayout& l = kBandLayout[band];
+  gauge.setBandOuterExtent(band, shown ? l.outer : l.inner - 1);
 }
 
 }  // namespace vt

@@ -19,9 +19,7 @@ class AngularGauge;
 // Gives a gauge this layout, its colours and the scales' initial ranges.
 void setUpPanGauge(AngularGauge& gauge);
 
-// The outer extents bands 6 and 7 are laid out with (what the window reads
-// back as the travel bands' extents when it loads).
-inline constexpr int kPanTravelBandOuter = 87;
-inline constexpr int kTiltTravelBandOuter = 50;
+// A band shown spans its ring of the layout; one not shown is drawn nowhere.
+void showPanGaugeBand(AngularGauge& gauge, int band, bool shown);
 
 }  // namespace vt
