@@ -65,21 +65,30 @@ void UnitBackup::save(const QString& path) {
   tasks_.spawn(saveSequence(path));
 }
 
-Task UnitBackup::saveSequence(QString path) {
-  PassEnd pass;
+// Reads every register into unit_ on a held command slot, then ends the busy state.
+Task UnitBackup::readUnit(PassEnd& pass) {
   {
     SlotLease lease = co_await link_.acquireSlot();
     lease.holdPending(true, kPollEveryMs);
     co_await readSnapshot(lease, table_, unit_, pass, progressSink());
   }
   end();
+}
+
+void UnitBackup::noteUnread() {
+  unread_.clear();
+  for (const QString& label : missingLabels(table_, unit_)) unread_ << label;
+}
+
+Task UnitBackup::saveSequence(QString path) {
+  PassEnd pass;
+  co_await readUnit(pass);
   if (pass.refused) {
     emit message(kSaveTitle, QStringLiteral("The link closed before the unit was read; nothing was saved."));
     emit saved(false);
     co_return;
   }
-  unread_.clear();
-  for (const QString& label : missingLabels(table_, unit_)) unread_ << label;
+  noteUnread();
   const QString error = saveFile(path, unitFileJson(table_, unit_, QDateTime::currentDateTimeUtc()));
   if (!error.isEmpty()) {
     emit message(kSaveTitle, QStringLiteral("Could not write %1: %2").arg(path, error));
@@ -120,12 +129,7 @@ void UnitBackup::prepareRestore(const QString& path) {
 
 Task UnitBackup::prepareSequence() {
   PassEnd pass;
-  {
-    SlotLease lease = co_await link_.acquireSlot();
-    lease.holdPending(true, kPollEveryMs);
-    co_await readSnapshot(lease, table_, unit_, pass, progressSink());
-  }
-  end();
+  co_await readUnit(pass);
   if (pass.refused) {
     emit message(kRestoreTitle, QStringLiteral("The link closed before the unit was read; nothing was written."));
     emit restoreRefused();
@@ -136,8 +140,7 @@ Task UnitBackup::prepareSequence() {
 }
 
 void UnitBackup::listDifferences() {
-  unread_.clear();
-  for (const QString& label : missingLabels(table_, unit_)) unread_ << label;
+  noteUnread();
   diffs_ = findDifferences(table_, unit_, file_, factoryUnlocked_ && factoryUnlocked_());
   awaitingConfirmation_ = true;
   fileRevision_ = revisionText(table_, file_);

@@ -66,6 +66,8 @@ class UnitBackup : public QObject {
   void end();
   void setProgress(const QString& what);
   Progress progressSink();
+  Task readUnit(PassEnd& pass);
+  void noteUnread();
   Task saveSequence(QString path);
   Task prepareSequence();
   Task writeSequence();

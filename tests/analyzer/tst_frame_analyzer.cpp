@@ -4,6 +4,7 @@
 // counters count each spoilt reply once and agree with the frame log of the
 // same run, and the frames exported replay as the same frames.
 
+#include "FloodPort.h"
 #include "FrameAnalyzer.h"
 #include "FrameFilter.h"
 #include "FrameHistory.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using namespace vt;
+using test::FloodPort;
 using vt::fuzz::NoisyStation;
 
 namespace {
@@ -43,23 +45,6 @@ FrameEvent reply(FrameOutcome outcome, qint64 timeUs, qint64 latencyUs) {
   e.latencyUs = latencyUs;
   return e;
 }
-
-// A port whose input the test fills.
-class FloodPort final : public PortCtl {
- public:
-  QByteArray input;
-  int OpenPort(const PortConfig&) override { return 1; }
-  int ClosePort() override { return 1; }
-  bool PortIsOpen() const override { return true; }
-  int BytesWaiting() override { return int(input.size()); }
-  int ReadByte() override {
-    const int b = std::uint8_t(input.front());
-    input.remove(0, 1);
-    return b;
-  }
-  int WriteByte(int) override { return 1; }
-  void DiscardInput() override { input.clear(); }
-};
 
 QString fileText(const QString& path) {
   QFile f(path);

@@ -4,6 +4,7 @@
 // showing the same frames while old ones go; selection follows the frames
 // and copies them as text.
 
+#include "FloodPort.h"
 #include "FrameAnalyzer.h"
 #include "FrameFilter.h"
 #include "FrameHistory.h"
@@ -12,7 +13,6 @@
 #include "FrameView.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
-#include "PortCtl.h"
 #include "TestSupport.h"
 
 #include <QBackingStore>
@@ -23,25 +23,9 @@
 #include <QTest>
 
 using namespace vt;
+using test::FloodPort;
 
 namespace {
-
-// A port that answers every read with the bytes the test put in.
-class FloodPort final : public PortCtl {
- public:
-  QByteArray input;
-  int OpenPort(const PortConfig&) override { return 1; }
-  int ClosePort() override { return 1; }
-  bool PortIsOpen() const override { return true; }
-  int BytesWaiting() override { return int(input.size()); }
-  int ReadByte() override {
-    const int b = std::uint8_t(input.front());
-    input.remove(0, 1);
-    return b;
-  }
-  int WriteByte(int) override { return 1; }
-  void DiscardInput() override { input.clear(); }
-};
 
 struct ViewRig {
   ManualClock clock;
