@@ -118,7 +118,9 @@ void TourEditor::beginSelection(int tour) {
 
 void TourEditor::markUnread(int tour, int step) {
   if (rows_.size() == step) {
+    // An unread row goes to no preset, so the presets stay row by row.
     rows_.append(formatUnreadTourRow(step));
+    rowPresets_.append(-1);
     emit rowsChanged();
   }
   link_.readGaps().missing(kGroup, entriesLabel(tour), QString::number(step));

@@ -32,7 +32,7 @@ class TourEditor : public QObject {
 
   // ScriptList
   const QStringList& rows() const { return rows_; }
-  // The preset each row goes to, row by row.
+  // The preset each row goes to, row by row; -1 for a row not read.
   const QList<int>& rowPresets() const { return rowPresets_; }
   int selectedRow() const { return selectedRow_; }
   // ScriptPreList

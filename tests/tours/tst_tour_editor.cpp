@@ -294,6 +294,9 @@ class TourEditorTest : public QObject {
     QStringList rows = r.simRows(2);
     if (unreadRow >= 0) rows[unreadRow] = formatUnreadTourRow(unreadRow);
     QCOMPARE(r.editor().rows(), rows);
+    QList<int> presets;
+    for (int i = 0; i < int(tour3.size()); ++i) presets << (i == unreadRow ? -1 : int(tour3[i].a & 0x3F));
+    QCOMPARE(r.editor().rowPresets(), presets);
     QTEST(r.station->link().readGaps().text(), "gaps");
     // Delete on row 2 deletes the unit's entry 2, the one the row shows.
     r.editor().selectRow(2);
