@@ -349,6 +349,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("N"), QStringLiteral("100000"));
   QCommandLineOption analyzerOnly(QStringLiteral("analyzer-only"),
                                   QStringLiteral("Measure the protocol analyzer's cost alone."));
+  QCommandLineOption analyzerPhase(QStringLiteral("analyzer-phase"),
+                                   QStringLiteral("Measure one phase of the analyzer alone, closed or open, for a profiler."),
+                                   QStringLiteral("closed|open"));
   QCommandLineOption stops(QStringLiteral("stops"),
                            QStringLiteral("Stop clicks to time under a preset reload (default 20)."),
                            QStringLiteral("N"), QStringLiteral("20"));
@@ -357,6 +360,7 @@ int main(int argc, char** argv) {
   p.addOption(polls);
   p.addOption(realTimeOnly);
   p.addOption(analyzerOnly);
+  p.addOption(analyzerPhase);
   p.addOption(stops);
   p.addOption(noisePolls);
   p.addOption(presses);
@@ -365,7 +369,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
   const int pressCount = std::max(1, p.value(presses).toInt());
 
-  const bool everything = !p.isSet(analyzerOnly);
+  const bool everything = !p.isSet(analyzerOnly) && !p.isSet(analyzerPhase);
   if (everything && !p.isSet(realTimeOnly)) {
     if (int rc = startupInVirtualTime(false)) return rc;
     if (int rc = startupInVirtualTime(true)) return rc;
@@ -408,10 +412,16 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   MainWindow window(st);
+  const MeasureCpu measureCpu = [&](LinkEngine& link, int n) {
+    const PollFigures f = measurePolls(app, link, n);
+    return CpuFigure{f.cpuMsPerSecond, f.userMsPerSecond, f.systemMsPerSecond};
+  };
   if (!everything) {
     window.show();
-    printAnalyzerFigures(app, st, window, wanted,
-                         [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
+    if (p.isSet(analyzerPhase))
+      printAnalyzerPhase(st, window, p.value(analyzerPhase) == QStringLiteral("open"), wanted, measureCpu);
+    else
+      printAnalyzerFigures(app, st, window, wanted, measureCpu);
     sim.kill();
     sim.waitForFinished(2000);
     return 0;
@@ -437,8 +447,7 @@ int main(int argc, char** argv) {
   sendMouse(pad, QEvent::MouseButtonRelease, QPointF(100, 40), Qt::NoButton);
   measurePolls(app, st.link(), 10);
 
-  printAnalyzerFigures(app, st, window, wanted,
-                       [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
+  printAnalyzerFigures(app, st, window, wanted, measureCpu);
 
   if (linkOnly.periods.empty() || standing.periods.empty() || jogging.periods.empty()) {
     std::printf("no polls measured\n");
