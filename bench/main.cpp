@@ -3,7 +3,9 @@
 // time, for the link alone, with the main window shown (offscreen) while the
 // platform stands and while it is jogged, each against a bare poller (a 100 ms
 // timer that writes a poll to the same pseudo-terminal and reads its answer,
-// nothing else), the jog and Stop latency with the fast link off and on
+// nothing else) run before them, and against the same bare poller polling
+// beside each phase at the same time (beside_poller.cpp), the jog and Stop
+// latency with the fast link off and on
 // (latency.cpp), and the start-up
 // duration in virtual time next to its lower bound and its wire time, with
 // and without the fast link, the figures of the
