@@ -11,7 +11,7 @@ bool CaptureModel::matches(const QString& dump, const QString& opcodeText) {
   return dump.mid(6, 2).compare(opcodeText, Qt::CaseInsensitive) == 0;
 }
 
-void CaptureModel::setTXData(const QString& dump) {
+void CaptureModel::showSent(const QString& dump) {
   // Every dump written counts, also one equal to the last, so that a capture
   // opcode chosen again picks up the very next frame.
   tx_ = dump;
@@ -19,7 +19,7 @@ void CaptureModel::setTXData(const QString& dump) {
   emit changed();
 }
 
-void CaptureModel::setRXData(const QString& dump) {
+void CaptureModel::showReceived(const QString& dump) {
   rx_ = dump;
   if (matches(rx_, opcodeText_)) capRx_ = rx_;
   emit changed();
@@ -28,9 +28,9 @@ void CaptureModel::setRXData(const QString& dump) {
 void CaptureModel::show(const FrameEvent& frame) {
   if (frame.dump.isEmpty()) return;
   if (frame.tx)
-    setTXData(frame.dump);
+    showSent(frame.dump);
   else
-    setRXData(frame.dump);
+    showReceived(frame.dump);
 }
 
 void CaptureModel::select(int index) {

@@ -23,15 +23,15 @@ class CaptureModel : public QObject {
  public:
   explicit CaptureModel(QObject* parent = nullptr);
 
-  QString TXData() const { return tx_; }
-  QString RXData() const { return rx_; }
-  QString CapTXData() const { return capTx_; }
-  QString CapRXData() const { return capRx_; }
+  QString sentDump() const { return tx_; }
+  QString receivedDump() const { return rx_; }
+  QString capturedSentDump() const { return capTx_; }
+  QString capturedReceivedDump() const { return capRx_; }
   int CaptureIndex() const { return index_; }
   QString captureOpcode() const { return opcodeText_; }  // the capture opcode in hex, "31"
 
-  void setTXData(const QString& dump);
-  void setRXData(const QString& dump);
+  void showSent(const QString& dump);
+  void showReceived(const QString& dump);
   // A frame's dump, as written or received; a frame without one changes nothing.
   void show(const FrameEvent& frame);
   void spinDown();  // previous entry, from the first to the last
