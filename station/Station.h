@@ -12,6 +12,7 @@
 #include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
+#include "Tab.h"
 #include "Task.h"
 
 #include <QObject>
@@ -90,9 +91,6 @@ struct StationOptions {
 
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
 inline constexpr const char* kDefaultFrameLog = "VANTELOR.LOG";
-
-// Tabs of SSTab1, by index.
-enum Tab { TabJog = 0, TabMoveTo, TabPresets, TabTours, TabCamera, TabSetup, TabMoveMon, TabFactory, TabCount };
 
 class Station : public QObject {
   Q_OBJECT
