@@ -105,7 +105,6 @@ class Station : public QObject {
   QString caption() const;
   QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
   QString startCaption() const;  // "Start", or empty once an icon replaces it
-  LinkIcon linkIcon() const;
   bool busy() const;         // hourglass pointer
   bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
@@ -126,7 +125,6 @@ class Station : public QObject {
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
-  QString receivedIdentity() const;
   // "No reply from unit N for S s" while the unit does not answer; empty otherwise.
   QString silenceText() const;
   // What the replug watch is doing, for the status bar; empty when nothing.
@@ -212,7 +210,6 @@ class Station : public QObject {
 
  signals:
   void changed();
-  void iconChanged();
   void messageRequested(const QString& title, const QString& text);
   // A start-up heard only a unit at another address: the operator may use it (useOfferedAddress).
   void addressOffered(const QString& title, const QString& text, int address);
