@@ -112,6 +112,7 @@ Task LinkSession::start() {
     co_return;
   }
   setState(SessionState::Starting);
+  const quint64 run = ++starts_;
   heardGood_ = false;
   heardAddress_ = -1;
 
@@ -139,12 +140,14 @@ Task LinkSession::start() {
 
   {
     SlotLease lease = co_await link_.acquireSlot();
+    // The slot may come after the link this start-up opened has gone and a later Start has begun.
+    if (run != starts_) co_return;
     for (const ReadingStep& step : steps_) {
       setLabels(labels_[0], step.text);
       if (step.caption) setCaption(*step.caption);
       if (step.run) co_await step.run(lease);
-      // A lost port (reported, the state set) or Exit ends the start-up here.
-      if (state_ != SessionState::Starting || !link_.portIsOpen()) co_return;
+      // A lost port (reported, the state set), Exit or a later Start ends the start-up here.
+      if (state_ != SessionState::Starting || !link_.portIsOpen() || run != starts_) co_return;
       // Any frame ends the first wait; a unit that was heard but never
       // passed a check is not one the station can talk to.
       if (!heardGood_) {
@@ -195,8 +198,10 @@ void LinkSession::fail(const QString& title, const QString& text, LinkState capt
   setBusy(false);
   setUiArmed(false);
   setCaption(caption);
-  // Last: closing refuses the sequences still waiting, which then go on.
+  // Last: closing refuses the sequences still waiting, which then go on; a
+  // start-up still waiting for the unit's first answer ends too.
   link_.closePort();
+  initWaiters_.resumeAll(kInitPortLost);
 }
 
 void LinkSession::onPortLost(const QString& reason) {
@@ -213,7 +218,6 @@ void LinkSession::onPortLost(const QString& reason) {
   // During the start-up the failed start-up's state; once connected the link is offline.
   fail(QStringLiteral("Serial Port Lost"), text,
        state_ == SessionState::Starting ? LinkState::InitializingPanTilt : LinkState::Offline);
-  initWaiters_.resumeAll(kInitPortLost);
 }
 
 Task LinkSession::exit() {
