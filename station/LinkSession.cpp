@@ -119,7 +119,7 @@ Task LinkSession::start() {
   setCaption(LinkState::InitializingPanTilt);
   setLabels(QStringLiteral("Initializing"), QStringLiteral("Pan/Tilt"));
   startCaption_.clear();
-  link_.setIcon(LinkIcon::BrokenCable);
+  link_.setAnswer(LinkAnswer::NotAnswering);
   setBusy(true);
 
   initTimer_->start();

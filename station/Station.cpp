@@ -192,8 +192,7 @@ Station::Station(StationOptions options, QObject* parent)
   // The tabs, the caption and the menus follow the session's state.
   connect(session_.get(), &LinkSession::stateChanged, this, &Station::changed);
   connect(session_.get(), &LinkSession::exitDone, this, &Station::exitFinished);
-  connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
-  connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
+  connect(link_.get(), &LinkEngine::replyAddressChanged, this, &Station::changed);
   connect(link_.get(), &LinkEngine::frameEvent, this, [this](const FrameEvent& e) { ensureCapture().show(e); });
   session_->setPortOpener([this] { return openPort(); });
   // Connected after the session's own handler, which tells the operator once.
@@ -273,7 +272,7 @@ void Station::connectRemote() {
   connect(status_.get(), &StatusModel::destinationChanged, remote_.get(), changed);
   connect(status_.get(), &StatusModel::lampsChanged, remote_.get(), changed);
   connect(tourRunner_.get(), &TourRunner::changed, remote_.get(), changed);
-  connect(link_.get(), &LinkEngine::iconChanged, remote_.get(), changed);
+  connect(link_.get(), &LinkEngine::answerChanged, remote_.get(), changed);
   connect(session_.get(), &LinkSession::changed, remote_.get(), changed);
   connect(link_.get(), &LinkEngine::portLost, remote_.get(), [this] { remoteBridge_->setLost(true); });
   connect(session_.get(), &LinkSession::readingDone, remote_.get(), [this] { remoteBridge_->setLost(false); });
@@ -518,7 +517,6 @@ QString Station::label2(int i) const {
 }
 bool Station::tabsEnabled() const { return session_->online() && !offsets_->changing(); }
 QString Station::startCaption() const { return session_->startCaption(); }
-LinkIcon Station::linkIcon() const { return link_->icon(); }
 bool Station::busy() const { return session_->busy() || offsets_->changing(); }
 int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
 int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
@@ -533,7 +531,6 @@ QString Station::linkTarget() const {
   return isNetworkMapping(device) ? QStringLiteral("Network port %1").arg(device)
                                   : QStringLiteral("Device %1").arg(device);
 }
-QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 QString Station::replugStatus() const { return replug_->statusText(); }
 
 // Start reopens the port and Exit closes it: no jog runs on across either.
@@ -697,7 +694,7 @@ Task Station::scanBus() {
   // Unless Start has taken the port over meanwhile.
   if (ownPort && session_->scanOwnsPort() && link_->portIsOpen()) {
     link_->closePort();
-    link_->setIcon(LinkIcon::Caption);
+    link_->setAnswer(LinkAnswer::Untold);
   }
   session_->endScan();
   emit changed();

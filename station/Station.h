@@ -12,6 +12,7 @@
 #include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
+#include "Tab.h"
 #include "Task.h"
 
 #include <QObject>
@@ -91,9 +92,6 @@ struct StationOptions {
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
 inline constexpr const char* kDefaultFrameLog = "VANTELOR.LOG";
 
-// Tabs of SSTab1, by index.
-enum Tab { TabJog = 0, TabMoveTo, TabPresets, TabTours, TabCamera, TabSetup, TabMoveMon, TabFactory, TabCount };
-
 class Station : public QObject {
   Q_OBJECT
  public:
@@ -107,7 +105,6 @@ class Station : public QObject {
   QString caption() const;
   QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
   QString startCaption() const;  // "Start", or empty once an icon replaces it
-  LinkIcon linkIcon() const;
   bool busy() const;         // hourglass pointer
   bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
@@ -128,7 +125,6 @@ class Station : public QObject {
   bool simulated() const;
   // What Start talks to: "Simulated unit" or the device path, for the operator to see.
   QString linkTarget() const;
-  QString receivedIdentity() const;
   // "No reply from unit N for S s" while the unit does not answer; empty otherwise.
   QString silenceText() const;
   // What the replug watch is doing, for the status bar; empty when nothing.
@@ -214,7 +210,6 @@ class Station : public QObject {
 
  signals:
   void changed();
-  void iconChanged();
   void messageRequested(const QString& title, const QString& text);
   // A start-up heard only a unit at another address: the operator may use it (useOfferedAddress).
   void addressOffered(const QString& title, const QString& text, int address);

@@ -118,10 +118,10 @@ CaptureModel* DataWatch::model() const { return model_; }
 
 void DataWatch::render() {
   if (!model_) return;
-  tx_.show(model_->TXData());
-  rx_.show(model_->RXData());
-  capTx_.show(model_->CapTXData());
-  capRx_.show(model_->CapRXData());
+  tx_.show(model_->sentDump());
+  rx_.show(model_->receivedDump());
+  capTx_.show(model_->capturedSentDump());
+  capRx_.show(model_->capturedReceivedDump());
   label5_->setText(model_->captureOpcode());
 }
 
