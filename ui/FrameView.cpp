@@ -74,6 +74,7 @@ FrameView::FrameView(FrameList& list, QWidget* parent)
 void FrameView::measureFont() {
   const QFontMetrics fm = fontMetrics();
   rowHeight_ = fm.height() + 4;
+  baseline_ = (rowHeight_ - 1 - fm.height()) / 2 + fm.ascent();
   charWidth_ = fm.horizontalAdvance(QLatin1Char('0'));
   glyphs_ = FixedGlyphs(font());
   cells_.clear();
@@ -133,10 +134,12 @@ void FrameView::relayout() {
 
 void FrameView::setBars(int count, int page, int top) {
   settingBars_ = true;
-  QScrollBar* bar = verticalScrollBar();
+  auto* bar = static_cast<SteadyScrollBar*>(verticalScrollBar());
+  bar->hold();
   bar->setRange(0, std::max(0, count - page));
   bar->setPageStep(page);
   bar->setValue(top);
+  bar->settle();
   settingBars_ = false;
 }
 
@@ -231,8 +234,7 @@ void FrameView::paintRow(QPainter& p, int row, int y, const QRect& area) {
   if (on) p.fillRect(QRect(0, y, viewport()->width(), rowHeight_), highlight);
   const QColor background = solidColour(on ? highlight : viewport()->palette().brush(viewport()->backgroundRole()));
   p.setPen(palette().color(group, on ? QPalette::HighlightedText : QPalette::Text));
-  const QFontMetrics fm = fontMetrics();
-  const int baseline = y + (rowHeight_ - 1 - fm.height()) / 2 + fm.ascent();
+  const int baseline = y + baseline_;
   for (int c = 0; c < ColCount; ++c) {
     const int x = header_->sectionViewportPosition(c);
     const int w = header_->sectionSize(c);

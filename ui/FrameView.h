@@ -82,6 +82,7 @@ class FrameView : public QAbstractScrollArea {
   QHeaderView* header_;
   QStandardItemModel* titles_;
   int rowHeight_ = 0;
+  int baseline_ = 0;  // from a row's top
   int charWidth_ = 0;
   FixedGlyphs glyphs_;
   CellPictures cells_;

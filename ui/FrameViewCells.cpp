@@ -16,26 +16,27 @@ bool wholePixels(const QTransform& t) {
 
 }  // namespace
 
-// The format of the image the painter draws on, or Format_Invalid where a
-// picture would not give the very pixels of the drawing.
-QImage::Format CellPictures::pictureFormat(QPainter& p, const QColor& background) {
+QImage::Format pixelForPixel(QPainter& p) {
   const QPaintEngine* engine = p.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()) return QImage::Format_Invalid;
   QPaintDevice* device = engine->paintDevice();
   if (device->devType() != QInternal::Image) return QImage::Format_Invalid;
-  if (!wholePixels(p.deviceTransform()) || background.alpha() != 255 || p.opacity() != 1.0 ||
+  if (!wholePixels(p.deviceTransform()) || p.opacity() != 1.0 ||
       p.compositionMode() != QPainter::CompositionMode_SourceOver || p.hasClipping())
     return QImage::Format_Invalid;
   return static_cast<QImage*>(device)->format();
 }
 
+QImage pictureFor(const QPaintDevice& device, const QSize& size, QImage::Format format) {
+  QImage picture(size, format);
+  picture.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+  picture.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
+  return picture;
+}
+
 QImage CellPictures::makePicture(QPainter& p, const QRect& cell, QImage::Format format, const QColor& background,
                                  const Draw& draw) {
-  QImage picture(cell.size(), format);
-  // The resolution of the device drawn on, so that a font sized in points
-  // comes out as many pixels high on the picture as there.
-  picture.setDotsPerMeterX(qRound(p.device()->logicalDpiX() / 0.0254));
-  picture.setDotsPerMeterY(qRound(p.device()->logicalDpiY() / 0.0254));
+  QImage picture = pictureFor(*p.device(), cell.size(), format);
   picture.fill(background);
   QPainter q(&picture);
   q.setRenderHints(p.renderHints());
@@ -48,7 +49,7 @@ QImage CellPictures::makePicture(QPainter& p, const QRect& cell, QImage::Format 
 
 void CellPictures::paint(QPainter& p, int column, const QRect& cell, const QColor& background, const QString& text,
                          const Draw& draw) {
-  const QImage::Format format = pictureFormat(p, background);
+  const QImage::Format format = background.alpha() == 255 ? pixelForPixel(p) : QImage::Format_Invalid;
   if (format == QImage::Format_Invalid || cell.isEmpty() || column < 0) return draw(p);
   if (columns_.size() <= std::size_t(column)) columns_.resize(std::size_t(column) + 1);
   std::vector<Cell>& kept = columns_[std::size_t(column)];

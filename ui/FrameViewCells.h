@@ -18,9 +18,19 @@
 #include <functional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 namespace vt {
+
+// The format of the image a painter draws on pixel for pixel (a raster
+// image, moved by whole pixels, not scaled, drawn on as it is), or
+// Format_Invalid: where a picture made once and copied gives the very pixels
+// of drawing again.
+QImage::Format pixelForPixel(QPainter& p);
+// An image to make such a picture on, with the resolution of the device it
+// is for, so that a font sized in points comes out as many pixels high.
+QImage pictureFor(const QPaintDevice& device, const QSize& size, QImage::Format format);
 
 class CellPictures {
  public:
@@ -48,7 +58,6 @@ class CellPictures {
     QImage::Format format = QImage::Format_Invalid;
     QImage picture;  // made the second time the text is seen
   };
-  static QImage::Format pictureFormat(QPainter& p, const QColor& background);
   static QImage makePicture(QPainter& p, const QRect& cell, QImage::Format format, const QColor& background,
                             const Draw& draw);
 

@@ -3,7 +3,7 @@
 // a whole paint draws, also at the ring's bound; scrolled back it keeps
 // showing the same frames while old ones go; selection follows the frames
 // and copies them as text. A cell kept as a picture gives the very pixels
-// its drawing gives.
+// its drawing gives, and so does the counters' group box kept as a picture.
 
 #include "FloodPort.h"
 #include "FrameAnalyzer.h"
@@ -13,6 +13,7 @@
 #include "FrameRow.h"
 #include "FrameView.h"
 #include "FrameViewCells.h"
+#include "FramesPaneCounters.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
@@ -21,7 +22,9 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -223,6 +226,40 @@ class FrameViewTest : public QObject {
     // Seen once (drawn), twice (a picture made and copied), then copied.
     for (int pass = 0; pass < 3; ++pass) QCOMPARE(paint(&pictures), drawn);
     QCOMPARE(pictures.pictures() > 0, kept);
+  }
+
+  void keptGroupBoxPaintsAsAGroupBox() {
+    // Two windows alike but for the group box; a count changes in each.
+    auto window = [](QGroupBox* box) {
+      auto w = std::make_unique<QWidget>();
+      auto* grid = new QGridLayout(box);
+      auto* value = new QLabel(QStringLiteral("0"));
+      value->setObjectName(QStringLiteral("value"));
+      grid->addWidget(new QLabel(QStringLiteral("Polls sent")), 0, 0);
+      grid->addWidget(value, 0, 1);
+      auto* layout = new QGridLayout(w.get());
+      layout->setSizeConstraint(QLayout::SetNoConstraint);
+      layout->addWidget(box, 0, 0);
+      w->resize(300, 120);
+      w->show();
+      return w;
+    };
+    auto* box = new KeptGroupBox(QStringLiteral("Link Counters"));
+    const auto kept = window(box);
+    const auto plain = window(new QGroupBox(QStringLiteral("Link Counters")));
+    QVERIFY(QTest::qWaitForWindowExposed(kept.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    auto shown = [](QWidget* w) {
+      auto* image = dynamic_cast<QImage*>(w->backingStore()->paintDevice());
+      if (!image) qFatal("the backing store is not an image");
+      return image->copy(w->rect()).convertToFormat(QImage::Format_RGB32);
+    };
+    for (const char* count : {"12", "12345", "7"}) {
+      for (QWidget* w : {kept.get(), plain.get()}) w->findChild<QLabel*>(QStringLiteral("value"))->setText(QLatin1String(count));
+      QTest::qWait(5);
+      QVERIFY(box->keeps());
+      QCOMPARE(shown(kept.get()), shown(plain.get()));
+    }
   }
 };
 
