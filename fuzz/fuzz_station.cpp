@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       clock.runUntil([&] { return st.tasks().running() == 0 && st.link().queuedOwners() == 0; }, 10 * 60 * 1000);
   check(settled, "a wait or a queued command was left pending after the input ended and the clock ran out");
   if (!exited) {
-    st.exitClicked();
+    st.session().exit();
     check(clock.runUntil([&] { return exited; }, 10000), "Exit did not finish");
   }
   check(!st.link().portIsOpen(), "the port is still open after Exit");

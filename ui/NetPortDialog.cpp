@@ -65,9 +65,10 @@ NetPortDialog::NetPortDialog(Station& station, QWidget* parent)
 }
 
 void NetPortDialog::load() {
-  setWindowTitle(QStringLiteral("Network Port for COM%1").arg(station_.checkedComPort()));
+  setWindowTitle(QStringLiteral("Network Port for COM%1").arg(station_.session().ports().checkedComPort()));
   error_->clear();
-  const std::optional<NetAddress> now = parseNetAddress(station_.deviceFor(station_.checkedComPort()));
+  const std::optional<NetAddress> now =
+      parseNetAddress(station_.session().ports().deviceFor(station_.session().ports().checkedComPort()));
   host_->setText(now ? now->host : QString());
   port_->setValue(now ? now->port : kDefaultTcpPort);
   kind_->setCurrentIndex(now && now->kind == NetKind::Raw ? kRawRow : kRfc2217Row);
@@ -82,7 +83,7 @@ void NetPortDialog::accept() {
     error_->setText(QStringLiteral("Please enter the name or address of the serial device server."));
     return;
   }
-  if (!station_.chooseNetworkPort(a.url())) {
+  if (!station_.session().ports().chooseNetworkPort(a.url())) {
     error_->setText(QStringLiteral("\"%1\" is not a host name or address.").arg(a.host));
     return;
   }

@@ -38,14 +38,14 @@ ScanDialog::ScanDialog(Station& station, QWidget* parent)
   connect(use_, &QPushButton::clicked, this, [this] { station_.useScannedUnit(list_->currentRow()); });
   connect(list_, &QListWidget::currentRowChanged, this, [this] { render(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(&station_.busScan(), &BusScan::asked, this, &ScanDialog::render);
-  connect(&station_.busScan(), &BusScan::finished, this, &ScanDialog::render);
+  connect(&station_.session().busScan(), &BusScan::asked, this, &ScanDialog::render);
+  connect(&station_.session().busScan(), &BusScan::finished, this, &ScanDialog::render);
   render();
 }
 
 void ScanDialog::render() {
-  const BusScan& scan = station_.busScan();
-  status_->setText(station_.scanStatus());
+  const BusScan& scan = station_.session().busScan();
+  status_->setText(station_.session().scanStatus());
   const auto& hits = scan.hits();
   if (list_->count() != int(hits.size())) {
     const bool blocked = list_->blockSignals(true);
