@@ -96,6 +96,35 @@ class PtyReplugTest : public QObject {
     st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
   }
+
+  // While the watch waits, another baud rate keeps it; another port is the
+  // operator's choice and ends it: the device coming back then opens nothing.
+  void aPortChoiceEndsTheWatch() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyUnit"));
+    auto sim = unitBehind(link);
+    QVERIFY(sim);
+    auto st = stationOn(link, dir.path());
+    st->session().start();
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
+    sim->command("hangup");
+    QFile::remove(link);
+    QTRY_COMPARE_WITH_TIMEOUT(st->session().state(), SessionState::Replugging, 10000);
+    const QString watching = st->session().replugStatus();
+    QVERIFY(!watching.isEmpty());
+
+    st->session().ports().chooseBaudIndex(2);
+    QCOMPARE(st->session().state(), SessionState::Replugging);
+    QCOMPARE(st->session().replugStatus(), watching);
+
+    st->session().ports().chooseComPort(2);
+    QCOMPARE(st->session().state(), SessionState::Lost);
+    QCOMPARE(st->session().replugStatus(), QString());
+    auto back = unitBehind(link);
+    QVERIFY(back);
+    QTest::qWait(2500);
+    QVERIFY(!st->link().portIsOpen());
+  }
 };
 
 QTEST_GUILESS_MAIN(PtyReplugTest)
