@@ -8,6 +8,7 @@
 // read while none is waiting. When the input ends and the clock runs on, no
 // sequence is left waiting and no command left queued, and Exit closes the port.
 
+#include "BusScan.h"
 #include "DispatchWatch.h"
 #include "FeedPort.h"
 #include "FuzzInput.h"
@@ -21,6 +22,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace vt;
 using vt::fuzz::check;
 
@@ -28,11 +32,20 @@ namespace {
 
 enum Step { RawBytes, WellFormedReply, UnitAnswers, ClockStep, SpuriousEvent, Operator, DeviceGone, OpenFails, kSteps };
 
+// VT_FUZZ_TRACE=1 prints each step of an input as it runs, to read a failing one.
+const bool kTrace = std::getenv("VT_FUZZ_TRACE") != nullptr;
+void trace(const char* what, long arg = -1) {
+  if (kTrace) std::fprintf(stderr, arg < 0 ? "step %s\n" : "step %s %ld\n", what, arg);
+}
+
 void step(Station& st, fuzz::FeedPort& port, ManualClock& clock, fuzz::FuzzInput& in) {
   switch (in.byte() % kSteps) {
-    case RawBytes:
-      port.arrive(in.bytes(in.byte()));
+    case RawBytes: {
+      const auto bytes = in.bytes(in.byte());
+      trace("raw bytes", long(bytes.size()));
+      port.arrive(bytes);
       break;
+    }
     case WellFormedReply: {
       const std::uint8_t address = in.flag() ? in.byte() : st.link().UnitID();
       std::vector<std::uint8_t> payload{in.byte()};
@@ -41,27 +54,37 @@ void step(Station& st, fuzz::FeedPort& port, ManualClock& clock, fuzz::FuzzInput
       const std::vector<std::uint8_t> given = in.bytes(std::min<std::size_t>(length, in.byte()));
       payload.insert(payload.end(), given.begin(), given.end());
       payload.resize(length + 1, 0);
+      trace("reply of opcode", payload[0]);
       port.arrive(encodeReply(address, payload, address));
       break;
     }
     case UnitAnswers:
+      trace("unit answers");
       port.answer();
       break;
-    case ClockStep:
-      clock.advanceMs(qint64(in.byte()) * 10);
+    case ClockStep: {
+      const qint64 ms = qint64(in.byte()) * 10;
+      trace("clock ms", long(ms));
+      clock.advanceMs(ms);
       break;
+    }
     case SpuriousEvent:
+      trace("spurious event");
       port.spuriousEvent();
       break;
     case Operator: {
       const auto actions = fuzz::operatorActions();
-      actions[in.byte() % actions.size()].run(st, in);
+      const auto& action = actions[in.byte() % actions.size()];
+      trace(action.name);
+      action.run(st, in);
       break;
     }
     case DeviceGone:
+      trace("device gone");
       port.lose();
       break;
     case OpenFails:
+      trace("open fails");
       port.setOpenable(!in.flag());
       break;
   }
@@ -92,6 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool exited = false;
   QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });
   const fuzz::DispatchWatch watch(st.link());
+  if (kTrace) {
+    QObject::connect(&st.session(), &LinkSession::stateChanged,
+                     [&](SessionState s) { std::fprintf(stderr, "  %lld ms: session state %d\n", clock.nowMs(), int(s)); });
+    QObject::connect(&st.busScan(), &BusScan::asked,
+                     [&](int a) { std::fprintf(stderr, "  %lld ms: scan asks %d\n", clock.nowMs(), a); });
+    QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      std::fprintf(stderr, "  %lld ms: %s opcode %02x outcome %d\n", clock.nowMs(), e.tx ? "TX" : "RX", e.opcode,
+                   int(e.outcome));
+    });
+  }
   st.load();
 
   while (!in.empty()) {
@@ -103,6 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input has ended: with nothing more arriving, every wait must end by its own bound.
   const bool settled =
       clock.runUntil([&] { return st.tasks().running() == 0 && st.link().queuedOwners() == 0; }, 10 * 60 * 1000);
+  if (!settled && kTrace)
+    std::fprintf(stderr, "left: session state %d, scan %s, %zu tasks, %zu queued, port %s\n",
+                 int(st.session().state()), st.busScan().running() ? "running" : "idle", st.tasks().running(),
+                 st.link().queuedOwners(), st.link().portIsOpen() ? "open" : "closed");
   check(settled, "a wait or a queued command was left pending after the input ended and the clock ran out");
   if (!exited) {
     st.session().exit();

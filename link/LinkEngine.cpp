@@ -106,7 +106,8 @@ SlotLease::SendAwaiter::~SendAwaiter() {
 
 bool SlotLease::SendAwaiter::await_ready() {
   LinkEngine::Sequence* s = link ? link->sequence(id) : nullptr;
-  if (!s || !link->portIsOpen() || link->pollsOnly_ || (!idle && !LinkEngine::validPayload(payload))) {
+  if (!s || !link->portIsOpen() || link->pollsOnly_ || s->link != link->linkCount_ ||
+      (!idle && !LinkEngine::validPayload(payload))) {
     done = true;
     ok = false;
     return true;
@@ -132,7 +133,9 @@ LinkEngine::AcquireAwaiter::~AcquireAwaiter() {
 
 bool LinkEngine::AcquireAwaiter::await_ready() {
   id = link->nextOwnerId_++;
-  link->queue_.push_back(QueueEntry{id, Sequence{}});
+  Sequence joined;
+  joined.link = link->linkCount_;
+  link->queue_.push_back(QueueEntry{id, std::move(joined)});
   granted = link->queue_.size() == 1 && !link->pollsOnly_;
   if (granted) link->sequence(id)->wait = Sequence::Wait::Nothing;
   return granted;
@@ -416,6 +419,10 @@ void LinkEngine::sendDue() {
 bool LinkEngine::pollOverdue() const {
   const Sequence* s = headSequence();
   if (!s || !s->hold || s->hold->pollEveryMs <= 0) return false;
+  // After a poll the owner's waiting frame goes first: with the fast link a
+  // tick held for a silent unit's answer comes a reply timeout late, by when
+  // the next poll would be due again, and the owner would never get a tick.
+  if (lastWritePoll_ && s->wait == Sequence::Wait::ToSend) return false;
   // Counted from the last poll, or from the hold's beginning when that is later.
   return clock_.nowMs() - std::max(lastPollMs_, s->hold->sinceMs) >= s->hold->pollEveryMs;
 }
@@ -681,6 +688,7 @@ void LinkEngine::refuseWaitingSends() {
 }
 
 void LinkEngine::linkDown() {
+  ++linkCount_;
   healthTimer_->stop();
   // Whatever drove the platform stops with the link: no jog runs on once it is back.
   poll_.setJog(JogBytes{});

@@ -280,6 +280,7 @@ class LinkEngine : public QObject {
     WaitList::Node* waiter = nullptr;  // the coroutine that waits, unless Nothing
     QueuedFrame frame;                 // ToSend
     std::optional<Hold> hold;
+    quint64 link = 0;  // the engine's linkCount_ when it joined the queue
     bool waitsForTick() const { return wait == Wait::ToSend || wait == Wait::ForTick; }
   };
   // One owner in the queue: a one-shot command or a sequence.
@@ -343,6 +344,9 @@ class LinkEngine : public QObject {
   RxBuffer rxBuf_{};
   std::deque<QueueEntry> queue_;
   quint64 nextOwnerId_ = 1;
+  // Counts the links that went down: a sequence queued before a link went
+  // down belongs to that link, and its sends are refused also on a port opened again.
+  quint64 linkCount_ = 0;
   WaitList frameWaiters_;
   WaitList writeWaiters_;
   bool noReply_ = false;

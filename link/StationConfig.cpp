@@ -44,7 +44,8 @@ struct FileText {
     FileText f;
     f.mark = bytes.startsWith(kUtf8Mark);
     const QByteArray body = f.mark ? bytes.mid(kUtf8Mark.size()) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A second mark after the first is text of the file and stays (the decoder would drop it).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     f.text = utf8(body);
     if (utf8.hasError()) {
       f.mark = false;

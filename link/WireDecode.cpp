@@ -35,7 +35,10 @@ FrameEvent command(const QByteArray& wire) {
   }
   if (body.empty()) return e;
   e.address = body.front();
-  if (body.size() >= 2) e.payload.assign(body.begin() + 1, body.end() - 1);
+  // No command the station writes holds more than the receive buffer; the
+  // bytes of a longer one (a log's made-up line) stay in the wire bytes only.
+  if (body.size() >= 2)
+    e.payload.assign(body.begin() + 1, body.begin() + 1 + std::min<std::ptrdiff_t>(body.size() - 2, kBufSize));
   if (!e.payload.empty()) e.opcode = e.payload.front();
   return e;
 }

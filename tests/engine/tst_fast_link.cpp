@@ -118,6 +118,33 @@ class FastLinkTest : public QObject {
     QVERIFY(std::count_if(r.sent.begin(), r.sent.end(), [](const auto& f) { return f.poll; }) >= 10);
   }
 
+  // A sequence that holds the slot and lets a poll out every second, against
+  // a unit that has fallen silent: each tick is held for an answer that never
+  // comes, and comes a reply timeout late, when the next poll is already due.
+  // The sequence's frames still go out, one after each poll.
+  void aHeldSequenceIsNotStarvedByItsPollsWhenTheUnitIsSilent() {
+    LinkRig r;
+    r.link.setFastLink(true);
+    r.unit.faults().silent = true;
+    r.link.setReplyTimeout(1000);  // as long as the hold's poll interval (a slow unit's setting)
+    QVERIFY(r.open());
+    r.link.startPolling();
+    int sent = 0;
+    auto reads = [&]() -> Task {
+      SlotLease lease = co_await r.link.acquireSlot();
+      lease.holdPending(true, 1000);
+      for (int i = 0; i < 3; ++i) {
+        if (!co_await lease.send(Payload(1, std::uint8_t(0x85)))) co_return;
+        ++sent;
+        co_await r.link.nextFrame();
+      }
+    };
+    r.tasks.spawn(reads());
+    r.clock.advanceMs(10000);
+    QCOMPARE(sent, 3);
+    QCOMPARE(r.tasks.running(), std::size_t(0));
+  }
+
   void startUpIsShorterAndSendsTheSame() {
     const StartUp ticks = startUp(false);
     const StartUp fast = startUp(true);

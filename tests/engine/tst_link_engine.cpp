@@ -562,6 +562,31 @@ class LinkEngineTest : public QObject {
     QCOMPARE(r.link.queuedOwners(), std::size_t(0));
   }
 
+  // A sequence queued while a link was up belongs to that link: when the port
+  // is closed and opened again before its turn (a scan that opens the port
+  // for itself, say), its send is refused instead of waiting on a poll timer
+  // nobody starts. One queued on the new link sends as usual.
+  void aSequenceOfALinkGoneIsRefusedOnTheNextOne() {
+    LinkRig r;
+    QVERIFY(r.open());
+    int first = -1, second = -1, stale = -1, fresh = -1;
+    r.tasks.spawn(r.sendOne({0x90}, first));  // holds the slot, waiting for its tick
+    r.tasks.spawn(r.sendOne({0x85}, second));  // queued behind it: gets the slot as the link goes
+    r.tasks.spawn(r.sendOne({0x86}, stale));   // gets it later, once the port is open again
+    r.link.closePort();
+    QCOMPARE(first, 0);
+    QCOMPARE(second, 0);
+    QVERIFY(r.open());
+    r.tasks.spawn(r.sendOne({0x96, 0x80}, fresh));
+    r.clock.advanceMs(50);
+    QCOMPARE(stale, 0);
+    r.link.startPolling();
+    r.clock.advanceMs(250);
+    QCOMPARE(fresh, 1);
+    QCOMPARE(r.tasks.running(), std::size_t(0));
+    QCOMPARE(r.opcodes(), (std::vector<std::uint8_t>{0x96}));
+  }
+
   void commandsAreRefusedOnAClosedPortOrWhenTooLong() {
     LinkRig r;
     QVERIFY(!r.link.command({0x85}));

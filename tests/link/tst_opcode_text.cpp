@@ -199,6 +199,12 @@ class OpcodeTextTest : public QObject {
     QCOMPARE(noise.opcode, -1);
     QCOMPARE(columnText(noise, ColFields), QStringLiteral("41 42 03"));
     QCOMPARE(columnText(noise, ColName), QString());
+    // A command line longer than any frame (a log's made-up line): the payload
+    // stops at the receive buffer, the wire keeps every byte.
+    const QByteArray longCmd = QByteArray(1, char(STX)) + QByteArray(1500, 'A') + QByteArray(1, char(ETX));
+    const FrameEvent overlong = frameFromWire(true, longCmd, -1);
+    QCOMPARE(int(overlong.payload.size()), kBufSize);
+    QCOMPARE(overlong.wire, longCmd);
   }
 
   void columns() {

@@ -286,6 +286,9 @@ class SettingsTest : public QObject {
     QTest::newRow("UTF-8 text and mark") << QByteArray("\357\273\277[Link]\n; S\303\274d\nSimulate=false\n")
                                          << "Link/Simulate"
                                          << "true" << QByteArray("\357\273\277[Link]\n; S\303\274d\nSimulate=true\n");
+    // Found by the settings fuzzer: a second mark is the first line's text and stays.
+    QTest::newRow("two marks") << QByteArray("\357\273\277\357\273\277r=o\n") << "Link/Simulate"
+                               << "true" << QByteArray("\357\273\277\357\273\277r=o\n\n[Link]\nSimulate=true\n");
     QTest::newRow("text that needs quotes") << QByteArray() << "Factory/Password"
                                             << " @x\"y " << QByteArray("[Factory]\nPassword=\" @x\\\"y \"\n");
   }
