@@ -127,6 +127,7 @@ Task LinkSession::startUp() {
     co_return;
   }
   setState(SessionState::Starting);
+  const quint64 run = ++starts_;
   heardGood_ = false;
   heardAddress_ = -1;
 
@@ -154,12 +155,14 @@ Task LinkSession::startUp() {
 
   {
     SlotLease lease = co_await link_.acquireSlot();
+    // The slot may come after the link this start-up opened has gone and a later Start has begun.
+    if (run != starts_) co_return;
     for (const ReadingStep& step : steps_) {
       setLabels(labels_[0], step.text);
       if (step.caption) setCaptionState(*step.caption);
       if (step.run) co_await step.run(lease);
-      // A lost port (reported, the state set) or Exit ends the start-up here.
-      if (state_ != SessionState::Starting || !link_.portIsOpen()) co_return;
+      // A lost port (reported, the state set), Exit or a later Start ends the start-up here.
+      if (state_ != SessionState::Starting || !link_.portIsOpen() || run != starts_) co_return;
       // Any frame ends the first wait; a unit that was heard but never
       // passed a check is not one the station can talk to.
       if (!heardGood_) {
@@ -210,8 +213,10 @@ void LinkSession::fail(const QString& title, const QString& text, LinkState capt
   setBusy(false);
   setUiArmed(false);
   setCaptionState(caption);
-  // Last: closing refuses the sequences still waiting, which then go on.
+  // Last: closing refuses the sequences still waiting, which then go on; a
+  // start-up still waiting for the unit's first answer ends too.
   link_.closePort();
+  initWaiters_.resumeAll(kInitPortLost);
 }
 
 // Told first, then watched for: the operator hears of the loss before the replug's status.
@@ -234,7 +239,6 @@ void LinkSession::reportLoss(const QString& reason) {
   // During the start-up the failed start-up's state; once connected the link is offline.
   fail(QStringLiteral("Serial Port Lost"), text,
        state_ == SessionState::Starting ? LinkState::InitializingPanTilt : LinkState::Offline);
-  initWaiters_.resumeAll(kInitPortLost);
 }
 
 Task LinkSession::closeDown() {

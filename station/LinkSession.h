@@ -174,6 +174,7 @@ class LinkSession : public QObject {
   SessionState state_ = SessionState::Idle;
   SessionState scanFrom_ = SessionState::Idle;  // what a scan returns to
   bool heardGood_ = false;  // since the open, a reply passed its check
+  quint64 starts_ = 0;      // start-ups begun: one that finds a later one begun ends
   int heardAddress_ = -1;   // since the open, the address of a reply sound in itself but for another unit
   LinkState caption_ = LinkState::Offline;
   QString labels_[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
