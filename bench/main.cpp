@@ -175,11 +175,17 @@ struct BarePollerFigures {
   int answers = 0;
 };
 
-// The phases are functions of their own, kept out of line, so that an
-// instruction profile can count each alone, e.g.
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Phase*' --dump-after='*Phase*' vantelor-bench
-// writes one file a phase, in the order bare poller, link only, standing, jogging.
-__attribute__((noinline)) BarePollerFigures barePollerPhase(QCoreApplication& app, const QString& device, int polls) {
+// The phases are functions of their own, kept out of line and apart (the
+// three station phases have the same body, which the compiler would otherwise
+// fold into one), so that an instruction profile can count each alone, e.g.
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*standingPhase*' vantelor-bench --cpu-only
+// counts the instructions of the standing phase (barePollerPhase, linkOnlyPhase, joggingPhase likewise).
+#if defined(__clang__)
+#define VT_PHASE __attribute__((noinline))
+#else
+#define VT_PHASE __attribute__((noipa))
+#endif
+VT_PHASE BarePollerFigures barePollerPhase(QCoreApplication& app, const QString& device, int polls) {
   QSerialPort port(device);
   port.setBaudRate(9600);
   if (!port.open(QIODevice::ReadWrite)) return {};
@@ -309,13 +315,13 @@ void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons butto
   QApplication::sendEvent(w, &e);
 }
 
-__attribute__((noinline)) PollFigures linkOnlyPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+VT_PHASE PollFigures linkOnlyPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
   return measurePolls(app, link, wanted);
 }
-__attribute__((noinline)) PollFigures standingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+VT_PHASE PollFigures standingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
   return measurePolls(app, link, wanted);
 }
-__attribute__((noinline)) PollFigures joggingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
+VT_PHASE PollFigures joggingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
   return measurePolls(app, link, wanted);
 }
 
@@ -354,8 +360,12 @@ int main(int argc, char** argv) {
                            QStringLiteral("N"), QStringLiteral("20"));
   QCommandLineOption realTimeOnly(QStringLiteral("real-time-only"),
                                   QStringLiteral("Only the phases on the pseudo-terminal: CPU and latency."));
+  QCommandLineOption cpuOnly(QStringLiteral("cpu-only"),
+                             QStringLiteral("Only the CPU phases on the pseudo-terminal: bare poller, link only, "
+                                            "standing and jogging."));
   p.addOption(polls);
   p.addOption(realTimeOnly);
+  p.addOption(cpuOnly);
   p.addOption(analyzerOnly);
   p.addOption(stops);
   p.addOption(noisePolls);
@@ -366,7 +376,8 @@ int main(int argc, char** argv) {
   const int pressCount = std::max(1, p.value(presses).toInt());
 
   const bool everything = !p.isSet(analyzerOnly);
-  if (everything && !p.isSet(realTimeOnly)) {
+  const bool cpuPhasesOnly = p.isSet(cpuOnly);
+  if (everything && !p.isSet(realTimeOnly) && !cpuPhasesOnly) {
     if (int rc = startupInVirtualTime(false)) return rc;
     if (int rc = startupInVirtualTime(true)) return rc;
     passwordCheckFigures();
@@ -386,6 +397,10 @@ int main(int argc, char** argv) {
   while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
   }
   const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+  const auto endSim = [&sim] {
+    sim.kill();
+    sim.waitForFinished(2000);
+  };
   const BarePollerFigures bare = barePollerPhase(app, device, wanted);
   if (bare.answers == 0) {
     std::printf("the bare poller heard no answer from %s\n", qPrintable(device));
@@ -412,8 +427,7 @@ int main(int argc, char** argv) {
     window.show();
     printAnalyzerFigures(app, st, window, wanted,
                          [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
-    sim.kill();
-    sim.waitForFinished(2000);
+    endSim();
     return 0;
   }
   const PollFigures linkOnly = linkOnlyPhase(app, st.link(), wanted);
@@ -437,8 +451,9 @@ int main(int argc, char** argv) {
   sendMouse(pad, QEvent::MouseButtonRelease, QPointF(100, 40), Qt::NoButton);
   measurePolls(app, st.link(), 10);
 
-  printAnalyzerFigures(app, st, window, wanted,
-                       [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
+  if (!cpuPhasesOnly)
+    printAnalyzerFigures(app, st, window, wanted,
+                         [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
 
   if (linkOnly.periods.empty() || standing.periods.empty() || jogging.periods.empty()) {
     std::printf("no polls measured\n");
@@ -465,10 +480,13 @@ int main(int argc, char** argv) {
               linkOnly.cpuMsPerSecond / bare.cpuMsPerSecond, standing.cpuMsPerSecond / bare.cpuMsPerSecond,
               jogging.cpuMsPerSecond / bare.cpuMsPerSecond);
   std::fflush(stdout);
+  if (cpuPhasesOnly) {
+    endSim();
+    return 0;
+  }
   auto* stopBut = window.findChild<QAbstractButton*>(QStringLiteral("StopBut"));
   if (!stopBut || printJogAndStopLatency(app, st, *pad, *stopBut, pressCount)) return 1;
   const int stopRc = printStopLatency(app, st, *stopBut, std::max(1, p.value(stops).toInt()));
-  sim.kill();
-  sim.waitForFinished(2000);
+  endSim();
   return stopRc;
 }

@@ -22,7 +22,7 @@ class DispatchWatch {
   // Registers last among the after-reply routines, so it sees what every subsystem has done.
   explicit DispatchWatch(LinkEngine& link) : link_(link) {
     QObject::connect(&link_, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
-      if (!e.tx && std::exchange(checkDue_, false)) check(e.dump);
+      if (!e.tx && std::exchange(checkDue_, false)) check(e.dump());
     });
     link_.dispatch().addAfterReply([this] {
       ++dispatched_;

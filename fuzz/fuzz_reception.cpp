@@ -32,8 +32,8 @@ class ChunkSource final : public ByteSource {
 
 void checkFrame(const RxResult& r, const RxBuffer& rx, std::uint8_t unitId) {
   check(r.length >= 0 && r.length <= kBufSize, "more bytes stored than RxBuf holds");
-  if (r.hasDump) {
-    std::istringstream tokens(r.dump);
+  if (r.address >= 0) {
+    std::istringstream tokens(replyDump(r.address, std::span<const std::uint8_t>(rx.data(), std::size_t(r.length))));
     std::string t;
     int n = 0;
     while (tokens >> t) ++n;

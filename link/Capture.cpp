@@ -4,6 +4,24 @@
 
 namespace vt {
 
+void DumpText::set(const QString& text) {
+  text_ = text;
+  pending_ = false;
+}
+
+void DumpText::set(const FrameEvent& frame) {
+  frame_ = frame;
+  pending_ = true;
+}
+
+QString DumpText::text() const {
+  if (pending_) {
+    text_ = frame_.dump();
+    pending_ = false;
+  }
+  return text_;
+}
+
 CaptureModel::CaptureModel(QObject* parent) : QObject(parent) {}
 
 bool CaptureModel::matches(const QString& dump, const QString& opcodeText) {
@@ -11,26 +29,25 @@ bool CaptureModel::matches(const QString& dump, const QString& opcodeText) {
   return dump.mid(6, 2).compare(opcodeText, Qt::CaseInsensitive) == 0;
 }
 
+// Every dump written counts, also one equal to the last, so that a capture
+// opcode chosen again picks up the very next frame.
 void CaptureModel::setTXData(const QString& dump) {
-  // Every dump written counts, also one equal to the last, so that a capture
-  // opcode chosen again picks up the very next frame.
-  tx_ = dump;
-  if (matches(tx_, opcodeText_)) capTx_ = tx_;
+  tx_.set(dump);
+  if (matches(dump, opcodeText_)) capTx_.set(dump);
   emit changed();
 }
 
 void CaptureModel::setRXData(const QString& dump) {
-  rx_ = dump;
-  if (matches(rx_, opcodeText_)) capRx_ = rx_;
+  rx_.set(dump);
+  if (matches(dump, opcodeText_)) capRx_.set(dump);
   emit changed();
 }
 
 void CaptureModel::show(const FrameEvent& frame) {
-  if (frame.dump.isEmpty()) return;
-  if (frame.tx)
-    setTXData(frame.dump);
-  else
-    setRXData(frame.dump);
+  if (frame.address < 0) return;  // bytes that held no address have no dump
+  (frame.tx ? tx_ : rx_).set(frame);
+  if (frame.thirdDumpToken() == kCaptureList[std::size_t(index_)]) (frame.tx ? capTx_ : capRx_).set(frame);
+  emit changed();
 }
 
 void CaptureModel::select(int index) {

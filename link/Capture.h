@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace vt {
 
@@ -18,15 +19,31 @@ inline constexpr std::array<std::uint8_t, 45> kCaptureList{
     0x54, 0x55, 0x56, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x70, 0x71, 0x80, 0x81, 0x82, 0x83,
     0x84, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x97, 0x98, 0x99, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F};
 
+// One dump box's text: a text as given, or the dump of the last frame put
+// in, formatted when the box is read. The link puts in every frame, ten a
+// second and more, while the analyzer window is mostly closed.
+class DumpText {
+ public:
+  explicit DumpText(QString text) : text_(std::move(text)) {}
+  void set(const QString& text);
+  void set(const FrameEvent& frame);
+  QString text() const;
+
+ private:
+  mutable QString text_;
+  FrameEvent frame_;  // assigned in place, so its payload keeps its storage from frame to frame
+  mutable bool pending_ = false;
+};
+
 class CaptureModel : public QObject {
   Q_OBJECT
  public:
   explicit CaptureModel(QObject* parent = nullptr);
 
-  QString TXData() const { return tx_; }
-  QString RXData() const { return rx_; }
-  QString CapTXData() const { return capTx_; }
-  QString CapRXData() const { return capRx_; }
+  QString TXData() const { return tx_.text(); }
+  QString RXData() const { return rx_.text(); }
+  QString CapTXData() const { return capTx_.text(); }
+  QString CapRXData() const { return capRx_.text(); }
   int CaptureIndex() const { return index_; }
   QString captureOpcode() const { return opcodeText_; }  // the capture opcode in hex, "31"
 
@@ -45,10 +62,10 @@ class CaptureModel : public QObject {
 
  private:
   void select(int index);
-  QString tx_ = QStringLiteral("TX Data");
-  QString rx_ = QStringLiteral("RX Data");
-  QString capTx_ = QStringLiteral("TX Data");
-  QString capRx_ = QStringLiteral("RX Data");
+  DumpText tx_{QStringLiteral("TX Data")};
+  DumpText rx_{QStringLiteral("RX Data")};
+  DumpText capTx_{QStringLiteral("TX Data")};
+  DumpText capRx_{QStringLiteral("RX Data")};
   int index_ = 0;
   QString opcodeText_ = QStringLiteral("31");
 };

@@ -31,29 +31,36 @@ void appendToken(std::string& dump, std::uint8_t b) {
 
 }  // namespace
 
-EncodedFrame encodeCommand(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc, DumpStyle style) {
-  EncodedFrame f;
-  f.wire.reserve(payloadWithLrc.size() * 2 + 4);
-  f.wire.push_back(STX);
-  appendToken(f.dump, STX);
+std::vector<std::uint8_t> commandWire(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc) {
+  std::vector<std::uint8_t> wire;
+  wire.reserve(payloadWithLrc.size() * 2 + 4);
+  wire.push_back(STX);
+  stuffInto(wire, address);
+  for (std::uint8_t b : payloadWithLrc) stuffInto(wire, b);
+  wire.push_back(ETX);
+  return wire;
+}
 
-  stuffInto(f.wire, address);
-  if (isReserved(address)) appendToken(f.dump, ESC);
-  appendToken(f.dump, address);  // the address always shows unstuffed
-
+std::string commandDump(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc, DumpStyle style) {
+  std::string dump;
+  dump.reserve(payloadWithLrc.size() * 6 + 12);
+  appendToken(dump, STX);
+  if (isReserved(address)) appendToken(dump, ESC);
+  appendToken(dump, address);  // the address always shows unstuffed
   for (std::uint8_t b : payloadWithLrc) {
-    stuffInto(f.wire, b);
     if (isReserved(b)) {
-      appendToken(f.dump, ESC);
-      appendToken(f.dump, style == DumpStyle::Poll ? static_cast<std::uint8_t>(b | 0x80) : b);
+      appendToken(dump, ESC);
+      appendToken(dump, style == DumpStyle::Poll ? static_cast<std::uint8_t>(b | 0x80) : b);
     } else {
-      appendToken(f.dump, b);
+      appendToken(dump, b);
     }
   }
+  appendToken(dump, ETX);
+  return dump;
+}
 
-  f.wire.push_back(ETX);
-  appendToken(f.dump, ETX);
-  return f;
+EncodedFrame encodeCommand(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc, DumpStyle style) {
+  return {commandWire(address, payloadWithLrc), commandDump(address, payloadWithLrc, style)};
 }
 
 std::vector<std::uint8_t> encodeReply(std::uint8_t address, std::span<const std::uint8_t> payload,

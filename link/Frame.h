@@ -36,7 +36,14 @@ struct EncodedFrame {
   std::string dump;                // "02 01 31 ... 03", no trailing space
 };
 
-// Frames a command. payloadWithLrc holds the opcode, its arguments and the LRC last.
+// A command's wire bytes: STX, the address and payloadWithLrc (the opcode,
+// its arguments and the LRC last) stuffed, ETX.
+std::vector<std::uint8_t> commandWire(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc);
+
+// A command's dump: "02 01 31 ... 03", one token a byte, no trailing space.
+std::string commandDump(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc, DumpStyle style);
+
+// Both at once.
 EncodedFrame encodeCommand(std::uint8_t address, std::span<const std::uint8_t> payloadWithLrc, DumpStyle style);
 
 // Frames a reply the way a unit sends it: ACK, address, payload, LRC, ETX.

@@ -1,5 +1,8 @@
 #include "FrameEvent.h"
 
+#include "Frame.h"
+#include "Reception.h"
+
 namespace vt {
 
 QString outcomeText(FrameOutcome o) {
@@ -33,6 +36,27 @@ LrcCheck lrcCheckOf(FrameOutcome o) {
     default:
       return LrcCheck::None;
   }
+}
+
+QString FrameEvent::dump() const {
+  if (address < 0) return {};
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(payload.size() + std::size_t(tailSize));
+  bytes.assign(payload.begin(), payload.end());
+  bytes.insert(bytes.end(), tail.begin(), tail.begin() + tailSize);
+  return QString::fromStdString(tx ? commandDump(std::uint8_t(address), bytes, poll ? DumpStyle::Poll : DumpStyle::OneShot)
+                                   : replyDump(address, bytes));
+}
+
+int FrameEvent::thirdDumpToken() const {
+  if (address < 0) return -1;
+  // A reply: 06, the address, the first byte stored.
+  if (!tx) return !payload.empty() ? payload.front() : tailSize > 0 ? tail.front() : -1;
+  // A command: 02, 1B and the address when it is stuffed; else the address and the first byte after it.
+  if (isReserved(std::uint8_t(address))) return address;
+  if (payload.empty() && tailSize == 0) return ETX;
+  const std::uint8_t first = !payload.empty() ? payload.front() : tail.front();
+  return isReserved(first) ? ESC : first;
 }
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -49,10 +50,21 @@ struct FrameEvent {
   bool poll = false;                  // a poll, or the answer to one
   FrameOutcome outcome = FrameOutcome::Sent;
   qint64 latencyUs = -1;  // received: time since the last frame written; -1 when none was written
+  // The bytes the frame carried after its payload: a command's LRC; a reply's
+  // LRC and ETX as stored (its ETX alone when nothing came between address
+  // and ETX); none for a reply cut short.
+  std::array<std::uint8_t, 2> tail{};
+  int tailSize = 0;
+
   // The dump the analyzer window shows: for a command "02 01 31 ... 03"; for
   // a reply every byte stored from the ACK on, each followed by a space.
-  // Empty for bytes that held no address.
-  QString dump;
+  // Empty for bytes that held no address. Formatted on each call, from the
+  // fields above: most frames are never shown, so none pays for it up front.
+  QString dump() const;
+  // The byte the dump's third token stands for (characters 7 and 8, where a
+  // command's opcode shows unless its address is stuffed), without formatting
+  // the dump; -1 when the dump has no third token.
+  int thirdDumpToken() const;
 };
 
 }  // namespace vt

@@ -527,9 +527,8 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   std::copy(payload.begin(), payload.end(), txBuf_.begin());
   const std::uint8_t address = nextTxId != kNoNextTxId ? static_cast<std::uint8_t>(nextTxId) : poll_.address();
   txBuf_[n] = Calc_LRC(address, std::span<const std::uint8_t>(txBuf_.data(), n));
-  const EncodedFrame f = encodeCommand(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1),
-                                       poll ? DumpStyle::Poll : DumpStyle::OneShot);
-  if (port_ && port_->PortIsOpen()) port_->WriteFrame(f.wire.data(), f.wire.size());
+  const std::vector<std::uint8_t> wire = commandWire(address, std::span<const std::uint8_t>(txBuf_.data(), n + 1));
+  if (port_ && port_->PortIsOpen()) port_->WriteFrame(wire.data(), wire.size());
   // Only a poll carries the flags: it clears the stop and fault reset it
   // carried, before anyone hears of the write, so that a request made in
   // answer to it waits for the next poll.
@@ -554,11 +553,12 @@ void LinkEngine::writeFrame(const Payload& payload, int nextTxId, bool poll) {
   event.tx = true;
   event.timeUs = lastWriteUs_;
   event.address = address;
-  event.wire = QByteArray(reinterpret_cast<const char*>(f.wire.data()), qsizetype(f.wire.size()));
+  event.wire = QByteArray(reinterpret_cast<const char*>(wire.data()), qsizetype(wire.size()));
   event.payload = payload;
   event.opcode = payload[0];
   event.poll = poll;
-  event.dump = QString::fromStdString(f.dump);
+  event.tail[0] = txBuf_[n];
+  event.tailSize = 1;
   armReplyTimeout();
   emit frameEvent(event);
   writeWaiters_.resumeAll(1);
@@ -652,10 +652,8 @@ FrameEvent LinkEngine::receivedEvent(const RxResult& r, QByteArray wire) {
   event.outcome = replyOutcome(r, rxBuf_, poll_.address());
   if (event.outcome == FrameOutcome::Good && !answerDue_) event.outcome = FrameOutcome::Late;
   const bool complete = completeFrame(event.outcome);
-  event.payload = replyPayload(r, rxBuf_);
-  if (!event.payload.empty()) event.opcode = event.payload[0];
+  setReplyBytes(event, r, rxBuf_);
   event.poll = lastWritePoll_;
-  if (r.hasDump) event.dump = QString::fromStdString(r.dump);
   if (lastWriteUs_ >= 0) event.latencyUs = event.timeUs - lastWriteUs_;
   // A complete reply answers the command that waited; a second one is late.
   if (complete) answerDue_ = false;

@@ -66,9 +66,7 @@ RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf) {
   bool overrun = false;
   for (bool restart = true; restart;) {
     restart = false;
-    r.dump = "06 ";
     r.address = -1;
-    r.hasDump = false;
     n = 0;
     m = -1;
     overrun = false;
@@ -84,8 +82,6 @@ RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf) {
       continue;
     }
     r.address = address.value;
-    token(r.dump, address.value);
-    r.hasDump = true;
 
     for (;;) {
       const int e = src.BytesWaiting();
@@ -98,7 +94,6 @@ RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf) {
       }
       if (n < kBufSize) {
         rxBuf[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(u.value);
-        token(r.dump, u.value);
         ++n;
       } else {
         // No room before the ETX: the rest of the frame is read and dropped.
@@ -119,6 +114,16 @@ RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf) {
   }
   r.outcome = Check_LRC(rxBuf, n - 2, unitId) ? RxOutcome::Good : RxOutcome::BadLrc;
   return r;
+}
+
+std::string replyDump(int address, std::span<const std::uint8_t> stored) {
+  if (address < 0) return {};
+  std::string dump;
+  dump.reserve(stored.size() * 3 + 6);
+  token(dump, ACK);
+  token(dump, address);
+  for (std::uint8_t b : stored) token(dump, b);
+  return dump;
 }
 
 }  // namespace vt

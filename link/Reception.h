@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vt {
@@ -28,8 +29,6 @@ struct RxResult {
   RxOutcome outcome = RxOutcome::Empty;
   int address = -1;      // address byte as read (unstuffed), -1 when none was read
   int length = 0;        // bytes stored in RxBuf: payload, LRC and ETX
-  bool hasDump = false;  // a dump was produced (everything from the address on)
-  std::string dump;      // "06 01 9F 05 9B 03 " — every token followed by a space
   bool bytesSeen() const { return outcome != RxOutcome::Empty; }
 };
 
@@ -37,5 +36,10 @@ struct RxResult {
 bool Check_LRC(const RxBuffer& rxBuf, int k, std::uint8_t seed);
 
 RxResult receiveFrame(ByteSource& src, std::uint8_t unitId, RxBuffer& rxBuf);
+
+// A reply's dump, everything from the address on: "06 01 9F 05 9B 03 ", the
+// ACK, the address read and each byte stored (unstuffed), every token followed
+// by a space. Empty when no address was read (address below 0).
+std::string replyDump(int address, std::span<const std::uint8_t> stored);
 
 }  // namespace vt

@@ -37,8 +37,11 @@ FrameEvent command(const QByteArray& wire) {
   e.address = body.front();
   // No command the station writes holds more than the receive buffer; the
   // bytes of a longer one (a log's made-up line) stay in the wire bytes only.
-  if (body.size() >= 2)
+  if (body.size() >= 2) {
     e.payload.assign(body.begin() + 1, body.begin() + 1 + std::min<std::ptrdiff_t>(body.size() - 2, kBufSize));
+    e.tail[0] = body.back();
+    e.tailSize = 1;
+  }
   if (!e.payload.empty()) e.opcode = e.payload.front();
   return e;
 }
@@ -59,8 +62,7 @@ FrameEvent reply(const QByteArray& wire, int unitAddress) {
   const RxResult r = receiveFrame(src, std::uint8_t(seed), *rx);
   e.address = r.address;
   e.outcome = replyOutcome(r, *rx, seed);
-  e.payload = replyPayload(r, *rx);
-  if (!e.payload.empty()) e.opcode = e.payload.front();
+  setReplyBytes(e, r, *rx);
   return e;
 }
 
@@ -82,11 +84,16 @@ FrameOutcome replyOutcome(const RxResult& r, const RxBuffer& rx, int unitAddress
   }
 }
 
-std::vector<std::uint8_t> replyPayload(const RxResult& r, const RxBuffer& rx) {
-  if (r.address < 0) return {};
+void setReplyBytes(FrameEvent& e, const RxResult& r, const RxBuffer& rx) {
+  e.payload.clear();
+  e.tailSize = 0;
+  if (r.address < 0) return;
   const bool complete = r.outcome == RxOutcome::Good || r.outcome == RxOutcome::BadLrc;
-  const int n = std::clamp(complete ? r.length - 2 : r.length, 0, kBufSize);
-  return {rx.begin(), rx.begin() + n};
+  const int stored = std::clamp(r.length, 0, kBufSize);
+  const int n = std::clamp(complete ? stored - 2 : stored, 0, kBufSize);
+  e.payload.assign(rx.begin(), rx.begin() + n);
+  for (int i = n; i < stored; ++i) e.tail[std::size_t(e.tailSize++)] = rx[std::size_t(i)];
+  if (!e.payload.empty()) e.opcode = e.payload.front();
 }
 
 FrameEvent frameFromWire(bool tx, const QByteArray& wire, int unitAddress) {

@@ -11,10 +11,11 @@
 namespace vt {
 
 // What one receive event took in: its outcome (never Late: that is the
-// link's to tell) and its payload, opcode first, without LRC and ETX for a
-// complete frame. unitAddress is the address whose LRC the reception checked.
+// link's to tell), and the bytes it stored, into e: the payload (opcode
+// first, without LRC and ETX for a complete frame), the opcode and the tail.
+// unitAddress is the address whose LRC the reception checked.
 FrameOutcome replyOutcome(const RxResult& r, const RxBuffer& rx, int unitAddress);
-std::vector<std::uint8_t> replyPayload(const RxResult& r, const RxBuffer& rx);
+void setReplyBytes(FrameEvent& e, const RxResult& r, const RxBuffer& rx);
 
 // unitAddress: the address a reply should come from (its LRC is checked with
 // it); -1 to take the reply's own address, as for an answer to a broadcast.

@@ -35,7 +35,7 @@ struct LinkRig {
   LinkRig() {
     link.setPort(&port);
     QObject::connect(&link, &LinkEngine::frameEvent, [this](const FrameEvent& e) {
-      if (e.tx) sent.push_back({clock.nowMs(), std::uint8_t(e.opcode), e.poll, e.dump});
+      if (e.tx) sent.push_back({clock.nowMs(), std::uint8_t(e.opcode), e.poll, e.dump()});
     });
     onReceived(link, [this] { ++receiveEvents; });
   }

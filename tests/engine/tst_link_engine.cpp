@@ -368,7 +368,7 @@ class LinkEngineTest : public QObject {
     QCOMPARE(tx.opcode, 0x31);
     QCOMPARE(tx.payload, (std::vector<std::uint8_t>{0x31, 0x04, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(tx.wire, QByteArray::fromHex("020431040000000000003103"));
-    QCOMPARE(tx.dump, QStringLiteral("02 04 31 04 00 00 00 00 00 00 31 03"));
+    QCOMPARE(tx.dump(), QStringLiteral("02 04 31 04 00 00 00 00 00 00 31 03"));
     const FrameEvent& rx = events[1];
     QVERIFY(!rx.tx && rx.poll);
     QCOMPARE(int(rx.outcome), outcome);
@@ -376,7 +376,7 @@ class LinkEngineTest : public QObject {
     QCOMPARE(rx.opcode, 0x31);
     QVERIFY(rx.payload.size() > 8);
     QVERIFY(rx.wire.startsWith(char(ACK)) && rx.wire.endsWith(char(ETX)));
-    QVERIFY(rx.dump.startsWith(QStringLiteral("06 0%1 31 ").arg(address)));
+    QVERIFY(rx.dump().startsWith(QStringLiteral("06 0%1 31 ").arg(address)));
     QCOMPARE(rx.latencyUs, rx.timeUs - tx.timeUs);
     QVERIFY(rx.latencyUs > (fault == 3 ? 300'000 : 0));
   }

@@ -4,6 +4,7 @@
 #include "Frame.h"
 #include "LinkFixtures.h"
 #include "TestSupport.h"
+#include "WireDecode.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -21,11 +22,11 @@ QString pollDump(std::uint8_t address) {
   return QString::fromStdString(encodeCommand(address, p, DumpStyle::Poll).dump);
 }
 
+// The frame a dump shows, told from its bytes as the link tells it (a
+// stuffed address reads the same shown either way).
 FrameEvent frame(bool tx, const QString& dump) {
-  FrameEvent e;
-  e.tx = tx;
-  e.dump = dump;
-  return e;
+  const std::vector<std::uint8_t> bytes = hex(dump);
+  return frameFromWire(tx, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), -1);
 }
 
 }  // namespace
@@ -113,6 +114,33 @@ class CaptureTest : public QObject {
     QFETCH(QString, dump);
     QFETCH(QString, opcode);
     QTEST(CaptureModel::matches(dump, opcode), "match");
+  }
+
+  // The capture compares a frame's third dump token without formatting the
+  // dump: it must be the token the text shows, for every shape of frame.
+  void thirdTokenAsTheDumpShows_data() {
+    QTest::addColumn<bool>("tx");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("dump");
+    QTest::newRow("poll") << true << "02 01 31 00 30 03" << "02 01 31 00 30 03";
+    QTest::newRow("stuffed address") << true << "02 1B 83 31 00 32 03" << "02 1B 03 31 00 32 03";
+    QTest::newRow("stuffed first byte") << true << "02 01 1B 83 10 12 03" << "02 01 1B 03 10 12 03";
+    QTest::newRow("LRC alone") << true << "02 01 30 03" << "02 01 30 03";
+    QTest::newRow("address alone") << true << "02 01 03" << "02 01 03";
+    QTest::newRow("reply") << false << "06 01 9F 05 9B 03" << "06 01 9F 05 9B 03 ";
+    QTest::newRow("reply without payload") << false << "06 01 31 03" << "06 01 31 03 ";
+    QTest::newRow("reply of an ETX") << false << "06 01 03" << "06 01 03 ";
+    QTest::newRow("reply cut after the address") << false << "06 01" << "06 01 ";
+    QTest::newRow("noise") << false << "41 42 03" << "";
+  }
+
+  void thirdTokenAsTheDumpShows() {
+    QFETCH(bool, tx);
+    QFETCH(QString, wire);
+    const FrameEvent e = frame(tx, wire);
+    QTEST(e.dump(), "dump");
+    const QString third = e.dump().mid(6, 2);
+    QCOMPARE(e.thirdDumpToken(), third.size() == 2 ? third.toInt(nullptr, 16) : -1);
   }
 
   void shortDumpNeverCopied() {

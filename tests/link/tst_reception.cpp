@@ -141,8 +141,8 @@ class ReceptionTest : public QObject {
     QTEST(r.address, "address");
     QTEST(stored(rx, r.length), "stored");
     QFETCH(QString, dump);
-    QCOMPARE(r.hasDump, !dump.isEmpty());
-    QCOMPARE(r.hasDump ? QString::fromStdString(r.dump) : QString(), dump);
+    QCOMPARE(QString::fromStdString(replyDump(r.address, std::span<const std::uint8_t>(rx.data(), std::size_t(r.length)))),
+             dump);
     QTEST(src.discards, "discards");
     QTEST(src.BytesWaiting(), "left");
     QVERIFY(!src.overRead);
