@@ -3,7 +3,9 @@
 // time, for the link alone, with the main window shown (offscreen) while the
 // platform stands and while it is jogged, each against a bare poller (a 100 ms
 // timer that writes a poll to the same pseudo-terminal and reads its answer,
-// nothing else), the jog and Stop latency with the fast link off and on
+// nothing else) run before them, and against the same bare poller polling
+// beside each phase at the same time (beside_poller.cpp), the jog and Stop
+// latency with the fast link off and on
 // (latency.cpp), and the start-up
 // duration in virtual time next to its lower bound and its wire time, with
 // and without the fast link, the figures of the
@@ -25,6 +27,7 @@
 #include "StatusModel.h"
 #include "Frame.h"
 #include "analyzer.h"
+#include "beside_poller.h"
 #include "gamepad.h"
 #include "latency.h"
 #include "noise.h"
@@ -48,9 +51,11 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include <sys/resource.h>
+
 #include <memory>
 #include <vector>
 
@@ -73,6 +78,8 @@ CpuMs cpuMs() {
   return {double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3,
           double(u.ru_stime.tv_sec) * 1e3 + double(u.ru_stime.tv_usec) / 1e3};
 }
+
+using bench::BesidePoller;
 
 double steadyMs() {
   using namespace std::chrono;
@@ -192,7 +199,7 @@ VT_PHASE BarePollerFigures barePollerPhase(QCoreApplication& app, const QString&
   const std::uint8_t address = 0;
   std::vector<std::uint8_t> payload{0x31, 0, 0, 0, 0, 0, 0, 0};
   payload.push_back(Calc_LRC(address, payload));
-  const std::vector<std::uint8_t> poll = encodeCommand(address, payload, DumpStyle::Poll).wire;
+  const std::vector<std::uint8_t> poll = commandWire(address, payload);
   BarePollerFigures f;
   QObject::connect(&port, &QSerialPort::readyRead, [&] {
     const QByteArray bytes = port.readAll();
@@ -246,6 +253,15 @@ void passwordCheckFigures() {
   passwordCheckFigure(FactoryPassword::kMaxIterations, "the most an entry may ask");
 }
 
+// Starts a simulated unit on a pseudo-terminal of its own; its device, or empty when it did not start.
+QString startUnit(QProcess& unit, const QString& program) {
+  unit.start(program, {});
+  if (!unit.waitForStarted(5000)) return {};
+  while (!unit.canReadLine() && unit.waitForReadyRead(5000)) {
+  }
+  return QString::fromLocal8Bit(unit.readLine()).trimmed();
+}
+
 // Quits the event loop after ms unless destroyed first: a bound on one phase that does not end a later one.
 class Deadline {
  public:
@@ -279,19 +295,25 @@ bool runUntil(QCoreApplication& app, const std::function<bool()>& done, int limi
 struct PollFigures {
   std::vector<double> periods;
   double cpuMsPerSecond = 0, userMsPerSecond = 0, systemMsPerSecond = 0;
+  double besideMsPerSecond = 0;  // the bare poller that polled beside the phase, when one did
 };
 
-// Counts `wanted` polls on the link and the CPU the process spent meanwhile.
-PollFigures measurePolls(QCoreApplication& app, LinkEngine& link, int wanted) {
+// Counts `wanted` polls on the link and the CPU the process spent meanwhile,
+// and that of the bare poller beside it, when one polls beside.
+PollFigures measurePolls(QCoreApplication& app, LinkEngine& link, int wanted, const BesidePoller* beside = nullptr) {
   std::vector<double> times;
-  CpuMs start;
-  CpuMs end;
+  CpuMs start, end;
+  double besideStart = 0, besideEnd = 0;
   const auto c = QObject::connect(&link, &LinkEngine::frameEvent, [&](const FrameEvent& e) {
     if (!e.tx || !e.poll) return;
-    if (times.empty()) start = cpuMs();
+    if (times.empty()) {
+      start = cpuMs();
+      if (beside) besideStart = beside->cpuMs();
+    }
     times.push_back(steadyMs());
     if (int(times.size()) > wanted) {
       end = cpuMs();
+      if (beside) besideEnd = beside->cpuMs();
       QCoreApplication::exit(0);
     }
   });
@@ -300,12 +322,16 @@ PollFigures measurePolls(QCoreApplication& app, LinkEngine& link, int wanted) {
   QObject::disconnect(c);
   PollFigures f;
   if (times.size() < 3) return f;
-  if (int(times.size()) <= wanted) end = cpuMs();
+  if (int(times.size()) <= wanted) {
+    end = cpuMs();
+    if (beside) besideEnd = beside->cpuMs();
+  }
   for (std::size_t i = 1; i < times.size(); ++i) f.periods.push_back(times[i] - times[i - 1]);
   const double seconds = (times.back() - times.front()) / 1000.0;
   f.cpuMsPerSecond = (end.total() - start.total()) / seconds;
   f.userMsPerSecond = (end.user - start.user) / seconds;
   f.systemMsPerSecond = (end.system - start.system) / seconds;
+  f.besideMsPerSecond = (besideEnd - besideStart) / seconds;
   return f;
 }
 
@@ -315,14 +341,14 @@ void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons butto
   QApplication::sendEvent(w, &e);
 }
 
-VT_PHASE PollFigures linkOnlyPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
-  return measurePolls(app, link, wanted);
+VT_PHASE PollFigures linkOnlyPhase(QCoreApplication& app, LinkEngine& link, int wanted, const BesidePoller& beside) {
+  return measurePolls(app, link, wanted, &beside);
 }
-VT_PHASE PollFigures standingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
-  return measurePolls(app, link, wanted);
+VT_PHASE PollFigures standingPhase(QCoreApplication& app, LinkEngine& link, int wanted, const BesidePoller& beside) {
+  return measurePolls(app, link, wanted, &beside);
 }
-VT_PHASE PollFigures joggingPhase(QCoreApplication& app, LinkEngine& link, int wanted) {
-  return measurePolls(app, link, wanted);
+VT_PHASE PollFigures joggingPhase(QCoreApplication& app, LinkEngine& link, int wanted, const BesidePoller& beside) {
+  return measurePolls(app, link, wanted, &beside);
 }
 
 void printPolls(const char* what, const PollFigures& f) {
@@ -363,15 +389,24 @@ int main(int argc, char** argv) {
   QCommandLineOption cpuOnly(QStringLiteral("cpu-only"),
                              QStringLiteral("Only the CPU phases on the pseudo-terminal: bare poller, link only, "
                                             "standing and jogging."));
+  QCommandLineOption barePoller(QStringLiteral("bare-poller"),
+                                QStringLiteral("Only poll DEVICE as the bare poller does, until ended (the bare "
+                                               "poller beside the station's phases runs this way)."),
+                                QStringLiteral("DEVICE"));
   p.addOption(polls);
   p.addOption(realTimeOnly);
   p.addOption(cpuOnly);
+  p.addOption(barePoller);
   p.addOption(analyzerOnly);
   p.addOption(stops);
   p.addOption(noisePolls);
   p.addOption(presses);
   p.addOption(simBin);
   p.process(app);
+  if (p.isSet(barePoller)) {
+    barePollerPhase(app, p.value(barePoller), std::numeric_limits<int>::max() - 1);
+    return 0;
+  }
   const int wanted = std::max(10, p.value(polls).toInt());
   const int pressCount = std::max(1, p.value(presses).toInt());
 
@@ -388,18 +423,19 @@ int main(int argc, char** argv) {
     printGamepadFigures(app, 5);
   }
 
-  QProcess sim;
-  sim.start(p.value(simBin), {});
-  if (!sim.waitForStarted(5000)) {
+  // Two units: one for the station, one for the bare poller that polls beside its phases.
+  QProcess sim, besideSim;
+  const QString device = startUnit(sim, p.value(simBin));
+  const QString besideDevice = startUnit(besideSim, p.value(simBin));
+  if (device.isEmpty() || besideDevice.isEmpty()) {
     std::printf("cannot start %s\n", qPrintable(p.value(simBin)));
     return 1;
   }
-  while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
-  }
-  const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-  const auto endSim = [&sim] {
-    sim.kill();
-    sim.waitForFinished(2000);
+  const auto endSim = [&sim, &besideSim] {
+    for (QProcess* unit : {&sim, &besideSim}) {
+      unit->kill();
+      unit->waitForFinished(2000);
+    }
   };
   const BarePollerFigures bare = barePollerPhase(app, device, wanted);
   if (bare.answers == 0) {
@@ -430,11 +466,16 @@ int main(int argc, char** argv) {
     endSim();
     return 0;
   }
-  const PollFigures linkOnly = linkOnlyPhase(app, st.link(), wanted);
+  auto beside = std::make_unique<BesidePoller>(QCoreApplication::applicationFilePath(), besideDevice);
+  if (!beside->polling()) {
+    std::printf("cannot start the bare poller beside the station on %s\n", qPrintable(besideDevice));
+    return 1;
+  }
+  const PollFigures linkOnly = linkOnlyPhase(app, st.link(), wanted, *beside);
 
   window.show();
   measurePolls(app, st.link(), 10);  // first paint and settling, not counted
-  const PollFigures standing = standingPhase(app, st.link(), wanted);
+  const PollFigures standing = standingPhase(app, st.link(), wanted, *beside);
 
   // Jogging: the platform turns one way and the other, so every reply moves the gauge and the displays.
   QWidget* pad = window.findChild<QWidget*>(QStringLiteral("JogBox"));
@@ -446,9 +487,10 @@ int main(int argc, char** argv) {
     sendMouse(pad, QEvent::MouseMove, QPointF(cw ? 100 : 20, cw ? 40 : 80), Qt::LeftButton);
   });
   flip.start(3000);
-  const PollFigures jogging = joggingPhase(app, st.link(), wanted);
+  const PollFigures jogging = joggingPhase(app, st.link(), wanted, *beside);
   flip.stop();
   sendMouse(pad, QEvent::MouseButtonRelease, QPointF(100, 40), Qt::NoButton);
+  beside.reset();
   measurePolls(app, st.link(), 10);
 
   if (!cpuPhasesOnly)
@@ -476,9 +518,18 @@ int main(int argc, char** argv) {
       "  bare poller (100 ms timer, poll written to the pseudo-terminal, answer read): %.3f ms CPU per second, "
       "p99 deviation %.3f ms, %d answers to %d polls\n",
       bare.cpuMsPerSecond, bare.p99DeviationMs, bare.answers, wanted);
-  std::printf("  against the bare poller: link only %.2f, standing %.2f (target <= 1.15), jogging %.2f (target <= 2.0)\n",
+  std::printf("  against that bare poller: link only %.2f, standing %.2f, jogging %.2f\n",
               linkOnly.cpuMsPerSecond / bare.cpuMsPerSecond, standing.cpuMsPerSecond / bare.cpuMsPerSecond,
               jogging.cpuMsPerSecond / bare.cpuMsPerSecond);
+  std::printf(
+      "  the same bare poller beside each phase at the same time, as a process of its own on a unit of its own: "
+      "link only %.3f, standing %.3f, jogging %.3f ms CPU per second\n",
+      linkOnly.besideMsPerSecond, standing.besideMsPerSecond, jogging.besideMsPerSecond);
+  std::printf(
+      "  against the bare poller beside it: link only %.2f, standing %.2f (target <= 1.15), jogging %.2f (target <= "
+      "2.0)\n",
+      linkOnly.cpuMsPerSecond / linkOnly.besideMsPerSecond, standing.cpuMsPerSecond / standing.besideMsPerSecond,
+      jogging.cpuMsPerSecond / jogging.besideMsPerSecond);
   std::fflush(stdout);
   if (cpuPhasesOnly) {
     endSim();

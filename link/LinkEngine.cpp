@@ -264,7 +264,12 @@ void LinkEngine::setHealth(LinkHealth health, qint64 sinceUs) {
 bool LinkEngine::portIsOpen() const { return port_ && port_->PortIsOpen(); }
 
 void LinkEngine::startPolling() { pollTimer_->start(); }
-void LinkEngine::stopPolling() { pollTimer_->stop(); }
+void LinkEngine::stopPolling() {
+  // Once only polls may go out (Exit), the poll runs until the port closes: it
+  // carries the stop bit, and a sequence that ends meanwhile (a scan that
+  // started the poll for itself) must not take it away.
+  if (!pollsOnly_) pollTimer_->stop();
+}
 bool LinkEngine::polling() const { return pollTimer_->isActive(); }
 
 void LinkEngine::setFastLink(bool on) {

@@ -105,6 +105,30 @@ class BusScanTest : public QObject {
     QCOMPARE(st.unitIdentity().currentId(), 7);
   }
 
+  // Found by the station fuzzer: Exit while a scan that opened the port for
+  // itself is asking. The scan ends on its refused send and would stop the
+  // poll it started, so the poll with the stop bit never went out and Exit
+  // waited for it without end.
+  void exitDuringAScanOnTheScansOwnPort() {
+    vt::test::SimStation s;
+    Station& st = *s.station;
+    st.load();
+    bool exited = false;
+    QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });
+    st.scanForUnits();
+    s.clock.advanceMs(101);  // the first ID request is out, its answer on its way
+    QVERIFY(st.busScan().running());
+    bool stopSent = false;
+    QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
+      if (e.tx && e.poll && (e.payload[1] >> kFlagStop & 1)) stopSent = true;
+    });
+    st.exitClicked();
+    QVERIFY(s.clock.runUntil([&] { return exited; }, 5000));
+    QVERIFY(stopSent);
+    QVERIFY(!st.link().portIsOpen());
+    QVERIFY(!st.busScan().running());
+  }
+
   void stationScanWhileConnectedHandsTheLinkBack() {
     vt::test::SimStation s;
     Station& st = *s.station;

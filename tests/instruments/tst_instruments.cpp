@@ -138,6 +138,49 @@ class TestInstruments : public QObject {
     QCOMPARE(s.onScreen(), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 
+  // Displays share their digit pictures with displays that look the same;
+  // one that differs in anything drawn must show its own.
+  void ledSharesPicturesOnlyWithLookAlikes_data() {
+    QTest::addColumn<QColor>("lit");
+    QTest::addColumn<bool>("dimmed");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("the same look") << QColor() << false << QSize() << 3 << QString();
+    QTest::newRow("another lit colour") << QColor(Qt::green) << false << QSize() << 3 << QString();
+    QTest::newRow("dimmed") << QColor() << true << QSize() << 3 << QString();
+    QTest::newRow("taller") << QColor() << false << QSize(150, 40) << 3 << QString();
+    QTest::newRow("narrower") << QColor() << false << QSize(90, 30) << 3 << QString();
+    QTest::newRow("more integer digits") << QColor() << false << QSize() << 4 << QString();
+    QTest::newRow("a unit") << QColor() << false << QSize() << 3 << QStringLiteral("\u00B0");
+  }
+  void ledSharesPicturesOnlyWithLookAlikes() {
+    QFETCH(QColor, lit);
+    QFETCH(bool, dimmed);
+    QFETCH(QSize, size);
+    QFETCH(int, digits);
+    QFETCH(QString, unit);
+    const auto paintedAfter = [&](bool another) {
+      LedDisplay::dropSharedPictures();
+      if (another) {
+        LedDisplay first;
+        first.resize(first.sizeHint());
+        first.setValue(-876.54);
+        first.grab();
+      }
+      LedDisplay d;
+      d.resize(d.sizeHint());
+      if (lit.isValid()) d.setLitColor(lit);
+      d.setDimmed(dimmed);
+      if (size.isValid()) d.resize(size);
+      d.setIntegerDigits(digits);
+      d.setUnit(unit);
+      d.setValue(-876.54);
+      return d.grab().toImage();
+    };
+    QCOMPARE(paintedAfter(true), paintedAfter(false));
+  }
+
   void ledShowsMoreDigitsWhenNeeded() {
     LedDisplay led;
     const int threeDigits = led.sizeHint().width();

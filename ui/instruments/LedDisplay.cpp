@@ -4,11 +4,13 @@
 #include "SevenSegment.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace vt {
 
@@ -22,24 +24,49 @@ const QColor kFace(16, 14, 14);
 // the same NaN) is no change.
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// One digit position: the character it shows and whether the decimal point
-// after it is lit.
-struct Cell {
-  QChar ch;
+// Everything a digit cell's picture depends on: the cell's size and place
+// within its picture (its fraction of a device pixel), the colours, and what
+// the cell shows.
+struct GlyphKey {
+  qreal dpr = 0;
+  int height = 0;
+  double margin = 0, digitH = 0, pitch = 0, cellW = 0, thickness = 0;
+  quint64 lit = 0;
+  bool dimmed = false;
+  quint32 phase = 0;
+  bool sign = false;  // the sign cell draws only its middle bar
+  char16_t ch = 0;
   bool point = false;
+  bool operator==(const GlyphKey&) const = default;
 };
 
-// The cells for a text of ledText(): a sign cell, the integer digits padded
-// with blanks on the left to `digits`, the point after the units, two decimals.
-// A text without a point (a value that cannot be shown) is dashes throughout.
-QList<Cell> cellsFor(const QString& text, int digits) {
-  if (!text.contains(QLatin1Char('.'))) return QList<Cell>(digits + 3, Cell{QLatin1Char('-')});
+size_t qHash(const GlyphKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.dpr, k.height, k.margin, k.digitH, k.pitch, k.cellW, k.thickness, k.lit, k.dimmed,
+                    k.phase, k.sign, k.ch, k.point);
+}
+
+// The digit pictures, shared by every display: displays of one size and
+// colour (the pan and tilt readings side by side) draw each digit once
+// between them. When full it is emptied, and pictures are drawn again as used.
+constexpr qsizetype kMaxGlyphs = 2048;
+QHash<GlyphKey, QImage>& sharedGlyphs() {
+  static QHash<GlyphKey, QImage> glyphs;
+  return glyphs;
+}
+
+}  // namespace
+
+// A sign cell, the integer digits padded with blanks on the left to `digits`,
+// the point after the units, two decimals. A text without a point (a value
+// that cannot be shown) is dashes throughout.
+QList<LedDisplay::Cell> LedDisplay::cellsFor(QStringView text, int digits) {
+  const qsizetype dot = text.indexOf(QLatin1Char('.'));
+  if (dot < 0) return QList<Cell>(digits + 3, Cell{QLatin1Char('-')});
   const bool negative = text.startsWith(QLatin1Char('-'));
-  const QString body = negative ? text.mid(1) : text;
-  const qsizetype dot = body.indexOf(QLatin1Char('.'));
-  const QString whole = body.left(dot);
-  const QString decimals = body.mid(dot + 1);
+  const QStringView whole = text.sliced(negative ? 1 : 0, dot - (negative ? 1 : 0));
+  const QStringView decimals = text.sliced(dot + 1);
   QList<Cell> cells;
+  cells.reserve(1 + qMax(whole.size(), qsizetype(digits)) + decimals.size());
   cells << Cell{negative ? QLatin1Char('-') : QLatin1Char(' ')};
   for (qsizetype i = whole.size(); i < digits; ++i) cells << Cell{QLatin1Char(' ')};
   for (QChar c : whole) cells << Cell{c};
@@ -48,8 +75,6 @@ QList<Cell> cellsFor(const QString& text, int digits) {
   return cells;
 }
 
-}  // namespace
-
 QString ledText(double value) {
   if (!std::isfinite(value) || std::abs(value) >= kLargest) return QStringLiteral("--");
   QString t = QString::number(value, 'f', 2);
@@ -57,7 +82,8 @@ QString ledText(double value) {
   return t;
 }
 
-LedDisplay::LedDisplay(QWidget* parent) : QWidget(parent), text_(ledText(0)) {
+LedDisplay::LedDisplay(QWidget* parent)
+    : QWidget(parent), text_(ledText(0)), cells_(cellsFor(text_, integerDigits_)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -67,17 +93,18 @@ void LedDisplay::setValue(double value) {
   value_ = value;
   const QString shown = ledText(value);
   if (shown != text_) {
-    const QList<Cell> before = cellsFor(text_, integerDigits_), after = cellsFor(shown, integerDigits_);
+    QList<Cell> after = cellsFor(shown, integerDigits_);
     text_ = shown;
-    if (before.size() != after.size()) {
+    if (after.size() != cells_.size()) {
       updateGeometry();
       update();
     } else {
       // Most changes touch a digit or two: only their cells are painted again.
       const Layout l = layoutFor(int(after.size()));
       for (qsizetype i = 0; i < after.size(); ++i)
-        if (after[i].ch != before[i].ch || after[i].point != before[i].point) update(cellRect(l, int(i)));
+        if (after[i] != cells_[i]) update(cellRect(l, int(i)));
     }
+    cells_ = std::move(after);
   }
   emit ValueChanged(value_);
 }
@@ -86,6 +113,7 @@ void LedDisplay::setIntegerDigits(int digits) {
   digits = qMax(1, digits);
   if (digits == integerDigits_) return;
   integerDigits_ = digits;
+  cells_ = cellsFor(text_, integerDigits_);
   updateGeometry();
   update();
 }
@@ -93,7 +121,6 @@ void LedDisplay::setIntegerDigits(int digits) {
 void LedDisplay::setLitColor(const QColor& color) {
   if (color == lit_) return;
   lit_ = color;
-  glyphs_.clear();
   update();
 }
 
@@ -101,7 +128,6 @@ void LedDisplay::setDimmed(bool dimmed) {
   if (dimmed == dimmed_) return;
   dimmed_ = dimmed;
   face_ = QPixmap();
-  glyphs_.clear();
   update();
   emit DimmedChanged(dimmed_);
 }
@@ -110,7 +136,6 @@ void LedDisplay::setUnit(const QString& unit) {
   if (unit == unit_) return;
   unit_ = unit;
   face_ = QPixmap();
-  glyphs_.clear();
   updateGeometry();
   update();
 }
@@ -128,7 +153,6 @@ QColor LedDisplay::shownLit() const {
   return QColor::fromRgbF(lit_.redF() * 0.35 + 0.04, lit_.greenF() * 0.35 + 0.04, lit_.blueF() * 0.35 + 0.04);
 }
 
-int LedDisplay::cellCount() const { return int(cellsFor(text_, integerDigits_).size()); }
 
 QSize LedDisplay::sizeHint() const {
   // Digits about 20 px high on a 16 px pitch, 5 px margins.
@@ -163,7 +187,7 @@ void LedDisplay::drawFace(QPainter& p) const {
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
   if (unit_.isEmpty()) return;
   // The unit stands in the top corner after the last digit, like a degree sign in print.
-  const Layout l = layoutFor(int(cellsFor(text_, integerDigits_).size()));
+  const Layout l = layoutFor(cellCount());
   QFont f = font();
   f.setPixelSize(qMax(6, int(l.digitH * 0.55)));
   p.setFont(f);
@@ -214,21 +238,35 @@ QRect LedDisplay::cellRect(const Layout& l, int index) const {
   return QRect(int(left), 0, int(std::ceil(glyphRight(l, index) - left)) + 2, height());
 }
 
-const QPixmap& LedDisplay::glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr) {
+void LedDisplay::dropSharedPictures() { sharedGlyphs().clear(); }
+
+const QImage& LedDisplay::glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr) {
   // Cells that stand at the same fraction of a device pixel look alike: they
-  // share one picture a character, so each is drawn once for the display,
-  // not once a cell. The sign cell draws only its middle bar.
+  // share one picture a character, so each is drawn once, not once a cell.
   const double left = (l.firstX + index * l.pitch - 2) * dpr;
-  const auto phase = quint32(qRound((left - std::floor(left)) * 256));
-  const quint32 key = phase << 18 | quint32(index == 0) << 17 | quint32(ch.unicode()) << 1 | (point ? 1u : 0u);
-  auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return *it;
+  const GlyphKey key{dpr,
+                     height(),
+                     l.margin,
+                     l.digitH,
+                     l.pitch,
+                     l.cellW,
+                     l.thickness,
+                     lit_.rgba64(),
+                     dimmed_,
+                     quint32(qRound((left - std::floor(left)) * 256)),
+                     index == 0,
+                     ch.unicode(),
+                     point};
+  QHash<GlyphKey, QImage>& glyphs = sharedGlyphs();
+  auto it = glyphs.find(key);
+  if (it != glyphs.end()) return *it;
+  if (glyphs.size() >= kMaxGlyphs) glyphs.clear();
   const QPointF origin = glyphOrigin(l, index, dpr);
   const QSize size(int(std::ceil(glyphRight(l, index) - origin.x())) + 1, height());
-  return *glyphs_.insert(key, layers::make(size, dpr, [&](QPainter& gp) {
-                           gp.translate(-origin);
-                           drawCell(gp, l, index, ch, point);
-                         }));
+  return *glyphs.insert(key, layers::make(size, dpr, [&](QPainter& gp) {
+                                gp.translate(-origin);
+                                drawCell(gp, l, index, ch, point);
+                              }).toImage());
 }
 
 void LedDisplay::paintEvent(QPaintEvent* event) {
@@ -236,12 +274,11 @@ void LedDisplay::paintEvent(QPaintEvent* event) {
   // pictures: a paint copies them instead of filling some fifty outlines.
   QPainter p(this);
   const qreal dpr = layers::pixelRatio(p);
-  const QList<Cell> cells = cellsFor(text_, integerDigits_);
+  const QList<Cell>& cells = cells_;
   const PictureKey key{size(), dpr, int(cells.size())};
   if (key != pictureKey_) {
     pictureKey_ = key;
     face_ = QPixmap();
-    glyphs_.clear();
   }
   if (face_.isNull()) face_ = layers::make(size(), dpr, [this](QPainter& fp) { drawFace(fp); });
   const QRect area = event->rect();
@@ -249,7 +286,7 @@ void LedDisplay::paintEvent(QPaintEvent* event) {
   const Layout l = layoutFor(int(cells.size()));
   for (qsizetype i = 0; i < cells.size(); ++i)
     if (area.intersects(cellRect(l, int(i))))
-      p.drawPixmap(glyphOrigin(l, int(i), dpr), glyph(l, int(i), cells[i].ch, cells[i].point, dpr));
+      p.drawImage(glyphOrigin(l, int(i), dpr), glyph(l, int(i), cells[i].ch, cells[i].point, dpr));
 }
 
 }  // namespace vt

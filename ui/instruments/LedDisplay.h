@@ -6,7 +6,8 @@
 // writing it again.
 
 #include <QColor>
-#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -62,6 +63,10 @@ class LedDisplay : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Drops the digit pictures that all displays share; each is drawn again
+  // when next shown.
+  static void dropSharedPictures();
+
  signals:
   void ValueChanged(double value);
   void DimmedChanged(bool dimmed);
@@ -75,6 +80,16 @@ class LedDisplay : public QWidget {
   struct Layout {
     double margin = 0, digitH = 0, pitch = 0, cellW = 0, thickness = 0, firstX = 0;
   };
+  // One digit position: the character it shows and whether the decimal point
+  // after it is lit.
+  struct Cell {
+    QChar ch;
+    bool point = false;
+    bool operator==(const Cell&) const = default;
+  };
+  // The cells for a text of ledText(), padded to `digits` integer digits.
+  static QList<Cell> cellsFor(QStringView text, int digits);
+
   // What the kept pictures were drawn for.
   struct PictureKey {
     QSize size;
@@ -83,7 +98,7 @@ class LedDisplay : public QWidget {
     bool operator==(const PictureKey&) const = default;
   };
 
-  int cellCount() const;
+  int cellCount() const { return int(cells_.size()); }
   QColor shownLit() const;
   Layout layoutFor(int cells) const;
   void drawFace(QPainter& p) const;
@@ -94,17 +109,17 @@ class LedDisplay : public QWidget {
   // What cell `index`'s picture covers, in this widget's pixels, rounded out.
   QRect cellRect(const Layout& l, int index) const;
   // The picture of cell `index` showing `ch`, drawn on first use.
-  const QPixmap& glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr);
+  const QImage& glyph(const Layout& l, int index, QChar ch, bool point, qreal dpr);
 
   double value_ = 0;
   QString text_;
   int integerDigits_ = 3;
+  QList<Cell> cells_;  // cellsFor(text_, integerDigits_), kept: every paint and change reads them
   QColor lit_{255, 64, 40};
   bool dimmed_ = false;
   QString unit_;
   PictureKey pictureKey_;
   QPixmap face_;
-  QHash<quint32, QPixmap> glyphs_;
 };
 
 }  // namespace vt
