@@ -115,18 +115,18 @@ class BusScanTest : public QObject {
     st.load();
     bool exited = false;
     QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });
-    st.scanForUnits();
+    st.session().scanForUnits();
     s.clock.advanceMs(101);  // the first ID request is out, its answer on its way
-    QVERIFY(st.busScan().running());
+    QVERIFY(st.session().busScan().running());
     bool stopSent = false;
     QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
       if (e.tx && e.poll && (e.payload[1] >> kFlagStop & 1)) stopSent = true;
     });
-    st.exitClicked();
+    st.session().exit();
     QVERIFY(s.clock.runUntil([&] { return exited; }, 5000));
     QVERIFY(stopSent);
     QVERIFY(!st.link().portIsOpen());
-    QVERIFY(!st.busScan().running());
+    QVERIFY(!st.session().busScan().running());
   }
 
   void stationScanWhileConnectedHandsTheLinkBack() {
