@@ -49,7 +49,7 @@ struct Phase {
 // Runs the event loop for the given time and measures what the process spent.
 Phase measure(QApplication& app, Station& station, int seconds) {
   Phase p;
-  const auto counter = QObject::connect(&station.link(), &LinkEngine::iconChanged, [&] { ++p.iconChanges; });
+  const auto counter = QObject::connect(&station.link(), &LinkEngine::answerChanged, [&] { ++p.iconChanges; });
   const double cpu0 = cpuMs(), mem0 = residentKb();
   QElapsedTimer wall;
   wall.start();

@@ -31,13 +31,13 @@ bool CaptureModel::matches(const QString& dump, const QString& opcodeText) {
 
 // Every dump written counts, also one equal to the last, so that a capture
 // opcode chosen again picks up the very next frame.
-void CaptureModel::setTXData(const QString& dump) {
+void CaptureModel::showSent(const QString& dump) {
   tx_.set(dump);
   if (matches(dump, opcodeText_)) capTx_.set(dump);
   emit changed();
 }
 
-void CaptureModel::setRXData(const QString& dump) {
+void CaptureModel::showReceived(const QString& dump) {
   rx_.set(dump);
   if (matches(dump, opcodeText_)) capRx_.set(dump);
   emit changed();

@@ -40,15 +40,15 @@ class CaptureModel : public QObject {
  public:
   explicit CaptureModel(QObject* parent = nullptr);
 
-  QString TXData() const { return tx_.text(); }
-  QString RXData() const { return rx_.text(); }
-  QString CapTXData() const { return capTx_.text(); }
-  QString CapRXData() const { return capRx_.text(); }
+  QString sentDump() const { return tx_.text(); }
+  QString receivedDump() const { return rx_.text(); }
+  QString capturedSentDump() const { return capTx_.text(); }
+  QString capturedReceivedDump() const { return capRx_.text(); }
   int CaptureIndex() const { return index_; }
   QString captureOpcode() const { return opcodeText_; }  // the capture opcode in hex, "31"
 
-  void setTXData(const QString& dump);
-  void setRXData(const QString& dump);
+  void showSent(const QString& dump);
+  void showReceived(const QString& dump);
   // A frame's dump, as written or received; a frame without one changes nothing.
   void show(const FrameEvent& frame);
   void spinDown();  // previous entry, from the first to the last

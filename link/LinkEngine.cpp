@@ -284,10 +284,10 @@ void LinkEngine::setFastLink(bool on) {
 void LinkEngine::setReplyTimeout(int ms) { replyTimer_->setInterval(ms); }
 int LinkEngine::replyTimeout() const { return replyTimer_->interval(); }
 
-void LinkEngine::setIcon(LinkIcon icon) {
-  if (icon_ == icon) return;
-  icon_ = icon;
-  emit iconChanged(icon);
+void LinkEngine::setAnswer(LinkAnswer answer) {
+  if (answer_ == answer) return;
+  answer_ = answer;
+  emit answerChanged(answer);
 }
 
 LinkEngine::Sequence* LinkEngine::sequence(quint64 id) {
@@ -574,7 +574,7 @@ void LinkEngine::armReplyTimeout() {
 }
 
 void LinkEngine::onReplyTimeout() {
-  setIcon(LinkIcon::BrokenCable);
+  setAnswer(LinkAnswer::NotAnswering);
   noReply_ = true;
   replyTimer_->stop();
   awaitingReply_ = false;
@@ -603,18 +603,16 @@ void LinkEngine::onDataArrived() {
     replyTimer_->stop();
     awaitingReply_ = false;
   }
-  // Announced only when it changes: every reply carries it, so the text is
-  // not even formatted again while the address stays the same.
-  if (r.address >= 0 && r.address < 100 && r.address != identityAddress_) {
-    identityAddress_ = r.address;
-    receivedIdentity_ = QStringLiteral("Currently Receiving ID Of %1").arg(r.address);
-    emit receivedIdentityChanged(receivedIdentity_);
+  // Announced only when it changes: every reply carries it.
+  if (r.address >= 0 && r.address < 100 && r.address != replyAddress_) {
+    replyAddress_ = r.address;
+    emit replyAddressChanged(r.address);
   }
 
   switch (r.outcome) {
     case RxOutcome::Good:
       noReply_ = false;
-      setIcon(LinkIcon::Handshake);
+      setAnswer(LinkAnswer::Answering);
       healthTimer_->stop();
       setHealth(LinkHealth::Answering, clock_.nowUs());
       lastOpcode_ = rxBuf_[0];
@@ -623,10 +621,10 @@ void LinkEngine::onDataArrived() {
       break;
     case RxOutcome::BadLrc:
       noReply_ = true;
-      setIcon(LinkIcon::BrokenCable);
+      setAnswer(LinkAnswer::NotAnswering);
       break;
     default:
-      setIcon(LinkIcon::BrokenCable);
+      setAnswer(LinkAnswer::NotAnswering);
       break;
   }
   if (event) {
@@ -700,7 +698,7 @@ void LinkEngine::linkDown() {
   awaitingReply_ = false;
   answerDue_ = false;
   tickHeld_ = false;
-  if (icon_ != LinkIcon::Caption) setIcon(LinkIcon::BrokenCable);
+  if (answer_ != LinkAnswer::Untold) setAnswer(LinkAnswer::NotAnswering);
   // Queued single frames are dropped; sequences waiting to send are refused
   // and go on at once, so nothing waits on a port that is gone. A sequence
   // held back while only polls went out gets the slot now, to be refused too.

@@ -44,9 +44,12 @@ namespace vt {
 using Payload = std::vector<std::uint8_t>;
 inline constexpr int kNoNextTxId = 255;
 
-// The picture on StartBut: the plain caption, Picture1 (handshake, the unit
-// answers) or Picture2 (broken cable, no valid answer).
-enum class LinkIcon { Caption, Handshake, BrokenCable };
+// What the latest exchange told of the unit's answer: nothing told since the
+// indicator was cleared (no start-up yet, or a scan closed its own port), a
+// reply that passed its check, or no valid answer (an event that found nothing
+// or a spoiled frame, another unit's reply, the reply timeout). Unlike
+// LinkHealth it follows every frame, with no bound of silence.
+enum class LinkAnswer { Untold, Answering, NotAnswering };
 
 // How the unit answers: the port is closed; open and waiting for the first
 // answer; answering (the last reply passed its check); not answering (no
@@ -221,9 +224,11 @@ class LinkEngine : public QObject {
   std::uint8_t LastOpcode() const { return lastOpcode_; }
   const std::array<std::uint8_t, kBufSize>& TxBuf() const { return txBuf_; }
   const RxBuffer& RxBuf() const { return rxBuf_; }
-  LinkIcon icon() const { return icon_; }
-  void setIcon(LinkIcon icon);
-  QString receivedIdentity() const { return receivedIdentity_; }
+  LinkAnswer answer() const { return answer_; }
+  void setAnswer(LinkAnswer answer);
+  // The address byte of the last reply heard below 100, also of one then
+  // refused; -1 before the first.
+  int replyAddress() const { return replyAddress_; }
   // The link's health, and since when (clock time): the last good reply while
   // answering or not answering, else the change to the present health.
   LinkHealth health() const { return health_; }
@@ -240,8 +245,8 @@ class LinkEngine : public QObject {
   void onDataArrived();
 
  signals:
-  void iconChanged(vt::LinkIcon icon);
-  void receivedIdentityChanged(const QString& text);
+  void answerChanged(vt::LinkAnswer answer);
+  void replyAddressChanged(int address);
   void replyTimedOut();
   void healthChanged(vt::LinkHealth health);
   // Every frame written or received, with its whole story (see FrameEvent).
@@ -360,11 +365,10 @@ class LinkEngine : public QObject {
   qint64 lastWriteUs_ = -1;     // when the last frame was written; -1 before the first
   FrameEvent heard_;            // the frame a resumed nextFrame() wait takes
   std::uint8_t lastOpcode_ = 0;
-  LinkIcon icon_ = LinkIcon::Caption;
+  LinkAnswer answer_ = LinkAnswer::Untold;
   LinkHealth health_ = LinkHealth::Closed;
   qint64 healthSinceUs_ = 0;
-  QString receivedIdentity_ = QStringLiteral("Received Identity");
-  int identityAddress_ = -1;  // the address receivedIdentity_ names, -1 before the first
+  int replyAddress_ = -1;
 
  public:
   // --- awaitables -------------------------------------------------------------

@@ -10,7 +10,7 @@ namespace vt {
 MoveTo::MoveTo(LinkEngine& link, QObject* parent) : QObject(parent), link_(link) {}
 
 void MoveTo::setEntry(double pan, double tilt) {
-  if (pan == PanDesLED() && tilt == TiltDesLED()) return;
+  if (pan == panEntry() && tilt == tiltEntry()) return;
   entry_.set(pan, tilt);
   emit entryChanged();
 }
@@ -32,9 +32,9 @@ void MoveTo::setHoldTilt(bool on) {
 }
 
 bool MoveTo::moveAbsolute() {
-  return link_.command(MoveAbsoluteCommand(PanDesLED(), TiltDesLED(), holdPan_, holdTilt_));
+  return link_.command(MoveAbsoluteCommand(panEntry(), tiltEntry(), holdPan_, holdTilt_));
 }
-bool MoveTo::moveDelta() { return link_.command(MoveDeltaCommand(PanDesLED(), TiltDesLED())); }
+bool MoveTo::moveDelta() { return link_.command(MoveDeltaCommand(panEntry(), tiltEntry())); }
 std::optional<std::pair<double, double>> MoveTo::moveBounded(double pan, double tilt, bool delta) {
   const auto bounded = [this](double v, SpinDisplay d) {
     const SpinBounds b = spinBounds(d, limits_);

@@ -18,10 +18,10 @@ class MoveTo : public QObject {
  public:
   explicit MoveTo(LinkEngine& link, QObject* parent = nullptr);
 
-  double PanDesLED() const { return entry_.value(0); }
-  double TiltDesLED() const { return entry_.value(1); }
-  bool HoldPanCheck() const { return holdPan_; }
-  bool HoldTiltCheck() const { return holdTilt_; }
+  double panEntry() const { return entry_.value(0); }
+  double tiltEntry() const { return entry_.value(1); }
+  bool holdPan() const { return holdPan_; }
+  bool holdTilt() const { return holdTilt_; }
 
   // The entry re-loaded from the platform's position (the destination sync).
   void setEntry(double pan, double tilt);

@@ -67,9 +67,9 @@ void AngleOffsets::setChanging(bool on) {
 
 void AngleOffsets::GetOffsets() { link_.command(GetOffsetsCommand()); }
 void AngleOffsets::zeroOffsets() { change(ZeroOffsetsCommand()); }
-void AngleOffsets::setAngleOffsets() { change(SetAngleOffsetsCommand(PanCorLED(), TiltCorLED())); }
+void AngleOffsets::setAngleOffsets() { change(SetAngleOffsetsCommand(panOffsetEntry(), tiltOffsetEntry())); }
 void AngleOffsets::alignToCenter() { change(AlignToCenterCommand()); }
-void AngleOffsets::alignToCoordinates() { change(AlignToCoordinatesCommand(PanCorLED(), TiltCorLED())); }
+void AngleOffsets::alignToCoordinates() { change(AlignToCoordinatesCommand(panOffsetEntry(), tiltOffsetEntry())); }
 
 void AngleOffsets::change(Payload command) {
   // The tabs are locked while a change runs; a second one from elsewhere waits for nothing and is dropped.

@@ -38,8 +38,8 @@ class AngleOffsets : public QObject {
   void setReloads(OffsetReloads reloads) { reloads_ = std::move(reloads); }
 
   // The entry (PanCorLED, TiltCorLED), spun within -180..180 and -90..90.
-  double PanCorLED() const { return entry_.value(0); }
-  double TiltCorLED() const { return entry_.value(1); }
+  double panOffsetEntry() const { return entry_.value(0); }
+  double tiltOffsetEntry() const { return entry_.value(1); }
   void spin(int axis, int digit, bool up);
 
   float PanOffset() const { return panOffset_; }

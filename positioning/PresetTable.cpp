@@ -72,7 +72,7 @@ bool PresetTable::recallPreset(int n) {
 }
 
 void PresetTable::storeCoordinates() {
-  if (canActOnSelection()) link_.command(StoreCoordinatesCommand(selected_, PanPreLED(), TiltPreLED()));
+  if (canActOnSelection()) link_.command(StoreCoordinatesCommand(selected_, panEntry(), tiltEntry()));
 }
 
 void PresetTable::addZoomFocus() {

@@ -31,8 +31,8 @@ class PresetTable : public QObject {
   const PresetRecord& preset(int n) const { return table_[std::size_t(n & 31)]; }
 
   // --- the editor (PanPreLED, TiltPreLED) --------------------------------------
-  double PanPreLED() const { return editor_.value(0); }
-  double TiltPreLED() const { return editor_.value(1); }
+  double panEntry() const { return editor_.value(0); }
+  double tiltEntry() const { return editor_.value(1); }
   void spinEditor(int axis, int digit, bool up);
   void setLimits(const LimitValues& limits) { limits_ = limits; }
 

@@ -134,7 +134,7 @@ Task LinkSession::startUp() {
   setCaptionState(LinkState::InitializingPanTilt);
   setLabels(QStringLiteral("Initializing"), QStringLiteral("Pan/Tilt"));
   startCaption_.clear();
-  link_.setIcon(LinkIcon::BrokenCable);
+  link_.setAnswer(LinkAnswer::NotAnswering);
   setBusy(true);
 
   initTimer_->start();

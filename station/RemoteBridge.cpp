@@ -32,7 +32,8 @@ QString colourName(LampColour c) {
 
 QString RemoteBridge::linkHealth() const {
   if (!station_.session().online()) return lost_ ? QStringLiteral("lost") : QStringLiteral("offline");
-  return station_.linkIcon() == LinkIcon::BrokenCable ? QStringLiteral("not answering") : QStringLiteral("answering");
+  return station_.link().answer() == LinkAnswer::NotAnswering ? QStringLiteral("not answering")
+                                                              : QStringLiteral("answering");
 }
 
 remote::RemoteStatus RemoteBridge::remoteStatus() const {

@@ -52,7 +52,7 @@ Task LinkSession::scanBus() {
   // Unless Start has taken the port over meanwhile.
   if (ownPort && scanOwnsPort() && link_.portIsOpen()) {
     link_.closePort();
-    link_.setIcon(LinkIcon::Caption);
+    link_.setAnswer(LinkAnswer::Untold);
   }
   endScan();
   emit changed();

@@ -187,8 +187,7 @@ Station::Station(StationOptions options, QObject* parent)
   // The tabs, the caption and the menus follow the session's state.
   connect(session_.get(), &LinkSession::stateChanged, this, &Station::changed);
   connect(session_.get(), &LinkSession::exitDone, this, &Station::exitFinished);
-  connect(link_.get(), &LinkEngine::iconChanged, this, &Station::iconChanged);
-  connect(link_.get(), &LinkEngine::receivedIdentityChanged, this, &Station::changed);
+  connect(link_.get(), &LinkEngine::replyAddressChanged, this, &Station::changed);
   connect(link_.get(), &LinkEngine::frameEvent, this, [this](const FrameEvent& e) { ensureCapture().show(e); });
   connect(session_.get(), &LinkSession::takingOver, this, &Station::onTakingOver);
   connectTours();
@@ -264,7 +263,7 @@ void Station::connectRemote() {
   connect(status_.get(), &StatusModel::destinationChanged, remote_.get(), changed);
   connect(status_.get(), &StatusModel::lampsChanged, remote_.get(), changed);
   connect(tourRunner_.get(), &TourRunner::changed, remote_.get(), changed);
-  connect(link_.get(), &LinkEngine::iconChanged, remote_.get(), changed);
+  connect(link_.get(), &LinkEngine::answerChanged, remote_.get(), changed);
   connect(session_.get(), &LinkSession::changed, remote_.get(), changed);
   connect(link_.get(), &LinkEngine::portLost, remote_.get(), [this] { remoteBridge_->setLost(true); });
   connect(session_.get(), &LinkSession::readingDone, remote_.get(), [this] { remoteBridge_->setLost(false); });
@@ -438,9 +437,7 @@ QString Station::label2(int i) const {
   return offsets_->changing() ? QStringLiteral("Reinitializing") : session_->label(i);
 }
 bool Station::tabsEnabled() const { return session_->online() && !offsets_->changing(); }
-LinkIcon Station::linkIcon() const { return link_->icon(); }
 bool Station::busy() const { return session_->busy() || offsets_->changing(); }
-QString Station::receivedIdentity() const { return link_->receivedIdentity(); }
 
 // Nothing goes on moving while the port changes hands; Exit also ends a homing.
 void Station::onTakingOver(SessionState next) {

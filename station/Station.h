@@ -11,6 +11,7 @@
 #include "LinkSession.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
+#include "Tab.h"
 #include "Task.h"
 
 #include <QObject>
@@ -86,9 +87,6 @@ struct StationOptions {
 // Where the analyzer's log checkbox writes when no log file was named, beside the settings files.
 inline constexpr const char* kDefaultFrameLog = "VANTELOR.LOG";
 
-// Tabs of SSTab1, by index.
-enum Tab { TabJog = 0, TabMoveTo, TabPresets, TabTours, TabCamera, TabSetup, TabMoveMon, TabFactory, TabCount };
-
 class Station : public QObject {
   Q_OBJECT
  public:
@@ -100,13 +98,11 @@ class Station : public QObject {
 
   // --- what the window shows --------------------------------------------------
   QString label2(int i) const;  // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
-  LinkIcon linkIcon() const;
   bool busy() const;         // hourglass pointer
   bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
   // File > Save / Restore Unit Configuration: the unit backed up to a file and restored from one.
   UnitBackup& unitBackup() { return *unitBackup_; }
-  QString receivedIdentity() const;
   // "No reply from unit N for S s" while the unit does not answer; empty otherwise.
   QString silenceText() const;
   // The preset rows the tour editor's picker shows, row index = preset number.
@@ -179,7 +175,6 @@ class Station : public QObject {
 
  signals:
   void changed();
-  void iconChanged();
   void messageRequested(const QString& title, const QString& text);
   // A start-up heard only a unit at another address: the operator may use it (useOfferedAddress).
   void addressOffered(const QString& title, const QString& text, int address);

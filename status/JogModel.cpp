@@ -183,13 +183,13 @@ void JogModel::stopJog() {
 }
 
 void JogModel::tabChanged(int previous, int current) {
-  if (previous == kJogTab) {
+  if (previous == TabJog) {
     enabled_ = false;
     setPad({});
     forgetKeys();
     carry(owner_.stop(JogSource::Gamepad));
   }
-  if (current == kJogTab) {
+  if (current == TabJog) {
     enabled_ = true;
     setPad({});
     panAxis_ = tiltAxis_ = true;

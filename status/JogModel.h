@@ -16,13 +16,12 @@
 #include "JogOwner.h"
 #include "KeyJog.h"
 #include "LinkEngine.h"
+#include "Tab.h"
 
 #include <QObject>
 #include <QString>
 
 namespace vt {
-
-inline constexpr int kJogTab = 0;
 
 // The pointer shape a pad or strip event asks for.
 enum class Pointer { Unchanged, Arrow, Crosshair };

@@ -122,10 +122,10 @@ CaptureModel* DataWatch::model() const { return model_; }
 
 void DataWatch::render() {
   if (!model_) return;
-  setTextIfChanged(tx_, model_->TXData());
-  setTextIfChanged(rx_, model_->RXData());
-  setTextIfChanged(capTx_, model_->CapTXData());
-  setTextIfChanged(capRx_, model_->CapRXData());
+  setTextIfChanged(tx_, model_->sentDump());
+  setTextIfChanged(rx_, model_->receivedDump());
+  setTextIfChanged(capTx_, model_->capturedSentDump());
+  setTextIfChanged(capRx_, model_->capturedReceivedDump());
   label5_->setText(model_->captureOpcode());
 }
 

@@ -4,12 +4,15 @@
 
 #include "HelpViewer.h"
 
+#include <functional>
+
 class QPushButton;
 
 namespace vt {
 
-class Station;
+// Opens the help text of a topic.
+using HelpOpener = std::function<void(HelpTopic)>;
 
-QPushButton* helpButton(Station& station, HelpTopic topic);
+QPushButton* helpButton(const HelpOpener& open, HelpTopic topic);
 
 }  // namespace vt

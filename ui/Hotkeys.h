@@ -12,7 +12,8 @@ class QWidget;
 
 namespace vt {
 
-class Station;
+class MoveTo;
+class PresetTable;
 
 struct Hotkey {
   QString keys;    // as a key sequence reads, "Ctrl+3"
@@ -21,6 +22,7 @@ struct Hotkey {
   std::function<void()> run;
 };
 
-std::vector<Hotkey> hotkeys(Station& station);
+// `stop` is what StopBut does.
+std::vector<Hotkey> hotkeys(PresetTable& presets, MoveTo& moveTo, const std::function<void()>& stop);
 
 }  // namespace vt

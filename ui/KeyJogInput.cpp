@@ -1,7 +1,6 @@
 #include "KeyJogInput.h"
 
 #include "JogModel.h"
-#include "Station.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,7 +20,8 @@ Qt::KeyboardModifiers modifiersAfter(const QKeyEvent* e) {
 
 }  // namespace
 
-KeyJogInput::KeyJogInput(Station& station, QWidget* window) : QObject(window), station_(station), window_(window) {
+KeyJogInput::KeyJogInput(JogModel& jog, std::function<bool()> jogTabShown, QWidget* window)
+    : QObject(window), jog_(jog), jogTabShown_(std::move(jogTabShown)), window_(window) {
   qApp->installEventFilter(this);
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyJogInput::activeChanged);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &KeyJogInput::activeChanged);
@@ -30,13 +30,12 @@ KeyJogInput::KeyJogInput(Station& station, QWidget* window) : QObject(window), s
 KeyJogInput::~KeyJogInput() { qApp->removeEventFilter(this); }
 
 void KeyJogInput::activeChanged() {
-  station_.jog().setInputActive(window_->isActiveWindow() && qApp->applicationState() == Qt::ApplicationActive);
+  jog_.setInputActive(window_->isActiveWindow() && qApp->applicationState() == Qt::ApplicationActive);
 }
 
 bool KeyJogInput::routes(QObject* target) const {
   auto* w = qobject_cast<QWidget*>(target);
-  return w && w->window() == window_ && window_->isActiveWindow() && station_.tabsEnabled() &&
-         station_.currentTab() == TabJog;
+  return w && w->window() == window_ && window_->isActiveWindow() && jogTabShown_();
 }
 
 bool KeyJogInput::eventFilter(QObject* watched, QEvent* event) {
@@ -47,7 +46,7 @@ bool KeyJogInput::eventFilter(QObject* watched, QEvent* event) {
   }
   if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
   auto* e = static_cast<QKeyEvent*>(event);
-  JogModel& jog = station_.jog();
+  JogModel& jog = jog_;
   const Qt::KeyboardModifiers m = modifiersAfter(e);
   if (e->key() == Qt::Key_Shift) {
     if (watched == window_ || routes(watched)) jog.keyModifiers(m);

@@ -6,16 +6,19 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace vt {
 
-class Station;
+class JogModel;
 
 class KeyJogInput : public QObject {
   Q_OBJECT
  public:
-  KeyJogInput(Station& station, QWidget* window);
+  // `jogTabShown` tells whether the tabs are enabled and the Jog tab is the current one.
+  KeyJogInput(JogModel& jog, std::function<bool()> jogTabShown, QWidget* window);
   ~KeyJogInput() override;
 
  protected:
@@ -25,7 +28,8 @@ class KeyJogInput : public QObject {
   bool routes(QObject* target) const;
   void activeChanged();
 
-  Station& station_;
+  JogModel& jog_;
+  std::function<bool()> jogTabShown_;
   QWidget* window_;
 };
 

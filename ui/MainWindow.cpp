@@ -14,17 +14,18 @@
 #include "JogPage.h"
 #include "KeyJogInput.h"
 #include "KeyboardBox.h"
+#include "LinkIndicator.h"
 #include "MoveMonPage.h"
 #include "MoveToPage.h"
-#include "PresetsPage.h"
 #include "NetPortDialog.h"
+#include "PresetsPage.h"
 #include "RemoteDialog.h"
-#include "UnitBackupDialog.h"
 #include "ScanDialog.h"
 #include "SetupPage.h"
 #include "Station.h"
 #include "StatusPanel.h"
 #include "ToursPage.h"
+#include "UnitBackupDialog.h"
 #include "UnitIdSelector.h"
 
 #include <QAction>
@@ -84,6 +85,14 @@ void setCheckedQuietly(QAction* a, bool on) {
   a->blockSignals(blocked);
 }
 
+std::vector<Hotkey> hotkeysOf(Station& station) {
+  return hotkeys(station.presets(), station.moveTo(), [&station] { station.stopClicked(); });
+}
+
+HelpOpener helpOf(Station& station) {
+  return [&station](HelpTopic topic) { station.openHelp(topic); };
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Station& station, QWidget* parent)
@@ -93,10 +102,13 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   setWindowIcon(icons::window());
   buildMenus();
   buildHotkeys();
-  new KeyJogInput(station_, this);
+  new KeyJogInput(
+      station_.jog(), [this] { return station_.tabsEnabled() && station_.currentTab() == TabJog; }, this);
 
   auto* top = new QHBoxLayout;
-  statusPanel_ = new StatusPanel(station_);
+  statusPanel_ =
+      new StatusPanel(station_.status(), station_.softLimits(), [this](int i) { return station_.label2(i); });
+  connect(&station_, &Station::changed, statusPanel_, &StatusPanel::renderHeadings);
   statusPanel_->identityRow()->addWidget(
       new UnitIdSelector(station_.unitIdentity(), [this] { return station_.tabsEnabled(); }));
   top->addWidget(statusPanel_, 1);
@@ -146,7 +158,7 @@ MainWindow::MainWindow(Station& station, QWidget* parent)
   setFixedSize(kWindowSize);
 
   connect(&station_, &Station::changed, this, &MainWindow::render);
-  connect(&station_, &Station::iconChanged, this, &MainWindow::renderStartButton);
+  connect(&station_.link(), &LinkEngine::answerChanged, this, &MainWindow::renderStartButton);
   connect(&station_, &Station::messageRequested, this, &MainWindow::showMessage);
   connect(&station_, &Station::addressOffered, this, [this](const QString& title, const QString& text, int address) {
     askFirst(this, {title, text, QStringLiteral("Use Address %1").arg(address)},
@@ -178,7 +190,7 @@ QMenu* MainWindow::buildLinkMenu() {
 }
 
 void MainWindow::openRemote() {
-  if (!remoteDialog_) remoteDialog_ = new RemoteDialog(station_, this);
+  if (!remoteDialog_) remoteDialog_ = new RemoteDialog(station_.remote(), this);
   bringUp(remoteDialog_);
 }
 
@@ -253,13 +265,14 @@ QMenu* MainWindow::buildHelpMenu() {
   menu->addSeparator();
   QAction* about = menu->addAction(QStringLiteral("About"));
   about->setObjectName(QStringLiteral("MenuAbout"));
-  connect(about, &QAction::triggered, this, [this] { showAbout(this, station_); });
+  connect(about, &QAction::triggered, this,
+          [this] { showAbout(this, station_.portSettings().filePath(), station_.config().filePath()); });
   return menu;
 }
 
 // Window-wide shortcuts, enabled with the tabs.
 void MainWindow::buildHotkeys() {
-  for (const Hotkey& h : hotkeys(station_)) {
+  for (const Hotkey& h : hotkeysOf(station_)) {
     auto* a = new QAction(h.action, this);
     a->setObjectName(h.name);
     a->setShortcut(QKeySequence(h.keys));
@@ -322,21 +335,25 @@ QTabWidget* MainWindow::buildTabs() {
 QWidget* MainWindow::buildPage(int tab) {
   switch (tab) {
     case TabJog:
-      return new JogPage(station_);
+      return new JogPage(station_.jog(), station_.status(), station_.softLimits());
     case TabMoveTo:
       return new MoveToPage(station_.moveTo(), station_.offsets());
     case TabPresets:
       return new PresetsPage(station_.presets());
     case TabTours:
-      return new ToursPage(station_);
+      return new ToursPage(station_.tours(), station_.tourRunner(), helpOf(station_));
     case TabSetup:
-      return new SetupPage(station_);
+      return new SetupPage({station_.motionProfile(), station_.housekeeping(), station_.indexReadings(),
+                            station_.unitIdentity(), station_.link(), [this] { station_.homingClicked(); }});
     case TabMoveMon:
       return new MoveMonPage(station_.moveMonitor());
     case TabFactory:
-      return new FactoryPage(station_);
+      return new FactoryPage(station_.factory(), station_.indexReadings(), station_.factoryPassword(),
+                             [this] { station_.encoderAlignClicked(); });
     case TabCamera:
-      return new CameraPage(station_);
+      return new CameraPage({station_.cameraLists(), station_.cameraTransmit(), station_.cameraAnswers(),
+                             station_.cameraConfig(), station_.lensConfig(), station_.status()},
+                            helpOf(station_));
     default:
       return new QWidget;
   }
@@ -432,13 +449,22 @@ RemoteDialog* MainWindow::remoteDialog() const { return remoteDialog_; }
 NetPortDialog* MainWindow::netPortDialog() const { return netPortDialog_; }
 
 void MainWindow::openNetPort() {
-  if (!netPortDialog_) netPortDialog_ = new NetPortDialog(station_, this);
+  if (!netPortDialog_) {
+    PortChoice& ports = station_.session().ports();
+    netPortDialog_ = new NetPortDialog(
+        {[&ports] { return ports.checkedComPort(); }, [&ports](int com) { return ports.deviceFor(com); },
+         [&ports](const QString& url) { return ports.chooseNetworkPort(url); }},
+        this);
+  }
   netPortDialog_->load();
   bringUp(netPortDialog_);
 }
 
 void MainWindow::openScan() {
-  if (!scanDialog_) scanDialog_ = new ScanDialog(station_, this);
+  if (!scanDialog_)
+    scanDialog_ = new ScanDialog(
+        station_.session().busScan(), [this] { return station_.session().scanStatus(); },
+        [this](int row) { station_.useScannedUnit(row); }, this);
   bringUp(scanDialog_);
   station_.session().scanForUnits();
 }
@@ -446,19 +472,9 @@ void MainWindow::openScan() {
 void MainWindow::renderStartButton() {
   // The icon flips with the replies; the button changes only when what it shows does.
   if (const QString c = station_.session().startCaption(); startBut_->text() != c) startBut_->setText(c);
-  if (shownIcon_ == station_.linkIcon()) return;
-  shownIcon_ = station_.linkIcon();
-  switch (*shownIcon_) {
-    case LinkIcon::Caption:
-      startBut_->setIcon(QIcon());
-      break;
-    case LinkIcon::Handshake:
-      startBut_->setIcon(icons::handshake());
-      break;
-    case LinkIcon::BrokenCable:
-      startBut_->setIcon(icons::brokenCable());
-      break;
-  }
+  if (shownAnswer_ == station_.link().answer()) return;
+  shownAnswer_ = station_.link().answer();
+  startBut_->setIcon(linkPicture(*shownAnswer_));
 }
 
 void MainWindow::renderBusy() {
@@ -527,7 +543,7 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::showKeyboard() {
-  if (!keyboardBox_) keyboardBox_ = new KeyboardBox(hotkeys(station_));
+  if (!keyboardBox_) keyboardBox_ = new KeyboardBox(hotkeysOf(station_));
   bringUp(keyboardBox_);
 }
 

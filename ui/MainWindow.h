@@ -31,7 +31,7 @@ class RemoteDialog;
 class KeyboardBox;
 class Station;
 class StatusPanel;
-enum class LinkIcon;
+enum class LinkAnswer;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -121,10 +121,10 @@ class MainWindow : public QMainWindow {
   QLabel* remoteNote_ = nullptr;
   QLabel* silence_ = nullptr;  // "No reply from unit N for S s"
   QPointer<DataWatch> dataWatch_;
-  std::optional<LinkIcon> shownIcon_;   // the picture StartBut shows
-  std::optional<MenuKey> shownMenus_;   // what the menus were last rendered from
-  HelpBox* helpBox_ = nullptr;          // no parent, so that its controls' names stay apart from the main window's
-  KeyboardBox* keyboardBox_ = nullptr;  // no parent either
+  std::optional<LinkAnswer> shownAnswer_;  // the answer StartBut's picture shows
+  std::optional<MenuKey> shownMenus_;      // what the menus were last rendered from
+  HelpBox* helpBox_ = nullptr;             // no parent, so that its controls' names stay apart from the main window's
+  KeyboardBox* keyboardBox_ = nullptr;     // no parent either
   std::vector<QAction*> hotkeys_;
   bool cursorBusy_ = false;
   bool passwordNoticeShown_ = false;

@@ -1,7 +1,6 @@
 #include "NetPortDialog.h"
 
 #include "NetAddress.h"
-#include "Station.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,9 +19,9 @@ constexpr int kRawRow = 1;
 constexpr int kDefaultTcpPort = 4001;
 }  // namespace
 
-NetPortDialog::NetPortDialog(Station& station, QWidget* parent)
+NetPortDialog::NetPortDialog(NetPortChoice choice, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      station_(station),
+      choice_(std::move(choice)),
       host_(new QLineEdit),
       port_(new QSpinBox),
       kind_(new QComboBox),
@@ -65,10 +64,9 @@ NetPortDialog::NetPortDialog(Station& station, QWidget* parent)
 }
 
 void NetPortDialog::load() {
-  setWindowTitle(QStringLiteral("Network Port for COM%1").arg(station_.session().ports().checkedComPort()));
+  setWindowTitle(QStringLiteral("Network Port for COM%1").arg(choice_.comPort()));
   error_->clear();
-  const std::optional<NetAddress> now =
-      parseNetAddress(station_.session().ports().deviceFor(station_.session().ports().checkedComPort()));
+  const std::optional<NetAddress> now = parseNetAddress(choice_.device(choice_.comPort()));
   host_->setText(now ? now->host : QString());
   port_->setValue(now ? now->port : kDefaultTcpPort);
   kind_->setCurrentIndex(now && now->kind == NetKind::Raw ? kRawRow : kRfc2217Row);
@@ -83,7 +81,7 @@ void NetPortDialog::accept() {
     error_->setText(QStringLiteral("Please enter the name or address of the serial device server."));
     return;
   }
-  if (!station_.session().ports().chooseNetworkPort(a.url())) {
+  if (!choice_.choose(a.url())) {
     error_->setText(QStringLiteral("\"%1\" is not a host name or address.").arg(a.host));
     return;
   }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,12 +16,18 @@ class QSpinBox;
 
 namespace vt {
 
-class Station;
+// The checked COM item: its number, the device it stands for now, and the
+// choice of a network port for it (false when the address is not one).
+struct NetPortChoice {
+  std::function<int()> comPort;
+  std::function<QString(int comPort)> device;
+  std::function<bool(const QString& url)> choose;
+};
 
 class NetPortDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit NetPortDialog(Station& station, QWidget* parent = nullptr);
+  explicit NetPortDialog(NetPortChoice choice, QWidget* parent = nullptr);
 
   // Fills the fields from what the checked COM item stands for now.
   void load();
@@ -27,7 +35,7 @@ class NetPortDialog : public QWidget {
  private:
   void accept();
 
-  Station& station_;
+  NetPortChoice choice_;
   QLineEdit* host_;
   QSpinBox* port_;
   QComboBox* kind_;

@@ -1,7 +1,6 @@
 #include "RemoteDialog.h"
 
 #include "RemoteService.h"
-#include "Station.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,9 +13,9 @@
 
 namespace vt {
 
-RemoteDialog::RemoteDialog(Station& station, QWidget* parent)
+RemoteDialog::RemoteDialog(remote::RemoteService& service, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      station_(station),
+      service_(service),
       address_(new QLineEdit),
       port_(new QSpinBox),
       on_(new QCheckBox(QStringLiteral("Remote control on"))),
@@ -26,8 +25,9 @@ RemoteDialog::RemoteDialog(Station& station, QWidget* parent)
   setObjectName(QStringLiteral("RemoteDialog"));
   setWindowTitle(QStringLiteral("Remote Control"));
   address_->setObjectName(QStringLiteral("RemoteAddressBox"));
-  address_->setToolTip(QStringLiteral("127.0.0.1 lets only this computer in; another address lets in the network it "
-                                      "stands for"));
+  address_->setToolTip(
+      QStringLiteral("127.0.0.1 lets only this computer in; another address lets in the network it "
+                     "stands for"));
   port_->setObjectName(QStringLiteral("RemotePortBox"));
   port_->setRange(1, 65535);
   on_->setObjectName(QStringLiteral("RemoteOnCheck"));
@@ -60,17 +60,17 @@ RemoteDialog::RemoteDialog(Station& station, QWidget* parent)
   setMinimumWidth(460);
 
   connect(on_, &QCheckBox::clicked, this, &RemoteDialog::switchClicked);
-  connect(renew_, &QPushButton::clicked, this, [this] { station_.remote().renewToken(); });
+  connect(renew_, &QPushButton::clicked, this, [this] { service_.renewToken(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(&station_.remote(), &remote::RemoteService::changed, this, &RemoteDialog::render);
-  const remote::Endpoint e = station_.remote().endpoint();
+  connect(&service_, &remote::RemoteService::changed, this, &RemoteDialog::render);
+  const remote::Endpoint e = service_.endpoint();
   address_->setText(e.addressText());
   port_->setValue(e.port);
   render();
 }
 
 void RemoteDialog::switchClicked(bool on) {
-  remote::RemoteService& service = station_.remote();
+  remote::RemoteService& service = service_;
   if (!on) {
     service.setEnabled(false, service.endpoint());
     return;
@@ -88,7 +88,7 @@ void RemoteDialog::switchClicked(bool on) {
 }
 
 void RemoteDialog::render() {
-  const remote::RemoteService& service = station_.remote();
+  const remote::RemoteService& service = service_;
   on_->setChecked(service.listening());
   // Where it listens can change only while it is off.
   address_->setEnabled(!service.listening());

@@ -14,18 +14,20 @@ class QSpinBox;
 
 namespace vt {
 
-class Station;
+namespace remote {
+class RemoteService;
+}
 
 class RemoteDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit RemoteDialog(Station& station, QWidget* parent = nullptr);
+  explicit RemoteDialog(remote::RemoteService& service, QWidget* parent = nullptr);
 
  private:
   void render();
   void switchClicked(bool on);
 
-  Station& station_;
+  remote::RemoteService& service_;
   QLineEdit* address_;
   QSpinBox* port_;
   QCheckBox* on_;

@@ -1,7 +1,6 @@
 #include "ScanDialog.h"
 
 #include "BusScan.h"
-#include "Station.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,9 +9,12 @@
 
 namespace vt {
 
-ScanDialog::ScanDialog(Station& station, QWidget* parent)
+ScanDialog::ScanDialog(BusScan& scan, std::function<QString()> statusText, std::function<void(int)> useUnit,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      station_(station),
+      scan_(scan),
+      statusText_(std::move(statusText)),
+      useUnit_(std::move(useUnit)),
       status_(new QLabel),
       list_(new QListWidget),
       use_(new QPushButton) {
@@ -35,18 +37,17 @@ ScanDialog::ScanDialog(Station& station, QWidget* parent)
   layout->addLayout(buttons);
   setFixedSize(380, 260);
 
-  connect(use_, &QPushButton::clicked, this, [this] { station_.useScannedUnit(list_->currentRow()); });
+  connect(use_, &QPushButton::clicked, this, [this] { useUnit_(list_->currentRow()); });
   connect(list_, &QListWidget::currentRowChanged, this, [this] { render(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(&station_.session().busScan(), &BusScan::asked, this, &ScanDialog::render);
-  connect(&station_.session().busScan(), &BusScan::finished, this, &ScanDialog::render);
+  connect(&scan_, &BusScan::asked, this, &ScanDialog::render);
+  connect(&scan_, &BusScan::finished, this, &ScanDialog::render);
   render();
 }
 
 void ScanDialog::render() {
-  const BusScan& scan = station_.session().busScan();
-  status_->setText(station_.session().scanStatus());
-  const auto& hits = scan.hits();
+  status_->setText(statusText_());
+  const auto& hits = scan_.hits();
   if (list_->count() != int(hits.size())) {
     const bool blocked = list_->blockSignals(true);
     while (list_->count() > int(hits.size())) delete list_->takeItem(list_->count() - 1);

@@ -6,23 +6,30 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace vt {
 
-class Station;
+class BusScan;
 
 class ScanDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit ScanDialog(Station& station, QWidget* parent = nullptr);
+  // `statusText` says what the scan is doing or found; `useUnit` takes the
+  // address of a listed unit, by its row.
+  ScanDialog(BusScan& scan, std::function<QString()> statusText, std::function<void(int row)> useUnit,
+             QWidget* parent = nullptr);
 
  private:
   void render();
 
-  Station& station_;
+  BusScan& scan_;
+  std::function<QString()> statusText_;
+  std::function<void(int)> useUnit_;
   QLabel* status_;
   QListWidget* list_;
   QPushButton* use_;

@@ -6,7 +6,6 @@
 #include "PanGauge.h"
 #include "ShapeLed.h"
 #include "SoftLimits.h"
-#include "Station.h"
 #include "StatusModel.h"
 
 #include <QGridLayout>
@@ -52,7 +51,8 @@ void placeLamp(QGridLayout* grid, int row, int column, ShapeLed* led, QWidget* b
 
 }  // namespace
 
-StatusPanel::StatusPanel(Station& station, QWidget* parent) : QFrame(parent), station_(station) {
+StatusPanel::StatusPanel(StatusModel& status, SoftLimits& limits, std::function<QString(int)> heading, QWidget* parent)
+    : QFrame(parent), status_(status), limits_(limits), heading_(std::move(heading)) {
   setObjectName(QStringLiteral("StatusPanel"));
   setFrameShape(QFrame::StyledPanel);
   auto* row = new QHBoxLayout(this);
@@ -61,7 +61,6 @@ StatusPanel::StatusPanel(Station& station, QWidget* parent) : QFrame(parent), st
   row->addWidget(buildRightColumn());
   row->addStretch(1);
 
-  StatusModel& status = station_.status();
   connect(&status, &StatusModel::positionChanged, this, &StatusPanel::renderPosition);
   connect(&status, &StatusModel::destinationChanged, this, &StatusPanel::renderDestination);
   connect(&status, &StatusModel::lampsChanged, this, &StatusPanel::renderLamps);
@@ -71,7 +70,6 @@ StatusPanel::StatusPanel(Station& station, QWidget* parent) : QFrame(parent), st
   connect(&g, &GaugeModel::needleChanged, this, &StatusPanel::renderNeedle);
   connect(&g, &GaugeModel::bandChanged, this, &StatusPanel::renderBand);
   connect(gauge_, &AngularGauge::needleMoved, &g, &GaugeModel::needleMoved);
-  connect(&station_, &Station::changed, this, &StatusPanel::renderHeadings);
 
   renderHeadings();
   renderPosition();
@@ -164,7 +162,7 @@ QWidget* StatusPanel::buildRightColumn() {
   auto* override = new QPushButton(QStringLiteral("SL Override"));
   override->setObjectName(QStringLiteral("Command2"));
   override->setToolTip(QStringLiteral("Override Soft Limit Stops-Usually Used From Jog To Establish New Soft Limits"));
-  connect(override, &QPushButton::clicked, &station_.softLimits(), &SoftLimits::toggleOverride);
+  connect(override, &QPushButton::clicked, &limits_, &SoftLimits::toggleOverride);
   placeLamp(grid, 2, 0, lamp(int(Lamp::SLOverLed)), override, Qt::AlignHCenter);
 
   column->addLayout(grid);
@@ -213,26 +211,25 @@ QWidget* StatusPanel::buildLegend() {
 
 void StatusPanel::renderHeadings() {
   for (int i = 0; i < 2; ++i) {
-    const QString t = station_.label2(i);
+    const QString t = heading_(i);
     if (headings_[std::size_t(i)]->text() != t) headings_[std::size_t(i)]->setText(t);
   }
 }
 
 void StatusPanel::renderPosition() {
-  panPos_->setValue(double(station_.status().PanPos()));
-  tiltPos_->setValue(double(station_.status().TiltPos()));
+  panPos_->setValue(double(status_.PanPos()));
+  tiltPos_->setValue(double(status_.TiltPos()));
 }
 
 void StatusPanel::renderDestination() {
-  panDes_->setValue(double(station_.status().PanDes()));
-  tiltDes_->setValue(double(station_.status().TiltDes()));
+  panDes_->setValue(double(status_.PanDes()));
+  tiltDes_->setValue(double(status_.TiltDes()));
 }
 
 void StatusPanel::renderLamps() {
-  const StatusModel& status = station_.status();
-  const LampColours& l = status.lamps();
+  const LampColours& l = status_.lamps();
   // While the unit does not answer every value shown is its last report: dimmed.
-  const bool stale = status.stale();
+  const bool stale = status_.stale();
   for (std::size_t i = 0; i < l.size(); ++i) {
     lamps_[i]->setColor(toColor(l[i]));
     lamps_[i]->setDimmed(stale);
@@ -240,25 +237,25 @@ void StatusPanel::renderLamps() {
   panPos_->setDimmed(stale);
   tiltPos_->setDimmed(stale);
   // The destination is an old target unless the unit executes.
-  const bool old = stale || !status.executing();
+  const bool old = stale || !status_.executing();
   panDes_->setDimmed(old);
   tiltDes_->setDimmed(old);
 }
 
 void StatusPanel::renderScale(int scale) {
-  const GaugeScaleRange& r = station_.status().gauge().scale(scale);
+  const GaugeScaleRange& r = status_.gauge().scale(scale);
   gauge_->setScaleRange(scale, r.min, r.max);
   gauge_->setScaleLabels(scale, r.firstLabel, r.lastLabel);
 }
 
 void StatusPanel::renderNeedle(int needle) {
-  const GaugeModel& g = station_.status().gauge();
+  const GaugeModel& g = status_.gauge();
   gauge_->setNeedleValue(needle, g.needleValue(needle));
   gauge_->setNeedleVisible(needle, g.needleVisible(needle));
 }
 
 void StatusPanel::renderBand(int band) {
-  const GaugeBandState& b = station_.status().gauge().band(band);
+  const GaugeBandState& b = status_.gauge().band(band);
   gauge_->setBandRange(band, b.start, b.end);
   showPanGaugeBand(*gauge_, band, b.shown);
 }

@@ -8,6 +8,7 @@
 #include <QFrame>
 
 #include <array>
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
@@ -18,16 +19,20 @@ namespace vt {
 class AngularGauge;
 class LedDisplay;
 class ShapeLed;
-class Station;
+class SoftLimits;
+class StatusModel;
 
 class StatusPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit StatusPanel(Station& station, QWidget* parent = nullptr);
+  // `heading` gives the texts over the position displays (Label2(0), Label2(1)).
+  StatusPanel(StatusModel& status, SoftLimits& limits, std::function<QString(int)> heading, QWidget* parent = nullptr);
 
   AngularGauge* gauge() const { return gauge_; }
   // The row at the panel's right where the unit address selector stands.
   QBoxLayout* identityRow() const { return identityRow_; }
+  // Shows the headings again, where they changed.
+  void renderHeadings();
 
  private:
   QWidget* buildGauge();
@@ -37,7 +42,6 @@ class StatusPanel : public QFrame {
   // A new lamp for one of the indicators, kept for rendering.
   ShapeLed* lamp(int which);
 
-  void renderHeadings();
   void renderPosition();
   void renderDestination();
   void renderLamps();
@@ -45,7 +49,9 @@ class StatusPanel : public QFrame {
   void renderNeedle(int needle);
   void renderBand(int band);
 
-  Station& station_;
+  StatusModel& status_;
+  SoftLimits& limits_;
+  std::function<QString(int)> heading_;
   AngularGauge* gauge_ = nullptr;
   std::array<QLabel*, 2> headings_{};
   LedDisplay* panPos_ = nullptr;

@@ -97,7 +97,7 @@ class BusScanTest : public QObject {
     QCOMPARE(st.session().scanStatus(), QStringLiteral("1 unit answered"));
     QCOMPARE(st.unitIdentity().currentId(), 50);
     QVERIFY(!st.link().portIsOpen());
-    QCOMPARE(st.linkIcon(), LinkIcon::Caption);
+    QCOMPARE(st.link().answer(), LinkAnswer::Untold);
     st.useScannedUnit(0);
     QCOMPARE(st.unitIdentity().currentId(), 7);
     QCOMPARE(int(st.link().UnitID()), 7);
@@ -144,7 +144,7 @@ class BusScanTest : public QObject {
     QVERIFY(st.link().portIsOpen());
     s.clock.advanceMs(1000);
     QVERIFY(polls >= 9);  // the poll goes on where it was
-    QCOMPARE(st.link().icon(), LinkIcon::Handshake);
+    QCOMPARE(st.link().answer(), LinkAnswer::Answering);
   }
 };
 

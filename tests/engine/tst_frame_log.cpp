@@ -174,7 +174,7 @@ class FrameLogTest : public QObject {
     // Used up, the unit is silent.
     QCOMPARE(desk.unit.replay()->remaining(), std::size_t(0));
     desk.clock.advanceMs(300);
-    QCOMPARE(desk.link.icon(), LinkIcon::BrokenCable);
+    QCOMPARE(desk.link.answer(), LinkAnswer::NotAnswering);
   }
 
   // A full file is kept as NAME.1 (the one before it goes) and NAME begins

@@ -29,7 +29,7 @@ class LinkEngineTest : public QObject {
     }
     QCOMPARE(r.sent[0].dump, QStringLiteral("02 00 31 00 00 00 00 00 00 00 31 03"));
     QCOMPARE(r.receiveEvents, 10);
-    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QCOMPARE(r.link.answer(), LinkAnswer::Answering);
     QVERIFY(!r.link.NoReply());
   }
 
@@ -274,7 +274,7 @@ class LinkEngineTest : public QObject {
     QVERIFY(r.open());
     r.link.startPolling();
     r.clock.advanceMs(350);
-    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QCOMPARE(r.link.answer(), LinkAnswer::Answering);
     r.unit.faults().silent = true;
     int timeouts = 0;
     qint64 firstTimeout = -1;
@@ -285,12 +285,13 @@ class LinkEngineTest : public QObject {
     // First unanswered frame at 400: the broken cable shows at 650, then every 300 ms.
     QCOMPARE(firstTimeout, qint64(650));
     QCOMPARE(timeouts, 3);
-    QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.link.answer(), LinkAnswer::NotAnswering);
+    QCOMPARE(r.link.health(), LinkHealth::NotAnswering);
     QVERIFY(r.link.NoReply());
     QVERIFY(r.link.polling());
     r.unit.faults().silent = false;
     r.clock.advanceMs(100);
-    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QCOMPARE(r.link.answer(), LinkAnswer::Answering);
     QVERIFY(!r.link.NoReply());
   }
 
@@ -325,7 +326,7 @@ class LinkEngineTest : public QObject {
     r.clock.advanceMs(99);
     QCOMPARE(r.receiveEvents, 1);
     QVERIFY(r.link.NoReply());
-    QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.link.answer(), LinkAnswer::NotAnswering);
   }
 
   // Each frame is told once, whole: the poll as written, and its answer as
@@ -416,7 +417,7 @@ class LinkEngineTest : public QObject {
     r.link.SendPoll();
     r.clock.advanceMs(99);
     QVERIFY(r.link.NoReply());
-    QCOMPARE(r.link.receivedIdentity(), QStringLiteral("Currently Receiving ID Of 1"));
+    QCOMPARE(r.link.replyAddress(), 1);
   }
 
   void noiseBetweenFramesIsSkipped() {
@@ -425,7 +426,7 @@ class LinkEngineTest : public QObject {
     r.unit.faults().noise = true;
     r.link.startPolling();
     r.clock.advanceMs(1000);
-    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QCOMPARE(r.link.answer(), LinkAnswer::Answering);
     QVERIFY(!r.link.NoReply());
     QCOMPARE(r.link.LastOpcode(), std::uint8_t(0x31));
   }
@@ -444,11 +445,12 @@ class LinkEngineTest : public QObject {
     const auto before = r.sent.size();
     r.clock.advanceMs(1000);
     QCOMPARE(r.sent.size(), before);
-    QCOMPARE(r.link.icon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.link.answer(), LinkAnswer::NotAnswering);
+    QCOMPARE(r.link.health(), LinkHealth::Lost);
     QVERIFY(r.open());
     r.link.startPolling();
     r.clock.advanceMs(150);
-    QCOMPARE(r.link.icon(), LinkIcon::Handshake);
+    QCOMPARE(r.link.answer(), LinkAnswer::Answering);
   }
 
   void closingThePortWhileACommandIsWrittenIsSafe() {

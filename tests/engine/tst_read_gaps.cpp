@@ -36,7 +36,7 @@ struct Rig : test::CommandLog, test::SimStation {
   // The move-to pan entry spun by hundreds from where it stands, `times` times.
   double spinPan(bool up, int times) {
     for (int i = 0; i < times; ++i) station->moveTo().spin(0, 4, up);
-    return station->moveTo().PanDesLED();
+    return station->moveTo().panEntry();
   }
 };
 

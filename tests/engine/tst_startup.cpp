@@ -119,7 +119,7 @@ class StartupTest : public QObject {
     QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
     QVERIFY(r.station->busy());
     QCOMPARE(r.station->session().startCaption(), QString());
-    QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
 
     QVERIFY(r.station->tours().TourCount() > 0);  // the tour entries are read too
@@ -132,7 +132,7 @@ class StartupTest : public QObject {
     QCOMPARE(r.station->currentTab(), int(TabJog));
     QVERIFY(r.station->session().UiArmed());
     QVERIFY(!r.station->busy());
-    QCOMPARE(r.station->linkIcon(), LinkIcon::Handshake);
+    QCOMPARE(r.station->link().answer(), LinkAnswer::Answering);
     QVERIFY(r.messages.isEmpty());
 
     // Every one-shot command took its own 100 ms slot, one after the other, and
@@ -170,7 +170,7 @@ class StartupTest : public QObject {
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
     QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
     QVERIFY(r.station->session().caption().endsWith(QStringLiteral(" Initializing Pan & Tilt")));
-    QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     const auto polls = r.pollFlags.size();
     r.clock.advanceMs(1000);
     QCOMPARE(r.pollFlags.size(), polls);  // the poll has stopped
@@ -198,7 +198,7 @@ class StartupTest : public QObject {
                  QStringLiteral("Presets 9-31; Tour 1 count; Setup centre position, motion profile, ")),
              qPrintable(r.station->readGapsText()));
     QVERIFY(r.station->readGapsText().endsWith(QStringLiteral("lens configuration not read from the unit")));
-    QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     QVERIFY(r.station->link().NoReply());
   }
 
@@ -265,7 +265,7 @@ class StartupTest : public QObject {
     QCOMPARE(r.messages, QStringList{QStringLiteral("Could Not Open COM1")});
     QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Offline"));
     QCOMPARE(r.station->session().startCaption(), QStringLiteral("Start"));
-    QCOMPARE(r.station->linkIcon(), LinkIcon::Caption);
+    QCOMPARE(r.station->link().answer(), LinkAnswer::Untold);
     r.clock.advanceMs(3000);
     QVERIFY(r.commands.empty());
     QVERIFY(r.pollFlags.empty());
@@ -395,7 +395,7 @@ class StartupTest : public QObject {
     QVERIFY(!r.station->session().UiArmed());
     QVERIFY(!r.station->link().portIsOpen());
     QVERIFY(!r.station->link().polling());
-    QCOMPARE(r.station->linkIcon(), LinkIcon::BrokenCable);
+    QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
     // Once the port is back, Start brings the link up again.
     r.station->simPort().setAvailable(true);

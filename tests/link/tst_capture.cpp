@@ -45,21 +45,21 @@ class CaptureTest : public QObject {
     const QString reply = QStringLiteral("06 01 31 00 00 30 03 ");
     m.show(frame(true, poll));
     m.show(frame(false, reply));
-    QCOMPARE(m.CapTXData(), poll);
-    QCOMPARE(m.CapRXData(), reply);
+    QCOMPARE(m.capturedSentDump(), poll);
+    QCOMPARE(m.capturedReceivedDump(), reply);
 
     // Frames of another opcode show in the dump boxes only.
     m.show(frame(true, QStringLiteral("02 01 33 10 00 20 00 22 03")));
     m.show(frame(false, QStringLiteral("06 01 33 00 32 03 ")));
-    QCOMPARE(m.TXData(), QStringLiteral("02 01 33 10 00 20 00 22 03"));
-    QCOMPARE(m.RXData(), QStringLiteral("06 01 33 00 32 03 "));
-    QCOMPARE(m.CapTXData(), poll);
-    QCOMPARE(m.CapRXData(), reply);
+    QCOMPARE(m.sentDump(), QStringLiteral("02 01 33 10 00 20 00 22 03"));
+    QCOMPARE(m.receivedDump(), QStringLiteral("06 01 33 00 32 03 "));
+    QCOMPARE(m.capturedSentDump(), poll);
+    QCOMPARE(m.capturedReceivedDump(), reply);
 
     QSignalSpy changed(&m, &CaptureModel::changed);
     m.show(frame(false, QString()));  // noise
     QCOMPARE(changed.size(), 0);
-    QCOMPARE(m.RXData(), QStringLiteral("06 01 33 00 32 03 "));
+    QCOMPARE(m.receivedDump(), QStringLiteral("06 01 33 00 32 03 "));
   }
 
   // With a stuffed address the sent dump's third token is 1B: no sent frame
@@ -74,13 +74,13 @@ class CaptureTest : public QObject {
     CaptureModel m;
     const QString poll = pollDump(std::uint8_t(address));
     QVERIFY(poll.startsWith(QStringLiteral("02 1B ")));
-    m.setTXData(poll);
-    QCOMPARE(m.TXData(), poll);
-    QCOMPARE(m.CapTXData(), QStringLiteral("TX Data"));
+    m.showSent(poll);
+    QCOMPARE(m.sentDump(), poll);
+    QCOMPARE(m.capturedSentDump(), QStringLiteral("TX Data"));
 
     const QString reply = QStringLiteral("06 %1 31 00 03 ").arg(address, 2, 16, QLatin1Char('0')).toUpper();
-    m.setRXData(reply);
-    QCOMPARE(m.CapRXData(), reply);
+    m.showReceived(reply);
+    QCOMPARE(m.capturedReceivedDump(), reply);
   }
 
   void matches_data() {
@@ -146,11 +146,11 @@ class CaptureTest : public QObject {
   void shortDumpNeverCopied() {
     CaptureModel m;
     for (const QString& d : {QStringLiteral("31"), QStringLiteral("31 31"), QString()}) {
-      m.setTXData(d);
-      m.setRXData(d);
+      m.showSent(d);
+      m.showReceived(d);
     }
-    QCOMPARE(m.CapTXData(), QStringLiteral("TX Data"));
-    QCOMPARE(m.CapRXData(), QStringLiteral("RX Data"));
+    QCOMPARE(m.capturedSentDump(), QStringLiteral("TX Data"));
+    QCOMPARE(m.capturedReceivedDump(), QStringLiteral("RX Data"));
   }
 
   void spinWrapsAround() {
@@ -165,9 +165,9 @@ class CaptureTest : public QObject {
     QCOMPARE(m.captureOpcode(), QStringLiteral("32"));
 
     // The chosen opcode is the one captured from then on.
-    m.setTXData(QStringLiteral("02 01 31 00 30 03"));
-    m.setTXData(QStringLiteral("02 01 32 00 33 03"));
-    QCOMPARE(m.CapTXData(), QStringLiteral("02 01 32 00 33 03"));
+    m.showSent(QStringLiteral("02 01 31 00 30 03"));
+    m.showSent(QStringLiteral("02 01 32 00 33 03"));
+    QCOMPARE(m.capturedSentDump(), QStringLiteral("02 01 32 00 33 03"));
   }
 
   // One full turn of the spin button visits 45 opcodes and none of those left out of the list.

@@ -88,7 +88,7 @@ class NoiseTest : public QObject {
     // A clean line again: the next poll is answered and the link shows it.
     r.setNoise(0);
     r.clock.advanceMs(300);
-    QCOMPARE(r.link().icon(), LinkIcon::Handshake);
+    QCOMPARE(r.link().answer(), LinkAnswer::Answering);
     QVERIFY(!r.link().NoReply());
   }
 

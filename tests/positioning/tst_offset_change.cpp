@@ -63,13 +63,13 @@ class OffsetChangeTest : public QObject {
     r.offsets().spin(0, 3, false);
     r.offsets().spin(0, 3, false);
     for (int i = 0; i < 11; ++i) r.offsets().spin(1, 1, true);
-    QCOMPARE(r.offsets().TiltCorLED(), 1.1);
+    QCOMPARE(r.offsets().tiltOffsetEntry(), 1.1);
     for (int i = 0; i < 44; ++i) r.offsets().spin(1, 1, true);
     r.offsets().setAngleOffsets();
     QVERIFY(r.clock.runUntil([&] { return !r.offsets().changing(); }, 10000));
     QCOMPARE(r.unit().state().platform.offset, (std::array<int, 2>{-200, 55}));
     QCOMPARE(r.offsets().PanOffset(), -20.0f);
-    QCOMPARE(r.offsets().PanCorLED(), -20.0);
+    QCOMPARE(r.offsets().panOffsetEntry(), -20.0);
     QCOMPARE(r.offsets().TiltOffset(), 5.5f);
   }
 
@@ -90,9 +90,9 @@ class OffsetChangeTest : public QObject {
     StationRig r;
     r.unit().state().platform.offset = {50, 0};  // 5.0 before the change
     QVERIFY(r.goOnline());
-    QCOMPARE(r.offsets().PanCorLED(), 5.0);  // as the start-up read it
+    QCOMPARE(r.offsets().panOffsetEntry(), 5.0);  // as the start-up read it
     r.offsets().spin(0, 3, true);
-    QCOMPARE(r.offsets().PanCorLED(), 15.0);
+    QCOMPARE(r.offsets().panOffsetEntry(), 15.0);
     switch (which) {
       case 0:
         r.offsets().zeroOffsets();
@@ -134,9 +134,9 @@ class OffsetChangeTest : public QObject {
     // re-loads the move-to entry from where the platform now stands.
     QCOMPARE(r.station->status().PanOffset(), panOffset);
     r.station->moveTo().setEntry(99, 99);
-    QVERIFY(r.clock.runUntil([&] { return r.station->moveTo().PanDesLED() != 99; }, 300));
+    QVERIFY(r.clock.runUntil([&] { return r.station->moveTo().panEntry() != 99; }, 300));
     const float reportedPan = (123 + qRound(panOffset * 10)) / 10.0f;
-    QCOMPARE(r.station->moveTo().PanDesLED(), double(reportedPan));
+    QCOMPARE(r.station->moveTo().panEntry(), double(reportedPan));
     QCOMPARE(r.station->status().PanPos(), reportedPan);
   }
 
@@ -150,7 +150,7 @@ class OffsetChangeTest : public QObject {
     QCOMPARE(r.commands, std::vector<std::uint8_t>{0x85});
     QVERIFY(!r.everLocked);
     QVERIFY(r.heading0.isEmpty() || !r.heading0.contains(QStringLiteral("Reinitializing")));
-    QCOMPARE(r.offsets().TiltCorLED(), double(3.5f));
+    QCOMPARE(r.offsets().tiltOffsetEntry(), double(3.5f));
   }
 
   // The answer to an offset command is lost: the command is asked again, and
@@ -175,7 +175,7 @@ class OffsetChangeTest : public QObject {
     QCOMPARE(int(r.count(0x84)), sent);
     QCOMPARE(r.commands[std::size_t(sent)], std::uint8_t(0x85));
     QCOMPARE(r.offsets().PanOffset(), 0.0f);
-    QCOMPARE(r.offsets().TiltCorLED(), 0.0);
+    QCOMPARE(r.offsets().tiltOffsetEntry(), 0.0);
     QCOMPARE(r.station->status().PanOffset(), 0.0f);
     QCOMPARE(r.station->presets().rowCount(), 32);
     QCOMPARE(r.station->readGapsText(), QString());

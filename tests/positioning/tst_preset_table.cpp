@@ -97,8 +97,8 @@ class PresetTableTest : public QObject {
     // The load ends on row 0, which loads the editor.
     QCOMPARE(r.table.selectedRow(), 0);
     r.table.selectRow(1);
-    QCOMPARE(r.table.PanPreLED(), 45.0);
-    QCOMPARE(r.table.TiltPreLED(), 10.0);
+    QCOMPARE(r.table.panEntry(), 45.0);
+    QCOMPARE(r.table.tiltEntry(), 10.0);
   }
 
   void eachLoadRebuildsTheListRowByRow() {
@@ -149,7 +149,7 @@ class PresetTableTest : public QObject {
       return;
     }
     QCOMPARE(r.table.row(number), QStringLiteral("%1   -12.30     3.20     1     2     3     4").arg(number, 4));
-    QCOMPARE(r.table.PanPreLED(), -12.3);
+    QCOMPARE(r.table.panEntry(), -12.3);
     for (int n = 0; n < r.table.rowCount(); ++n)
       if (n != number) QCOMPARE(r.table.row(n), before[n]);
   }

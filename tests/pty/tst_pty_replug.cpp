@@ -72,7 +72,7 @@ class PtyReplugTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
     QCOMPARE(st->session().replugStatus(), QStringLiteral("Reconnected to %1").arg(link));
     QVERIFY(st->session().caption().endsWith(QStringLiteral(" Online")));
-    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::Handshake, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(st->link().answer(), LinkAnswer::Answering, 2000);
     QCOMPARE(messages.size(), 1);  // the loss was told once, the return needs no box
   }
 

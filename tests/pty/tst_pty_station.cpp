@@ -55,11 +55,11 @@ class PtyStationTest : public QObject {
     st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     QVERIFY(st->session().caption().endsWith(QStringLiteral(" Online")));
-    QCOMPARE(st->linkIcon(), LinkIcon::Handshake);
+    QCOMPARE(st->link().answer(), LinkAnswer::Answering);
     polls.clear();
     QTest::qWait(1000);
     QVERIFY(polls.size() >= 8 && polls.size() <= 12);
-    QCOMPARE(st->linkIcon(), LinkIcon::Handshake);
+    QCOMPARE(st->link().answer(), LinkAnswer::Answering);
   }
 
   // The unit spoils its first preset reply, loses its first soft limit
@@ -118,10 +118,10 @@ class PtyStationTest : public QObject {
     st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     sim.command("silent on");
-    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::BrokenCable, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(st->link().answer(), LinkAnswer::NotAnswering, 8000);
     QVERIFY(st->link().NoReply());
     sim.command("silent off");
-    QTRY_COMPARE_WITH_TIMEOUT(st->linkIcon(), LinkIcon::Handshake, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(st->link().answer(), LinkAnswer::Answering, 8000);
   }
 
   void closedTerminalUnderAConnectedStationDoesNotSpin() {
@@ -142,7 +142,7 @@ class PtyStationTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
     QFile::remove(device);
     QVERIFY(!st->link().portIsOpen());
-    QCOMPARE(st->linkIcon(), LinkIcon::BrokenCable);
+    QCOMPARE(st->link().answer(), LinkAnswer::NotAnswering);
     // Said once, naming the device; the link no longer looks alive.
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));

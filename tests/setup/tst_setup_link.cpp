@@ -167,7 +167,7 @@ class SetupLinkTest : public QObject {
     r.clock.advanceMs(200);
     QCOMPARE(r.framesFrom(from), (QStringList{QStringLiteral("02 00 9F 80 1F 03"), QStringLiteral("poll 05")}));
     QCOMPARE(r.identity.newId().value, 5);  // the unit told its ID
-    QCOMPARE(r.link.receivedIdentity(), QStringLiteral("Currently Receiving ID Of 5"));
+    QCOMPARE(r.link.replyAddress(), 5);
   }
 
   void newIdTakesEffectAtOnceAndTheStationFollowsTheSelector() {
@@ -190,7 +190,7 @@ class SetupLinkTest : public QObject {
     r.clock.advanceMs(300);
     QVERIFY(!r.link.NoReply());
     QCOMPARE(r.sent.back().dump.mid(3, 2), QStringLiteral("07"));
-    QCOMPARE(r.link.receivedIdentity(), QStringLiteral("Currently Receiving ID Of 7"));
+    QCOMPARE(r.link.replyAddress(), 7);
   }
 
   void broadcastSetIdReachesAUnitWhateverItsAddress() {

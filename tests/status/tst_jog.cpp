@@ -57,7 +57,7 @@ class JogTest : public QObject {
     QFETCH(int, first);
     QFETCH(int, second);
     Rig r;
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     if (control == QLatin1String("pad")) {
       QCOMPARE(padPositionValid(x, y), valid);
       const Pointer p = r.jog.padPress(x, y, false, true);
@@ -78,7 +78,7 @@ class JogTest : public QObject {
   // Any button other than the left one alone gives 0 (a strip keeps its pointer shape).
   void otherButtonsStop() {
     Rig r;
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     r.jog.padPress(100, 10, false, true);
     QVERIFY(r.bytes().pan && r.bytes().tilt);
     QCOMPARE(r.jog.padMove(100, 10, false), Pointer::Arrow);
@@ -97,7 +97,7 @@ class JogTest : public QObject {
     r.jog.padPress(100, 10, false, true);
     QCOMPARE(int(r.bytes().pan | r.bytes().tilt), 0);
 
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     QCOMPARE(r.jog.axisCaption(), QStringLiteral("Jog Pan And Tilt"));
     const QStringList captions{QStringLiteral("Jog Pan Only"), QStringLiteral("Jog Tilt Only"),
                                QStringLiteral("Jog Pan And Tilt")};
@@ -123,11 +123,11 @@ class JogTest : public QObject {
   // selecting it resets the axis combination.
   void tabSwitching() {
     Rig r;
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     r.jog.padPress(60, 60, true, false);  // pan only
     r.jog.padPress(100, 10, false, true);
     r.jog.lensPress(Focus2Strip, 20, 10, true);
-    r.jog.tabChanged(kJogTab, 3);
+    r.jog.tabChanged(TabJog, 3);
     QVERIFY(!r.jog.JogEnabled());
     QCOMPARE(int(r.bytes().pan), 0);
     QVERIFY(r.bytes().focus2 != 0);
@@ -135,7 +135,7 @@ class JogTest : public QObject {
     QCOMPARE(int(r.bytes().pan), 0);
     r.jog.lensMove(Zoom1Strip, 20, 10, true);  // the strips work on any tab
     QVERIFY(r.bytes().zoom1 != 0);
-    r.jog.tabChanged(3, kJogTab);
+    r.jog.tabChanged(3, TabJog);
     QVERIFY(r.jog.JogEnabled() && r.jog.JogPanAxis() && r.jog.JogTiltAxis());
     QCOMPARE(r.jog.axisCaption(), QStringLiteral("Jog Pan And Tilt"));
     r.jog.tabChanged(2, 5);  // between other tabs: nothing
@@ -144,7 +144,7 @@ class JogTest : public QObject {
 
   void stopsEveryByte() {
     Rig r;
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     QSignalSpy changed(&r.jog, &JogModel::bytesChanged);
     r.jog.padPress(100, 10, false, true);
     for (int s = Zoom1Strip; s <= Focus2Strip; ++s) r.jog.lensPress(s, 20, 10, true);
@@ -158,7 +158,7 @@ class JogTest : public QObject {
 
   void lossOfThePortStops() {
     Rig r;
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     r.jog.padPress(100, 10, false, true);
     r.jog.lensPress(Zoom1Strip, 20, 10, true);
     emit r.link.portLost(QStringLiteral("gone"));

@@ -16,7 +16,7 @@ namespace {
 // On the Jog tab, the window with the input.
 struct Rig : vt::test::JogRig {
   Rig() {
-    jog.tabChanged(1, kJogTab);
+    jog.tabChanged(1, TabJog);
     jog.setInputActive(true);
   }
   void press(int key, Qt::KeyboardModifiers m = {}, bool repeat = false) { QVERIFY(jog.keyPress(key, m, repeat)); }
@@ -181,8 +181,8 @@ class KeyJogTest : public QObject {
         r.jog.setInputActive(true);
         break;
       case 1:
-        r.jog.tabChanged(kJogTab, 2);
-        r.jog.tabChanged(2, kJogTab);
+        r.jog.tabChanged(TabJog, 2);
+        r.jog.tabChanged(2, TabJog);
         break;
       case 2:
         emit r.link.portLost(QStringLiteral("gone"));
@@ -203,7 +203,7 @@ class KeyJogTest : public QObject {
   // Off the Jog tab the keys are taken but move nothing.
   void onlyOnTheJogTab() {
     Rig r;
-    r.jog.tabChanged(kJogTab, 3);
+    r.jog.tabChanged(TabJog, 3);
     r.press(Qt::Key_Right);
     QVERIFY(!r.jog.moving());
   }
@@ -268,10 +268,10 @@ class KeyJogTest : public QObject {
     r.jog.gamepadJog(panAt(0x43));
     QVERIFY(!r.jog.moving());
     r.jog.gamepadJog({});
-    r.jog.tabChanged(kJogTab, 1);
+    r.jog.tabChanged(TabJog, 1);
     r.jog.gamepadJog(panAt(0x41));
     QVERIFY(!r.jog.moving());
-    r.jog.tabChanged(1, kJogTab);
+    r.jog.tabChanged(1, TabJog);
     r.jog.gamepadJog(panAt(0x41));
     QVERIFY(!r.jog.moving());
     r.jog.gamepadJog({});

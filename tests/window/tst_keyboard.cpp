@@ -190,7 +190,8 @@ class KeyboardTest : public QObject {
     QStringList keys;
     for (int row = 0; row < list->rowCount(); ++row) keys << list->item(row, 0)->text();
     for (const KeyJogRow& k : keyJogTable()) QVERIFY2(keys.contains(QLatin1String(k.keyName)), k.keyName);
-    for (const Hotkey& h : vt::hotkeys(*r.station)) QVERIFY2(keys.contains(h.keys), qPrintable(h.keys));
+    for (const Hotkey& h : vt::hotkeys(r.station->presets(), r.station->moveTo(), [] {}))
+      QVERIFY2(keys.contains(h.keys), qPrintable(h.keys));
     QVERIFY(keys.contains(QStringLiteral("Shift with a jog key")));
     for (const GamepadRow& g : gamepadTable()) QVERIFY2(keys.contains(QLatin1String(g.control)), g.control);
     // The window fits its text: no action cut short, and every row in sight

@@ -355,7 +355,7 @@ class MainWindowTest : public QObject {
     QPointer<DataWatch> again = analyzer(r);
     QVERIFY(again);
     QCOMPARE(text(again, QStringLiteral("Label5")), QStringLiteral("31"));
-    QCOMPARE(text(again, QStringLiteral("TXData")), r.station->capture()->TXData());
+    QCOMPARE(text(again, QStringLiteral("TXData")), r.station->capture()->sentDump());
   }
 
   void closingTheWindowRunsExit_data() {

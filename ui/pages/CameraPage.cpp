@@ -5,12 +5,10 @@
 #include "CameraLists.h"
 #include "CameraTransmit.h"
 #include "ClickLabel.h"
-#include "PageParts.h"
-#include "HelpButton.h"
 #include "LensConfig.h"
+#include "PageParts.h"
 #include "PickCombo.h"
 #include "SpinButton.h"
-#include "Station.h"
 #include "StatusModel.h"
 
 #include <QButtonGroup>
@@ -18,12 +16,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,7 +77,8 @@ void showChecked(QAbstractButton* b, bool on) {
 
 }  // namespace
 
-CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
+CameraPage::CameraPage(const CameraModels& models, const HelpOpener& openHelp, QWidget* parent)
+    : QWidget(parent), models_(models), openHelp_(openHelp) {
   // The tab is full: where larger fonts need more room than the window has,
   // it scrolls rather than lay its controls over each other.
   auto* content = new QWidget;
@@ -105,13 +104,13 @@ CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), sta
   layout->addLayout(buildFrames());
   scroll->setWidget(content);
 
-  connect(&station_.cameraLists(), &CameraLists::changed, this, &CameraPage::renderList);
-  connect(&station_.cameraTransmit(), &CameraTransmit::changed, this, &CameraPage::renderTx);
-  connect(&station_.cameraConfig(), &CameraConfig::changed, this, &CameraPage::renderConfig);
-  connect(&station_.lensConfig(), &LensConfig::changed, this, &CameraPage::renderLens);
-  connect(&station_.status(), &StatusModel::cameraReplyChanged, this, &CameraPage::renderReply);
-  connect(&station_.cameraAnswers(), &CameraAnswers::lineAdded, this, &CameraPage::addAnswer);
-  connect(&station_.cameraAnswers(), &CameraAnswers::cleared, this,
+  connect(&models_.lists, &CameraLists::changed, this, &CameraPage::renderList);
+  connect(&models_.transmit, &CameraTransmit::changed, this, &CameraPage::renderTx);
+  connect(&models_.config, &CameraConfig::changed, this, &CameraPage::renderConfig);
+  connect(&models_.lens, &LensConfig::changed, this, &CameraPage::renderLens);
+  connect(&models_.status, &StatusModel::cameraReplyChanged, this, &CameraPage::renderReply);
+  connect(&models_.answers, &CameraAnswers::lineAdded, this, &CameraPage::addAnswer);
+  connect(&models_.answers, &CameraAnswers::cleared, this,
           [this](int cam) { cams_[std::size_t(cam & 1)].rxList->clear(); });
   for (int cam = 0; cam < 2; ++cam) {
     renderList(cam);
@@ -126,9 +125,9 @@ CameraPage::CameraPage(Station& station, QWidget* parent) : QWidget(parent), sta
 
 QWidget* CameraPage::buildCamera(int cam) {
   CamRow& r = cams_[std::size_t(cam)];
-  CameraLists& lists = station_.cameraLists();
-  CameraTransmit& tx = station_.cameraTransmit();
-  CameraAnswers& answers = station_.cameraAnswers();
+  CameraLists& lists = models_.lists;
+  CameraTransmit& tx = models_.transmit;
+  CameraAnswers& answers = models_.answers;
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
   r.camTypeBut = named(new QPushButton(QStringLiteral("Set Cam %1 CCL").arg(cam + 1)), indexed("CamTypeBut", cam),
@@ -144,8 +143,7 @@ QWidget* CameraPage::buildCamera(int cam) {
                   QStringLiteral("Select A Camera Control List File Or A Camera Command"));
   r.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   r.combo->setMinimumContentsLength(12);
-  r.txBox = named(new QLineEdit, indexed("TXBox", cam),
-                  QStringLiteral("Enter TX Data Here, Double-click to Clear"));
+  r.txBox = named(new QLineEdit, indexed("TXBox", cam), QStringLiteral("Enter TX Data Here, Double-click to Clear"));
   r.txBox->setFont(fixed);
   r.txBox->installEventFilter(this);
   r.sendBut = named(new QPushButton(QStringLiteral("TX %1").arg(cam + 1)), indexed("SendBut", cam),
@@ -167,9 +165,9 @@ QWidget* CameraPage::buildCamera(int cam) {
   r.rxLabel->setTextFormat(Qt::PlainText);
   r.rxLabel->setMinimumHeight(24);
   r.rxLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  r.rxList = named(new QListWidget, indexed("RXList", cam),
-                   QStringLiteral("The Last %1 Answers Of The Camera, With The Time Each Came")
-                       .arg(CameraAnswers::kMaxAnswers));
+  r.rxList = named(
+      new QListWidget, indexed("RXList", cam),
+      QStringLiteral("The Last %1 Answers Of The Camera, With The Time Each Came").arg(CameraAnswers::kMaxAnswers));
   r.rxList->setFont(fixed);
   r.rxList->setUniformItemSizes(true);
   r.rxList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -188,7 +186,7 @@ QWidget* CameraPage::buildCamera(int cam) {
   connect(r.hexOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, true); });
   connect(r.ascOp, &QRadioButton::clicked, this, [&tx, cam] { tx.setHex(cam, false); });
   connect(r.crCheck, &QCheckBox::clicked, this, [&tx, cam](bool on) { tx.setCr(cam, on); });
-  StatusModel& status = station_.status();
+  StatusModel& status = models_.status;
   connect(r.rxLabel, &ClickLabel::doubleClicked, this, [&status, cam] { status.clearCameraReply(cam); });
   connect(clear, &QPushButton::clicked, this, [&answers, cam] { answers.clear(cam); });
   connect(copy, &QPushButton::clicked, this,
@@ -227,7 +225,7 @@ QWidget* CameraPage::buildCamera(int cam) {
 QLayout* CameraPage::buildFrames() {
   auto* help = new QVBoxLayout;
   help->addStretch(1);
-  help->addWidget(helpButton(station_, HelpTopic::Camera));
+  help->addWidget(helpButton(openHelp_, HelpTopic::Camera));
   auto* frames = new QHBoxLayout;
   frames->addWidget(buildCamConfig(), 3);
   frames->addWidget(buildLens(), 2);
@@ -244,7 +242,7 @@ QGroupBox* CameraPage::buildCamConfig() {
 }
 
 QWidget* CameraPage::buildVideoGrid() {
-  CameraConfig& cfg = station_.cameraConfig();
+  CameraConfig& cfg = models_.config;
   auto* w = new QWidget;
   auto* grid = new QGridLayout(w);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -296,7 +294,7 @@ QWidget* CameraPage::buildVideoGrid() {
 }
 
 QWidget* CameraPage::buildPortGrid() {
-  CameraConfig& cfg = station_.cameraConfig();
+  CameraConfig& cfg = models_.config;
   auto* w = new QWidget;
   auto* grid = new QGridLayout(w);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -339,7 +337,7 @@ QWidget* CameraPage::buildPortGrid() {
 }
 
 QGroupBox* CameraPage::buildLens() {
-  LensConfig& lens = station_.lensConfig();
+  LensConfig& lens = models_.lens;
   auto* frame = named(new QGroupBox(QStringLiteral("Lens Configuration")), QStringLiteral("LensFrame"));
   auto* grid = new QGridLayout(frame);
   grid->setContentsMargins(6, 0, 6, 2);
@@ -407,7 +405,7 @@ QGroupBox* CameraPage::buildLens() {
 bool CameraPage::eventFilter(QObject* watched, QEvent* event) {
   const int cam = watched == cams_[0].txBox ? 0 : watched == cams_[1].txBox ? 1 : -1;
   if (cam < 0) return QWidget::eventFilter(watched, event);
-  CameraTransmit& tx = station_.cameraTransmit();
+  CameraTransmit& tx = models_.transmit;
   if (event->type() == QEvent::MouseButtonDblClick) {
     tx.clearTx(cam);
     return true;
@@ -430,7 +428,7 @@ bool CameraPage::eventFilter(QObject* watched, QEvent* event) {
 // --- rendering ----------------------------------------------------------------------------
 
 void CameraPage::renderList(int cam) {
-  const CameraLists& lists = station_.cameraLists();
+  const CameraLists& lists = models_.lists;
   CamRow& r = cams_[std::size_t(cam)];
   r.label26->setText(lists.label(cam));
   // Why a file could not be read; else the title itself, which a narrow column may cut.
@@ -448,7 +446,7 @@ void CameraPage::renderList(int cam) {
 }
 
 void CameraPage::renderTx(int cam) {
-  const CameraTransmit& tx = station_.cameraTransmit();
+  const CameraTransmit& tx = models_.transmit;
   CamRow& r = cams_[std::size_t(cam)];
   if (r.txBox->text() != tx.txText(cam)) r.txBox->setText(tx.txText(cam));
   showChecked(tx.hex(cam) ? r.hexOp : r.ascOp, true);
@@ -465,11 +463,11 @@ void CameraPage::addAnswer(int cam, const QString& line, bool droppedFirst) {
 }
 
 void CameraPage::renderReply(int cam) {
-  cams_[std::size_t(cam & 1)].rxLabel->setText(station_.status().cameraReplyText(cam));
+  cams_[std::size_t(cam & 1)].rxLabel->setText(models_.status.cameraReplyText(cam));
 }
 
 void CameraPage::renderConfig() {
-  const CameraConfig& cfg = station_.cameraConfig();
+  const CameraConfig& cfg = models_.config;
   // No option is selected until the unit has reported its video state.
   QButtonGroup* group = vidOption_[0]->group();
   group->setExclusive(false);
@@ -487,7 +485,7 @@ void CameraPage::renderConfig() {
 }
 
 void CameraPage::renderLens() {
-  const LensConfig& lens = station_.lensConfig();
+  const LensConfig& lens = models_.lens;
   for (int cam = 0; cam < 2; ++cam) {
     for (int bit = 1; bit <= 6; ++bit)
       showChecked(lensCheck_[std::size_t(cam)][std::size_t(bit)], lens.checked(cam, bit));

@@ -4,6 +4,8 @@
 // timeouts) and the frame "Lens Configuration". It shows what the camera
 // models hold and forwards the operator's input to their operations.
 
+#include "HelpButton.h"
+
 #include <QWidget>
 
 #include <array>
@@ -20,13 +22,28 @@ class QRadioButton;
 
 namespace vt {
 
+class CameraAnswers;
+class CameraConfig;
+class CameraLists;
+class CameraTransmit;
 class ClickLabel;
-class Station;
+class LensConfig;
+class StatusModel;
+
+// What the Camera tab shows and operates.
+struct CameraModels {
+  CameraLists& lists;
+  CameraTransmit& transmit;
+  CameraAnswers& answers;
+  CameraConfig& config;
+  LensConfig& lens;
+  StatusModel& status;  // the cameras' reply lines
+};
 
 class CameraPage : public QWidget {
   Q_OBJECT
  public:
-  explicit CameraPage(Station& station, QWidget* parent = nullptr);
+  CameraPage(const CameraModels& models, const HelpOpener& openHelp, QWidget* parent = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +75,8 @@ class CameraPage : public QWidget {
   void renderConfig();
   void renderLens();
 
-  Station& station_;
+  CameraModels models_;
+  HelpOpener openHelp_;
   std::array<CamRow, 2> cams_;
   std::array<QRadioButton*, 3> vidOption_{};
   std::array<QCheckBox*, 2> camPwrCheck_{};

@@ -5,7 +5,6 @@
 #include "FactorySettings.h"
 #include "IndexReadings.h"
 #include "PageParts.h"
-#include "Station.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -76,8 +75,14 @@ QLabel* heading(int index, const QString& text) {
 
 }  // namespace
 
-FactoryPage::FactoryPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
-  FactorySettings& f = station_.factory();
+FactoryPage::FactoryPage(FactorySettings& factory, IndexReadings& readings, FactoryPassword& password,
+                         std::function<void()> encoderAlign, QWidget* parent)
+    : QWidget(parent),
+      factory_(factory),
+      readings_(readings),
+      password_(password),
+      encoderAlign_(std::move(encoderAlign)) {
+  FactorySettings& f = factory_;
   for (int b = 0; b < FactorySettings::BarCount; ++b) {
     auto bar = std::make_unique<SettingBar>(QLatin1String(kBars[b].bar), QLatin1String(kBars[b].label));
     bar->onMoved([&f, b](int v) { f.setBar(b, v); });
@@ -106,10 +111,10 @@ FactoryPage::FactoryPage(Station& station, QWidget* parent) : QWidget(parent), s
   connect(&f, &FactorySettings::barsChanged, this, &FactoryPage::renderBars);
   connect(&f, &FactorySettings::flagsChanged, this, &FactoryPage::renderFlags);
   connect(&f, &FactorySettings::directionsChanged, this, &FactoryPage::renderDirections);
-  IndexReadings& r = station_.indexReadings();
+  IndexReadings& r = readings_;
   connect(&r, &IndexReadings::readingsChanged, this, &FactoryPage::renderReadings);
   connect(&r, &IndexReadings::runningChanged, this, &FactoryPage::renderReadings);
-  connect(&station_.factoryPassword(), &FactoryPassword::unlockedChanged, this, &FactoryPage::renderLock);
+  connect(&password_, &FactoryPassword::unlockedChanged, this, &FactoryPage::renderLock);
 
   renderLock();
   renderBars();
@@ -145,7 +150,7 @@ QWidget* FactoryPage::buildMotor() {
   grid->addWidget(heading(72, QStringLiteral("Motor Setup")), 0, 0, 1, 3);
   grid->addWidget(caption(54, QStringLiteral("Min Step Rate")), 0, 3, 1, 2, Qt::AlignCenter);
   grid->addWidget(caption(57, QStringLiteral("Max Step Rate")), 0, 5, 1, 2, Qt::AlignCenter);
-  FactorySettings& f = station_.factory();
+  FactorySettings& f = factory_;
   const char* axis[2] = {"P", "T"};
   const QString rowCaption[2] = {QStringLiteral("Pan"), QStringLiteral("Tilt")};
   for (int a = 0; a < 2; ++a) {
@@ -171,7 +176,7 @@ QWidget* FactoryPage::buildMotor() {
 QWidget* FactoryPage::buildEncoder() {
   auto* box = new QGroupBox;
   auto* grid = new QGridLayout(box);
-  FactorySettings& f = station_.factory();
+  FactorySettings& f = factory_;
   grid->addWidget(heading(71, QStringLiteral("Encoder Setup")), 0, 0, 1, 2);
   grid->addWidget(caption(66, QStringLiteral("UP Value")), 0, 2, 1, 2, Qt::AlignCenter);
   grid->addWidget(caption(67, QStringLiteral("DOWN Value")), 0, 4, 1, 2, Qt::AlignCenter);
@@ -210,7 +215,7 @@ QWidget* FactoryPage::buildEncoder() {
 QWidget* FactoryPage::buildDirections() {
   auto* box = new QGroupBox;
   auto* column = new QVBoxLayout(box);
-  FactorySettings& f = station_.factory();
+  FactorySettings& f = factory_;
   auto* get = button(QStringLiteral("GetRevBut"), QStringLiteral("Get Normal/Reverse"),
                      QStringLiteral("Gets Pan & Tilt Motor/Resolver Normal/Reverse Settings"));
   auto* set = button(QStringLiteral("SetRevBut"), QStringLiteral("Set Normal/Reverse"),
@@ -241,7 +246,7 @@ QWidget* FactoryPage::buildAlignment() {
                              "the unit holds now is replaced. Pan and tilt must stand at 0/0 first, or every "
                              "angle the unit reports afterwards is off."),
               QStringLiteral("Align")},
-             [this] { station_.encoderAlignClicked(); });
+             [this] { encoderAlign_(); });
   });
   index_[0] = valueLabel(QStringLiteral("Label39"));
   index_[1] = valueLabel(QStringLiteral("Label40"));
@@ -275,37 +280,37 @@ QWidget* FactoryPage::buildPasswordChange() {
 
 void FactoryPage::enterPassword() {
   // A wrong password leaves the text in the box and the cover in place.
-  if (station_.factoryPassword().unlock(passText_->text())) passText_->clear();
+  if (password_.unlock(passText_->text())) passText_->clear();
 }
 
 void FactoryPage::changePassword() {
-  if (!station_.factoryPassword().change(newPass_[0]->text(), newPass_[1]->text())) return;
+  if (!password_.change(newPass_[0]->text(), newPass_[1]->text())) return;
   for (QLineEdit* e : newPass_) e->clear();
 }
 
 void FactoryPage::renderLock() {
-  const bool open = station_.factoryPassword().unlocked();
+  const bool open = password_.unlocked();
   cover_->setVisible(!open);
   contents_->setVisible(open);
 }
 
 void FactoryPage::renderBars() {
-  const FactorySettings& f = station_.factory();
+  const FactorySettings& f = factory_;
   for (int b = 0; b < FactorySettings::BarCount; ++b) bars_[std::size_t(b)]->render(f.bar(b));
   for (int a = 0; a < 2; ++a) pages::showUnsent(setStep_[std::size_t(a)], f.stepRatesUnsent(a));
 }
 
 void FactoryPage::renderFlags() {
-  for (int i = 0; i < FactorySettings::FlagCount; ++i) flags_[std::size_t(i)]->setChecked(station_.factory().flag(i));
+  for (int i = 0; i < FactorySettings::FlagCount; ++i) flags_[std::size_t(i)]->setChecked(factory_.flag(i));
 }
 
 void FactoryPage::renderDirections() {
-  const std::uint8_t bits = station_.factory().MotorRevCfg();
+  const std::uint8_t bits = factory_.MotorRevCfg();
   for (int i = 0; i < 4; ++i) directions_[std::size_t(i)]->setChecked(BitIsSet(bits, i));
 }
 
 void FactoryPage::renderReadings() {
-  const IndexReadings& r = station_.indexReadings();
+  const IndexReadings& r = readings_;
   for (int a = 0; a < 2; ++a) index_[std::size_t(a)]->setText(QString::number(r.reading(a)));
   align_->setEnabled(!r.running());
 }

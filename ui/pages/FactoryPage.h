@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,12 +21,16 @@ class QPushButton;
 
 namespace vt {
 
-class Station;
+class FactoryPassword;
+class FactorySettings;
+class IndexReadings;
 
 class FactoryPage : public QWidget {
   Q_OBJECT
  public:
-  explicit FactoryPage(Station& station, QWidget* parent = nullptr);
+  // `encoderAlign` runs the initial encoder alignment (the readings show it).
+  FactoryPage(FactorySettings& factory, IndexReadings& readings, FactoryPassword& password,
+              std::function<void()> encoderAlign, QWidget* parent = nullptr);
   ~FactoryPage() override;
 
  private:
@@ -44,7 +49,10 @@ class FactoryPage : public QWidget {
   void renderDirections();
   void renderReadings();
 
-  Station& station_;
+  FactorySettings& factory_;
+  IndexReadings& readings_;
+  FactoryPassword& password_;
+  std::function<void()> encoderAlign_;
   QGroupBox* cover_ = nullptr;
   QLineEdit* passText_ = nullptr;
   QWidget* contents_ = nullptr;

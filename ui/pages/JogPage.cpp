@@ -3,7 +3,6 @@
 #include "JogModel.h"
 #include "JogSurface.h"
 #include "SoftLimits.h"
-#include "Station.h"
 #include "StatusModel.h"
 
 #include <QCheckBox>
@@ -44,16 +43,17 @@ QLabel* centred(const QString& text) {
 
 }  // namespace
 
-JogPage::JogPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
+JogPage::JogPage(JogModel& jog, StatusModel& status, SoftLimits& limits, QWidget* parent)
+    : QWidget(parent), jog_(jog), status_(status), limits_(limits) {
   auto* row = new QHBoxLayout(this);
   row->addWidget(buildJog(), 0, Qt::AlignTop);
   row->addSpacing(40);
   row->addWidget(buildSoftLimits(), 0, Qt::AlignTop);
   row->addStretch(1);
 
-  connect(&station_.jog(), &JogModel::changed, this, &JogPage::renderJog);
-  connect(&station_.status(), &StatusModel::lensChanged, this, &JogPage::renderLens);
-  connect(&station_.softLimits(), &SoftLimits::changed, this, &JogPage::renderLimits);
+  connect(&jog_, &JogModel::changed, this, &JogPage::renderJog);
+  connect(&status_, &StatusModel::lensChanged, this, &JogPage::renderLens);
+  connect(&limits_, &SoftLimits::changed, this, &JogPage::renderLimits);
   renderJog();
   for (int i = 0; i < 4; ++i) renderLens(i);
   renderLimits();
@@ -63,9 +63,8 @@ QWidget* JogPage::buildJog() {
   auto* w = new QWidget;
   auto* grid = new QGridLayout(w);
   grid->setHorizontalSpacing(10);
-  JogModel& jog = station_.jog();
 
-  auto* pad = new JogSurface(jog, -1);
+  auto* pad = new JogSurface(jog_, -1);
   pad->setObjectName(QStringLiteral("JogBox"));
   grid->addWidget(pad, 0, 0, Qt::AlignCenter);
   label3_ = centred(QString());
@@ -74,7 +73,7 @@ QWidget* JogPage::buildJog() {
   grid->addWidget(label3_, 1, 0);
 
   for (int i = 0; i < 4; ++i) {
-    auto* strip = new JogSurface(jog, i);
+    auto* strip = new JogSurface(jog_, i);
     strip->setObjectName(QLatin1String(kStrips[i].box));
     const int column = 1 + i + (i >= 2 ? 1 : 0);  // a gap between the cameras
     grid->addWidget(strip, 0, column, Qt::AlignCenter);
@@ -93,7 +92,7 @@ QWidget* JogPage::buildJog() {
 
   sloCheck_ = new QCheckBox(QStringLiteral("Low Speed Jog"));
   sloCheck_->setObjectName(QStringLiteral("SloCheck"));
-  connect(sloCheck_, &QCheckBox::toggled, &jog, &JogModel::setLowSpeed);
+  connect(sloCheck_, &QCheckBox::toggled, &jog_, &JogModel::setLowSpeed);
   grid->addWidget(sloCheck_, 2, 0, 2, 1, Qt::AlignCenter);
   grid->addWidget(buildKeySpeed(), 4, 0, 1, 6, Qt::AlignLeft);
   return w;
@@ -116,7 +115,7 @@ QWidget* JogPage::buildKeySpeed() {
   label->setBuddy(keySpeed_);
   row->addWidget(label);
   row->addWidget(keySpeed_);
-  connect(keySpeed_, &QSpinBox::valueChanged, &station_.jog(), &JogModel::setKeyJogSpeed);
+  connect(keySpeed_, &QSpinBox::valueChanged, &jog_, &JogModel::setKeyJogSpeed);
   return w;
 }
 
@@ -128,13 +127,12 @@ QWidget* JogPage::buildSoftLimits() {
   f.setBold(true);
   heading->setFont(f);
   grid->addWidget(heading, 0, 0, 1, 2);
-  SoftLimits& limits = station_.softLimits();
   for (int i = 0; i < 4; ++i) {
     auto* b = new QPushButton(QLatin1String(kLimits[i].caption));
     b->setObjectName(QStringLiteral("SetSLBut(%1)").arg(i));
     b->setToolTip(QLatin1String(kLimits[i].tip));
     b->setMinimumWidth(150);
-    connect(b, &QPushButton::clicked, &limits, [&limits, i] { limits.setLimitHere(i); });
+    connect(b, &QPushButton::clicked, &limits_, [this, i] { limits_.setLimitHere(i); });
     setButtons_[std::size_t(i)] = b;
     auto* value = new QLabel;
     value->setObjectName(QStringLiteral("Label13(%1)").arg(i));
@@ -152,24 +150,22 @@ QWidget* JogPage::buildSoftLimits() {
 }
 
 void JogPage::renderJog() {
-  const JogModel& jog = station_.jog();
-  label3_->setText(jog.axisCaption());
+  label3_->setText(jog_.axisCaption());
   const bool blocked = sloCheck_->blockSignals(true);
-  sloCheck_->setChecked(jog.lowSpeed());
+  sloCheck_->setChecked(jog_.lowSpeed());
   sloCheck_->blockSignals(blocked);
   const bool speedBlocked = keySpeed_->blockSignals(true);
-  keySpeed_->setValue(jog.keyJogSpeed());
+  keySpeed_->setValue(jog_.keyJogSpeed());
   keySpeed_->blockSignals(speedBlocked);
 }
 
-void JogPage::renderLens(int i) { lensLabels_[std::size_t(i)]->setText(station_.status().lensText(i)); }
+void JogPage::renderLens(int i) { lensLabels_[std::size_t(i)]->setText(status_.lensText(i)); }
 
 void JogPage::renderLimits() {
-  const SoftLimits& limits = station_.softLimits();
   for (int i = 0; i < 4; ++i) {
-    limitLabels_[std::size_t(i)]->setText(limits.labelText(i));
-    limitLabels_[std::size_t(i)]->setVisible(limits.labelVisible(i));
-    setButtons_[std::size_t(i)]->setEnabled(limits.setButtonEnabled(i));
+    limitLabels_[std::size_t(i)]->setText(limits_.labelText(i));
+    limitLabels_[std::size_t(i)]->setVisible(limits_.labelVisible(i));
+    setButtons_[std::size_t(i)]->setEnabled(limits_.setButtonEnabled(i));
   }
 }
 

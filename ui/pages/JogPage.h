@@ -15,13 +15,15 @@ class QSpinBox;
 
 namespace vt {
 
+class JogModel;
 class JogSurface;
-class Station;
+class SoftLimits;
+class StatusModel;
 
 class JogPage : public QWidget {
   Q_OBJECT
  public:
-  explicit JogPage(Station& station, QWidget* parent = nullptr);
+  JogPage(JogModel& jog, StatusModel& status, SoftLimits& limits, QWidget* parent = nullptr);
 
  private:
   QWidget* buildJog();
@@ -31,7 +33,9 @@ class JogPage : public QWidget {
   void renderLens(int i);
   void renderLimits();
 
-  Station& station_;
+  JogModel& jog_;
+  StatusModel& status_;
+  SoftLimits& limits_;
   QLabel* label3_ = nullptr;
   QCheckBox* sloCheck_ = nullptr;
   QSpinBox* keySpeed_ = nullptr;

@@ -135,18 +135,18 @@ QWidget* MoveToPage::buildOffsetsGroup() {
 }
 
 void MoveToPage::renderEntry() {
-  panDes_->setValue(moveTo_.PanDesLED());
-  tiltDes_->setValue(moveTo_.TiltDesLED());
+  panDes_->setValue(moveTo_.panEntry());
+  tiltDes_->setValue(moveTo_.tiltEntry());
 }
 
 void MoveToPage::renderHold() {
-  setCheckedQuietly(holdPan_, moveTo_.HoldPanCheck());
-  setCheckedQuietly(holdTilt_, moveTo_.HoldTiltCheck());
+  setCheckedQuietly(holdPan_, moveTo_.holdPan());
+  setCheckedQuietly(holdTilt_, moveTo_.holdTilt());
 }
 
 void MoveToPage::renderOffsets() {
-  panCor_->setValue(offsets_.PanCorLED());
-  tiltCor_->setValue(offsets_.TiltCorLED());
+  panCor_->setValue(offsets_.panOffsetEntry());
+  tiltCor_->setValue(offsets_.tiltOffsetEntry());
 }
 
 void MoveToPage::renderCaption() { offsetsHeading_->setText(offsets_.caption()); }

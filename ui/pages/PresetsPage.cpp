@@ -171,8 +171,8 @@ void PresetsPage::renderSelection() {
 }
 
 void PresetsPage::renderEditor() {
-  pan_->setValue(table_.PanPreLED());
-  tilt_->setValue(table_.TiltPreLED());
+  pan_->setValue(table_.panEntry());
+  tilt_->setValue(table_.tiltEntry());
 }
 
 void PresetsPage::renderButtons() {

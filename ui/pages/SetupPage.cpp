@@ -3,9 +3,9 @@
 #include "AskFirst.h"
 #include "Housekeeping.h"
 #include "IndexReadings.h"
+#include "LinkIndicator.h"
 #include "MotionProfile.h"
 #include "PageParts.h"
-#include "Station.h"
 #include "UnitIdentity.h"
 
 #include <QButtonGroup>
@@ -51,7 +51,7 @@ QGroupBox* group(const QString& title = QString()) {
 
 }  // namespace
 
-SetupPage::SetupPage(Station& station, QWidget* parent) : QWidget(parent), station_(station) {
+SetupPage::SetupPage(SetupModels models, QWidget* parent) : QWidget(parent), models_(std::move(models)) {
   auto* lower = new QHBoxLayout;
   lower->addWidget(buildCentre());
   lower->addWidget(buildTimeout());
@@ -62,17 +62,17 @@ SetupPage::SetupPage(Station& station, QWidget* parent) : QWidget(parent), stati
   layout->addLayout(lower);
   layout->addStretch(1);
 
-  connect(&station_.motionProfile(), &MotionProfile::changed, this, &SetupPage::renderProfile);
-  Housekeeping& h = station_.housekeeping();
+  connect(&models_.profile, &MotionProfile::changed, this, &SetupPage::renderProfile);
+  Housekeeping& h = models_.housekeeping;
   connect(&h, &Housekeeping::centreChanged, this, &SetupPage::renderCentre);
   connect(&h, &Housekeeping::commTimeoutChanged, this, &SetupPage::renderTimeout);
   connect(&h, &Housekeeping::revChanged, this, &SetupPage::renderTimeout);
   connect(&h, &Housekeeping::heaterChanged, this, &SetupPage::renderHeater);
-  IndexReadings& r = station_.indexReadings();
+  IndexReadings& r = models_.readings;
   connect(&r, &IndexReadings::readingsChanged, this, &SetupPage::renderReadings);
   connect(&r, &IndexReadings::runningChanged, this, &SetupPage::renderReadings);
-  connect(&station_.unitIdentity(), &UnitIdentity::newIdChanged, this, &SetupPage::renderIdentity);
-  connect(&station_.link(), &LinkEngine::receivedIdentityChanged, this, &SetupPage::renderIdentity);
+  connect(&models_.identity, &UnitIdentity::newIdChanged, this, &SetupPage::renderIdentity);
+  connect(&models_.link, &LinkEngine::replyAddressChanged, this, &SetupPage::renderIdentity);
 
   renderProfile();
   renderCentre();
@@ -94,7 +94,7 @@ QWidget* SetupPage::buildProfile() {
 
   auto* get = button(QStringLiteral("GetRateBut"), QStringLiteral("Get"));
   auto* set = button(QStringLiteral("SetRateBut"), QStringLiteral("Set"));
-  MotionProfile& m = station_.motionProfile();
+  MotionProfile& m = models_.profile;
   connect(get, &QPushButton::clicked, &m, &MotionProfile::get);
   connect(set, &QPushButton::clicked, &m, &MotionProfile::set);
   setRate_ = set;
@@ -117,7 +117,7 @@ QWidget* SetupPage::buildProfile() {
 QWidget* SetupPage::buildCentre() {
   auto* box = group();
   auto* grid = new QGridLayout(box);
-  Housekeeping& h = station_.housekeeping();
+  Housekeeping& h = models_.housekeeping;
   auto* get = button(QStringLiteral("GetCenBut"), QStringLiteral("Get Center Pos"),
                      QStringLiteral("Returns The Pan & Tilt Resolver Center Readings In Resolver Units"));
   auto* set = button(QStringLiteral("SetCenBut"), QStringLiteral("Set Center Pos"),
@@ -141,7 +141,7 @@ QWidget* SetupPage::buildCentre() {
                              "move or tour under way is given up and the platform will not stand where it stands "
                              "now."),
               QStringLiteral("Start Homing")},
-             [this] { station_.homingClicked(); });
+             [this] { models_.homing(); });
   });
 
   grid->addWidget(get, 0, 0, 1, 2);
@@ -164,7 +164,7 @@ QWidget* SetupPage::buildCentre() {
 QWidget* SetupPage::buildTimeout() {
   auto* box = group();
   auto* grid = new QGridLayout(box);
-  Housekeeping& h = station_.housekeeping();
+  Housekeeping& h = models_.housekeeping;
   auto* get = button(QStringLiteral("GetTOBut"), QStringLiteral("Get Comm Timeout"),
                      QStringLiteral("Get Communication Timeout in Seconds (0 = Disabled)"));
   auto* set = button(QStringLiteral("SetTOBut"), QStringLiteral("Set Comm Timeout"),
@@ -193,7 +193,7 @@ QWidget* SetupPage::buildTimeout() {
 QWidget* SetupPage::buildIdentity() {
   auto* box = group();
   auto* grid = new QGridLayout(box);
-  UnitIdentity& u = station_.unitIdentity();
+  UnitIdentity& u = models_.identity;
   auto* get = button(QStringLiteral("GetIDBut"), QStringLiteral("Broadcast Get ID"),
                      QStringLiteral("Gets the Current Unit ID"));
   auto* broadcast = button(QStringLiteral("BSetIDBut"), QStringLiteral("Broadcast Set ID"),
@@ -233,7 +233,7 @@ QWidget* SetupPage::buildHeater() {
   frame->setObjectName(QStringLiteral("HeatFrame"));
   auto* column = new QVBoxLayout(frame);
   auto* options = new QButtonGroup(frame);
-  Housekeeping& h = station_.housekeeping();
+  Housekeeping& h = models_.housekeeping;
   for (int i = 0; i < kHeaterModes; ++i) {
     auto* op = new QRadioButton(i < 3 ? QLatin1String(kHeater[i].caption) : QString());
     op->setObjectName(QStringLiteral("HeatOp(%1)").arg(i));
@@ -257,35 +257,35 @@ QWidget* SetupPage::buildHeater() {
 }
 
 void SetupPage::renderProfile() {
-  const MotionProfile& m = station_.motionProfile();
+  const MotionProfile& m = models_.profile;
   for (int p = 0; p < MotionProfile::Count; ++p) profile_[std::size_t(p)]->render(m.param(p));
   pages::showUnsent(setRate_, m.unsent());
 }
 
 void SetupPage::renderCentre() {
-  for (int a = 0; a < 2; ++a) centre_[std::size_t(a)]->setText(QString::number(station_.housekeeping().centre(a)));
+  for (int a = 0; a < 2; ++a) centre_[std::size_t(a)]->setText(QString::number(models_.housekeeping.centre(a)));
 }
 
 void SetupPage::renderReadings() {
-  const IndexReadings& r = station_.indexReadings();
+  const IndexReadings& r = models_.readings;
   for (int a = 0; a < 2; ++a) index_[std::size_t(a)]->setText(QString::number(r.reading(a)));
   homing_->setEnabled(!r.running());
 }
 
 void SetupPage::renderTimeout() {
-  timeout_->render(station_.housekeeping().commTimeout());
-  rev_->setText(station_.housekeeping().revText());
+  timeout_->render(models_.housekeeping.commTimeout());
+  rev_->setText(models_.housekeeping.revText());
 }
 
 void SetupPage::renderIdentity() {
-  newId_->render(station_.unitIdentity().newId());
-  identity_->setText(station_.receivedIdentity());
+  newId_->render(models_.identity.newId());
+  identity_->setText(receivedIdentityText(models_.link.replyAddress()));
 }
 
-void SetupPage::renderHeater() { heater_[std::size_t(station_.housekeeping().heaterMode())]->setChecked(true); }
+void SetupPage::renderHeater() { heater_[std::size_t(models_.housekeeping.heaterMode())]->setChecked(true); }
 
 void SetupPage::offerToFollow(int id) {
-  UnitIdentity& u = station_.unitIdentity();
+  UnitIdentity& u = models_.identity;
   askFirst(this,
            {QStringLiteral("Unit ID Set"),
             QStringLiteral("The unit now answers at address %1; the station still talks to address %2, where "

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,12 +20,26 @@ class QRadioButton;
 
 namespace vt {
 
-class Station;
+class Housekeeping;
+class IndexReadings;
+class LinkEngine;
+class MotionProfile;
+class UnitIdentity;
+
+// What the Setup tab shows and operates.
+struct SetupModels {
+  MotionProfile& profile;
+  Housekeeping& housekeeping;
+  IndexReadings& readings;
+  UnitIdentity& identity;
+  LinkEngine& link;              // the address of the last reply heard (Label25)
+  std::function<void()> homing;  // runs the homing cycle (the readings show it)
+};
 
 class SetupPage : public QWidget {
   Q_OBJECT
  public:
-  explicit SetupPage(Station& station, QWidget* parent = nullptr);
+  explicit SetupPage(SetupModels models, QWidget* parent = nullptr);
   ~SetupPage() override;
 
  private:
@@ -43,7 +58,7 @@ class SetupPage : public QWidget {
   // After a Set ID took: offer to talk to the unit at its new address.
   void offerToFollow(int id);
 
-  Station& station_;
+  SetupModels models_;
   std::vector<std::unique_ptr<SettingBar>> profile_;
   std::unique_ptr<SettingBar> timeout_;
   std::unique_ptr<SettingBar> newId_;

@@ -2,9 +2,7 @@
 
 #include "AskFirst.h"
 #include "ColumnFont.h"
-#include "HelpButton.h"
 #include "PageParts.h"
-#include "Station.h"
 #include "TourEditor.h"
 #include "TourRunner.h"
 
@@ -96,12 +94,12 @@ void setCheckedQuietly(QAbstractButton* b, bool on) {
 
 }  // namespace
 
-ToursPage::ToursPage(Station& station, QWidget* parent)
-    : QWidget(parent), editor_(station.tours()), runner_(station.tourRunner()) {
+ToursPage::ToursPage(TourEditor& editor, TourRunner& runner, const HelpOpener& openHelp, QWidget* parent)
+    : QWidget(parent), editor_(editor), runner_(runner) {
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(buildControls());
   layout->addWidget(buildTourList(), 1);
-  layout->addWidget(buildPicker(station), 1);
+  layout->addWidget(buildPicker(openHelp), 1);
 
   connect(&editor_, &TourEditor::rowsChanged, this, &ToursPage::renderRows);
   connect(&editor_, &TourEditor::selectionChanged, this, &ToursPage::renderSelection);
@@ -235,7 +233,7 @@ QWidget* ToursPage::buildTourList() {
   return box;
 }
 
-QWidget* ToursPage::buildPicker(Station& station) {
+QWidget* ToursPage::buildPicker(const HelpOpener& openHelp) {
   picker_ = list(
       QStringLiteral("ScriptPreList"),
       QStringLiteral("Select Append/Insert/Replace, Set Dwell, Then Double-Click To Add A Preset To The Tour"), 46);
@@ -257,7 +255,7 @@ QWidget* ToursPage::buildPicker(Station& station) {
   v->addWidget(picker_, 1);
   auto* help = new QHBoxLayout;
   help->addStretch(1);
-  help->addWidget(helpButton(station, HelpTopic::Tour));
+  help->addWidget(helpButton(openHelp, HelpTopic::Tour));
   v->addLayout(help);
   return box;
 }

@@ -4,6 +4,7 @@
 // and Tour Count under it; the preset picker with Tour Help. It renders the
 // tour editor and runner and forwards the operator's input to them.
 
+#include "HelpButton.h"
 #include "SettingBar.h"
 
 #include <QWidget>
@@ -21,14 +22,13 @@ class QRadioButton;
 
 namespace vt {
 
-class Station;
 class TourEditor;
 class TourRunner;
 
 class ToursPage : public QWidget {
   Q_OBJECT
  public:
-  explicit ToursPage(Station& station, QWidget* parent = nullptr);
+  ToursPage(TourEditor& editor, TourRunner& runner, const HelpOpener& openHelp, QWidget* parent = nullptr);
   ~ToursPage() override;
 
  private:
@@ -38,7 +38,7 @@ class ToursPage : public QWidget {
   QWidget* buildVideo();
   QWidget* buildTourList();
   QLayout* buildTourButtons();
-  QWidget* buildPicker(Station& station);
+  QWidget* buildPicker(const HelpOpener& openHelp);
 
   void renderRows();
   void renderSelection();
