@@ -114,7 +114,7 @@ int startupInVirtualTime(bool fast) {
     wireBytes += e.wire.size();
   });
   const qint64 t0 = clock.nowMs();
-  st.startClicked();
+  st.session().start();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
     std::printf("start-up did not complete\n");
     return 1;
@@ -143,7 +143,7 @@ int cameraAnswerInVirtualTime() {
   o.clock = &clock;
   Station st(o);
   st.load();
-  st.startClicked();
+  st.session().start();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
     std::printf("start-up did not complete\n");
     return 1;
@@ -453,9 +453,9 @@ int main(int argc, char** argv) {
   o.settingsDir = dir.path();
   Station st(o);
   st.load();
-  QTimer::singleShot(0, [&] { st.startClicked(); });
+  QTimer::singleShot(0, [&] { st.session().start(); });
   if (!runUntil(
-          app, [&] { return st.tabsEnabled() && st.UiArmed(); }, 20000)) {
+          app, [&] { return st.tabsEnabled() && st.session().UiArmed(); }, 20000)) {
     std::printf("could not connect to %s\n", qPrintable(device));
     return 1;
   }
