@@ -356,12 +356,35 @@ void FrameView::mousePressEvent(QMouseEvent* event) {
 
 void FrameView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || !anchor_) return QAbstractScrollArea::mouseMoveEvent(event);
-  const int y = std::clamp(int(event->position().y()), 0, viewport()->height() - 1);
+  // Past the top or the bottom edge the view scrolls on its own, the faster
+  // the farther the pointer is, as the item views do.
+  const int y = int(event->position().y());
+  const int below = y - (viewport()->height() - 1);
+  autoScrollBy_ = y < 0 ? -(1 - y / rowHeight_) : below > 0 ? 1 + below / rowHeight_ : 0;
+  dragModifiers_ = event->modifiers();
+  if (autoScrollBy_ == 0)
+    autoScroll_.stop();
+  else if (!autoScroll_.isActive())
+    autoScroll_.start(kAutoScrollMs, this);
+  dragTo(y);
+}
+
+// The selection drawn from the anchor to the row under y, or the nearest row in view.
+void FrameView::dragTo(int y) {
+  y = std::clamp(y, 0, viewport()->height() - 1);
   const int row = rowAt(y) >= 0 ? rowAt(y) : list_.rowCount() - 1;
-  if (row >= 0 && list_.rowId(row) != current_) pick(row, event->modifiers() | Qt::ShiftModifier);
+  if (row >= 0 && list_.rowId(row) != current_) pick(row, dragModifiers_ | Qt::ShiftModifier);
+}
+
+void FrameView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != autoScroll_.timerId()) return QAbstractScrollArea::timerEvent(event);
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->value() + autoScrollBy_);
+  dragTo(autoScrollBy_ < 0 ? 0 : viewport()->height() - 1);
 }
 
 void FrameView::mouseReleaseEvent(QMouseEvent* event) {
+  autoScroll_.stop();
   if (event->button() == Qt::LeftButton) return event->accept();
   QAbstractScrollArea::mouseReleaseEvent(event);
 }

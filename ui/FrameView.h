@@ -14,6 +14,7 @@
 #include "FrameViewCells.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 
 #include <optional>
 #include <set>
@@ -53,6 +54,7 @@ class FrameView : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
@@ -72,6 +74,7 @@ class FrameView : public QAbstractScrollArea {
   void paintGrid(QPainter& p, const QRect& area, int rows) const;
   void placeHeader();
   void pick(int row, Qt::KeyboardModifiers mods);
+  void dragTo(int y);
   void moveCurrent(int row, Qt::KeyboardModifiers mods);
   void scrollTo(int row);
   int currentRow() const;
@@ -96,6 +99,10 @@ class FrameView : public QAbstractScrollArea {
   quint64 drawnEnd_ = 0;  // one past the id of the last row drawn with its frame
   std::set<quint64> selection_;
   std::optional<quint64> current_, anchor_;
+  static constexpr int kAutoScrollMs = 50;
+  QBasicTimer autoScroll_;  // while a drag is held past the top or bottom edge
+  int autoScrollBy_ = 0;    // rows a tick, up when negative
+  Qt::KeyboardModifiers dragModifiers_;
 };
 
 }  // namespace vt

@@ -177,6 +177,32 @@ class FrameViewTest : public QObject {
     QVERIFY(r.screenIsWholePaint());
   }
 
+  void dragPastTheEdgeScrolls() {
+    ViewRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(&r.view));
+    r.flood(3000);
+    r.view.verticalScrollBar()->setValue(1000);
+    QWidget* vp = r.view.viewport();
+    const int h = r.view.rowHeight();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(20, 2 * h + h / 2));
+    // Held below the bottom edge: the view scrolls down and the selection grows with it.
+    QTest::mouseMove(vp, QPoint(20, vp->height() + 3 * h));
+    QTRY_VERIFY(r.view.topRow() > 1010);
+    const int last = r.view.topRow() + vp->height() / h;
+    QTRY_VERIFY(r.view.selectedRows().size() > 10);
+    QCOMPARE(r.view.selectedRows().first(), 1002);
+    QVERIFY(r.view.selectedRows().last() >= last - 1);
+    // Back above the top edge: it scrolls up; released, it stops.
+    QTest::mouseMove(vp, QPoint(20, -h));
+    const int turned = r.view.topRow();
+    QTRY_VERIFY(r.view.topRow() < turned - 5);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(20, -h));
+    const int stopped = r.view.topRow();
+    QTest::qWait(200);
+    QCOMPARE(r.view.topRow(), stopped);
+    QVERIFY(r.view.selectedRows().contains(1002));
+  }
+
   void cellPicturesGiveThePixelsOfTheDrawing_data() {
     QTest::addColumn<QImage::Format>("format");
     QTest::addColumn<qreal>("scale");
