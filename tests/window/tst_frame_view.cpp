@@ -68,6 +68,14 @@ struct ViewRig {
     return shown == whole;
   }
   QString timeAtTop() const { return columnText(list.frame(view.topRow()), ColTime); }
+  // Shown, flooded, and scrolled back to show row `top` first.
+  void scrolledBack(int frames, int top) {
+    if (!QTest::qWaitForWindowExposed(&view)) qFatal("the view was not shown");
+    flood(frames);
+    view.verticalScrollBar()->setValue(top);
+  }
+  // A point in the row shown `pos` rows from the top.
+  QPoint inRow(int pos) const { return QPoint(20, pos * view.rowHeight() + view.rowHeight() / 2); }
 };
 
 }  // namespace
@@ -147,15 +155,12 @@ class FrameViewTest : public QObject {
 
   void selectionFollowsTheFramesAndCopies() {
     ViewRig r;
-    QVERIFY(QTest::qWaitForWindowExposed(&r.view));
-    r.flood(9990);
-    r.view.verticalScrollBar()->setValue(0);
+    r.scrolledBack(9990, 0);
     QWidget* vp = r.view.viewport();
-    const int h = r.view.rowHeight();
-    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(20, 20 * h + h / 2));
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 22 * h + h / 2));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, r.inRow(20));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, r.inRow(22));
     QCOMPARE(r.view.selectedRows(), QList<int>({20, 21, 22}));
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 21 * h + h / 2));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, r.inRow(21));
     QCOMPARE(r.view.selectedRows(), QList<int>({20, 22}));
     const QString selected = rowLine(frameRow(r.list.frame(20)));
     QTest::keyClick(&r.view, Qt::Key_C, Qt::ControlModifier);
@@ -179,12 +184,10 @@ class FrameViewTest : public QObject {
 
   void dragPastTheEdgeScrolls() {
     ViewRig r;
-    QVERIFY(QTest::qWaitForWindowExposed(&r.view));
-    r.flood(3000);
-    r.view.verticalScrollBar()->setValue(1000);
+    r.scrolledBack(3000, 1000);
     QWidget* vp = r.view.viewport();
     const int h = r.view.rowHeight();
-    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(20, 2 * h + h / 2));
+    QTest::mousePress(vp, Qt::LeftButton, {}, r.inRow(2));
     // Held below the bottom edge: the view scrolls down and the selection grows with it.
     QTest::mouseMove(vp, QPoint(20, vp->height() + 3 * h));
     QTRY_VERIFY(r.view.topRow() > 1010);
