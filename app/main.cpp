@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
   station.load();
   QObject::connect(&station, &vt::Station::exitFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window.show();
-  if (commandLine.connectAtLaunch()) QTimer::singleShot(0, &station, &vt::Station::startClicked);
+  if (commandLine.connectAtLaunch()) QTimer::singleShot(0, &station.session(), &vt::LinkSession::start);
   return app.exec();
 }

@@ -33,7 +33,7 @@ struct Online {
     o.clock = &clock;
     station = std::make_unique<Station>(o);
     station->load();
-    station->startClicked();
+    station->session().start();
     ok = clock.runUntil([this] { return station->tabsEnabled(); }, 60000);
   }
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace vt;
 
@@ -81,7 +82,22 @@ DataWatch* openAnalyzer(MainWindow& window) {
   return window.dataWatch();
 }
 
+// Kept out of line, so that an instruction profile can count it alone.
+__attribute__((noinline)) CpuFigure analyzerPhase(const MeasureCpu& measure, LinkEngine& link, int polls) {
+  return measure(link, polls);
+}
+
+void printCpu(const char* what, const CpuFigure& f, const char* more = "") {
+  std::printf("  %-32s %8.3f ms CPU per second (user %.3f, system %.3f)%s\n", what, f.total, f.user, f.system, more);
+}
+
 }  // namespace
+
+void printAnalyzerPhase(Station& station, MainWindow& window, bool open, int polls, const MeasureCpu& measure) {
+  if (open) openAnalyzer(window);
+  measure(station.link(), 10);  // the first paint of the window, not counted
+  printCpu(open ? "analyzer open and following" : "analyzer closed", analyzerPhase(measure, station.link(), polls));
+}
 
 void printAnalyzerFigures(QCoreApplication&, Station& station, MainWindow& window, int polls,
                           const MeasureCpu& measure) {
@@ -90,16 +106,16 @@ void printAnalyzerFigures(QCoreApplication&, Station& station, MainWindow& windo
   // the cost itself.
   constexpr int kRounds = 3;
   const int pollsARound = std::max(10, polls / kRounds);
-  double closed = 0, open = 0;
+  CpuFigure closed, open;
   for (int round = 0; round < kRounds; ++round) {
     measure(station.link(), 10);
-    const double c = measure(station.link(), pollsARound);
+    const CpuFigure c = measure(station.link(), pollsARound);
     DataWatch* dw = openAnalyzer(window);
     measure(station.link(), 10);  // first paint of the window, not counted
-    const double o = measure(station.link(), pollsARound);
+    const CpuFigure o = measure(station.link(), pollsARound);
     dw->close();
-    closed = round == 0 ? c : std::min(closed, c);
-    open = round == 0 ? o : std::min(open, o);
+    if (round == 0 || c.total < closed.total) closed = c;
+    if (round == 0 || o.total < open.total) open = o;
   }
   const std::size_t frames = station.analyzer().history().size();
 
@@ -121,19 +137,20 @@ void printAnalyzerFigures(QCoreApplication&, Station& station, MainWindow& windo
   flooded.link().startPolling();
   measure(flooded.link(), 10);
   const quint64 sentBefore = flood.sent();
-  const double underFlood = measure(flooded.link(), polls);
+  const CpuFigure underFlood = measure(flooded.link(), polls);
   const quint64 floodFrames = flood.sent() - sentBefore;
   const quint64 badLrc = flooded.analyzer().counters().badLrc;
   flooded.link().closePort();
 
   std::printf("protocol analyzer, %d rounds of %d polls closed then open, the lowest of each (real time, main window shown):\n",
               kRounds, pollsARound);
-  std::printf("  analyzer closed                  %8.3f ms CPU per second\n", closed);
-  std::printf("  analyzer open and following      %8.3f ms CPU per second (%zu frames captured)\n", open, frames);
-  std::printf("  open / closed: %.2f (target <= 1.5)\n", open / closed);
+  printCpu("analyzer closed", closed);
+  const std::string captured = " (" + std::to_string(frames) + " frames captured)";
+  printCpu("analyzer open and following", open, captured.c_str());
+  std::printf("  open / closed: %.2f (target <= 1.5)\n", open.total / closed.total);
   std::printf(
       "  unit flooding bad frames, analyzer open: %8.3f ms CPU per second (%.0f frames a second, the line rate at "
       "%d baud; %llu sent, %llu counted bad LRC)\n",
-      underFlood, flood.framesPerSecond(), kFloodBaud, static_cast<unsigned long long>(floodFrames),
+      underFlood.total, flood.framesPerSecond(), kFloodBaud, static_cast<unsigned long long>(floodFrames),
       static_cast<unsigned long long>(badLrc));
 }

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   st.load();
   MainWindow window(st);
   window.show();
-  st.startClicked();
-  if (!clock.runUntil([&] { return st.tabsEnabled() && st.UiArmed(); }, 60000)) {
+  st.session().start();
+  if (!clock.runUntil([&] { return st.tabsEnabled() && st.session().UiArmed(); }, 60000)) {
     std::printf("start-up did not complete\n");
     return 1;
   }

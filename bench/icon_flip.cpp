@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   limit.setSingleShot(true);
   QObject::connect(&limit, &QTimer::timeout, [&app] { app.exit(1); });
   limit.start(30000);
-  station.startClicked();
+  station.session().start();
   const int started = app.exec();
   limit.stop();
   QObject::disconnect(online);
@@ -116,6 +116,6 @@ int main(int argc, char** argv) {
   std::printf("main window against the simulated unit, %d s per phase:\n", seconds);
   print("every reply good:", steady);
   print("good and bad in turn:", flipping);
-  station.exitClicked();
+  station.session().exit();
   return 0;
 }

@@ -114,7 +114,7 @@ int startupInVirtualTime(bool fast) {
     wireBytes += e.wire.size();
   });
   const qint64 t0 = clock.nowMs();
-  st.startClicked();
+  st.session().start();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
     std::printf("start-up did not complete\n");
     return 1;
@@ -143,7 +143,7 @@ int cameraAnswerInVirtualTime() {
   o.clock = &clock;
   Station st(o);
   st.load();
-  st.startClicked();
+  st.session().start();
   if (!clock.runUntil([&] { return st.tabsEnabled(); }, 60000)) {
     std::printf("start-up did not complete\n");
     return 1;
@@ -381,6 +381,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("N"), QStringLiteral("100000"));
   QCommandLineOption analyzerOnly(QStringLiteral("analyzer-only"),
                                   QStringLiteral("Measure the protocol analyzer's cost alone."));
+  QCommandLineOption analyzerPhase(QStringLiteral("analyzer-phase"),
+                                   QStringLiteral("Measure one phase of the analyzer alone, closed or open, for a profiler."),
+                                   QStringLiteral("closed|open"));
   QCommandLineOption stops(QStringLiteral("stops"),
                            QStringLiteral("Stop clicks to time under a preset reload (default 20)."),
                            QStringLiteral("N"), QStringLiteral("20"));
@@ -398,6 +401,7 @@ int main(int argc, char** argv) {
   p.addOption(cpuOnly);
   p.addOption(barePoller);
   p.addOption(analyzerOnly);
+  p.addOption(analyzerPhase);
   p.addOption(stops);
   p.addOption(noisePolls);
   p.addOption(presses);
@@ -410,7 +414,7 @@ int main(int argc, char** argv) {
   const int wanted = std::max(10, p.value(polls).toInt());
   const int pressCount = std::max(1, p.value(presses).toInt());
 
-  const bool everything = !p.isSet(analyzerOnly);
+  const bool everything = !p.isSet(analyzerOnly) && !p.isSet(analyzerPhase);
   const bool cpuPhasesOnly = p.isSet(cpuOnly);
   if (everything && !p.isSet(realTimeOnly) && !cpuPhasesOnly) {
     if (int rc = startupInVirtualTime(false)) return rc;
@@ -449,9 +453,9 @@ int main(int argc, char** argv) {
   o.settingsDir = dir.path();
   Station st(o);
   st.load();
-  QTimer::singleShot(0, [&] { st.startClicked(); });
+  QTimer::singleShot(0, [&] { st.session().start(); });
   if (!runUntil(
-          app, [&] { return st.tabsEnabled() && st.UiArmed(); }, 20000)) {
+          app, [&] { return st.tabsEnabled() && st.session().UiArmed(); }, 20000)) {
     std::printf("could not connect to %s\n", qPrintable(device));
     return 1;
   }
@@ -459,10 +463,16 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   MainWindow window(st);
+  const MeasureCpu measureCpu = [&](LinkEngine& link, int n) {
+    const PollFigures f = measurePolls(app, link, n);
+    return CpuFigure{f.cpuMsPerSecond, f.userMsPerSecond, f.systemMsPerSecond};
+  };
   if (!everything) {
     window.show();
-    printAnalyzerFigures(app, st, window, wanted,
-                         [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
+    if (p.isSet(analyzerPhase))
+      printAnalyzerPhase(st, window, p.value(analyzerPhase) == QStringLiteral("open"), wanted, measureCpu);
+    else
+      printAnalyzerFigures(app, st, window, wanted, measureCpu);
     endSim();
     return 0;
   }
@@ -493,9 +503,7 @@ int main(int argc, char** argv) {
   beside.reset();
   measurePolls(app, st.link(), 10);
 
-  if (!cpuPhasesOnly)
-    printAnalyzerFigures(app, st, window, wanted,
-                         [&](LinkEngine& link, int n) { return measurePolls(app, link, n).cpuMsPerSecond; });
+  if (!cpuPhasesOnly) printAnalyzerFigures(app, st, window, wanted, measureCpu);
 
   if (linkOnly.periods.empty() || standing.periods.empty() || jogging.periods.empty()) {
     std::printf("no polls measured\n");

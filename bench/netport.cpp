@@ -83,8 +83,8 @@ bool measure(const QString& port, const QString& dir, int polls, Figures& f) {
   st.load();
   QElapsedTimer t;
   t.start();
-  st.startClicked();
-  if (!runUntil([&] { return st.tabsEnabled() && st.UiArmed(); }, 60000)) return false;
+  st.session().start();
+  if (!runUntil([&] { return st.tabsEnabled() && st.session().UiArmed(); }, 60000)) return false;
   f.startUpMs.push_back(double(t.nsecsElapsed()) / 1e6);
   std::vector<qint64> at;
   QElapsedTimer clock;
@@ -96,7 +96,7 @@ bool measure(const QString& port, const QString& dir, int polls, Figures& f) {
   QObject::disconnect(c);
   for (std::size_t i = 1; i < at.size(); ++i)
     f.deviationsMs.push_back(std::fabs(double(at[i] - at[i - 1]) / 1e6 - 100.0));
-  st.exitClicked();
+  st.session().exit();
   runUntil([&] { return !st.link().portIsOpen(); }, 3000);
   return ok;
 }

@@ -97,7 +97,7 @@ int latency(const QString& simBin, bool fast) {
   o.fastLink = fast;
   Station station(o);
   station.load();
-  station.startClicked();
+  station.session().start();
   if (!runUntil([&] { return station.tabsEnabled(); }, 20000)) {
     std::printf("the station did not come online on %s\n", qPrintable(device));
     return 1;
@@ -132,7 +132,7 @@ int latency(const QString& simBin, bool fast) {
     s->connectToHost(QHostAddress::LocalHost, port);
     runUntil([&] { return took.size() == std::size_t(i + 1); }, 2000);
   }
-  station.exitClicked();
+  station.session().exit();
   runUntil([] { return false; }, 500);
   sim.kill();
   sim.waitForFinished(3000);

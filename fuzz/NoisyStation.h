@@ -59,7 +59,7 @@ struct NoisyStation {
 
   // Start on a clean line, until the tabs are enabled.
   bool connect() {
-    station->startClicked();
+    station->session().start();
     return clock.runUntil([this] { return station->tabsEnabled(); }, 60000);
   }
 

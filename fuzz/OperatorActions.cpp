@@ -98,15 +98,15 @@ QString unitFile() {
 }
 
 const OperatorAction kActions[] = {
-    {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.chooseComPort(1 + in.byte() % 8); }},
-    {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.chooseBaudIndex(in.byte() % 6); }},
+    {"MenuCOM", false, [](Station& s, FuzzInput& in) { s.session().ports().chooseComPort(1 + in.byte() % 8); }},
+    {"MenuBPS", false, [](Station& s, FuzzInput& in) { s.session().ports().chooseBaudIndex(in.byte() % 6); }},
     {"MenuFastLink", false, [](Station& s, FuzzInput& in) { s.chooseFastLink(in.flag()); }},
     // The Port menu's Devices submenu, looked at as the menu opens.
     {"MenuDevice",
      false,
      [](Station& s, FuzzInput& in) {
-       s.refreshPorts();
-       s.chooseDevice(in.byte() % 8);
+       s.session().ports().refreshPorts();
+       s.session().ports().chooseDevice(in.byte() % 8);
      }},
     // "Network Port...": a host and port typed by the operator, any bytes, raw or RFC 2217.
     {"MenuNetwork",
@@ -119,11 +119,11 @@ const OperatorAction kActions[] = {
                                      QString::fromLatin1(reinterpret_cast<const char*>(host.data()),
                                                          qsizetype(host.size())))
                                 .arg(in.u16());
-       s.chooseNetworkPort(text);
+       s.session().ports().chooseNetworkPort(text);
      }},
-    {"MenuScan", false, [](Station& s, FuzzInput&) { s.scanForUnits(); }},
+    {"MenuScan", false, [](Station& s, FuzzInput&) { s.session().scanForUnits(); }},
     {"ScanUseBut", false, [](Station& s, FuzzInput& in) { s.useScannedUnit(in.byte() % 4); }},
-    {"Start", false, [](Station& s, FuzzInput&) { s.startClicked(); }},
+    {"Start", false, [](Station& s, FuzzInput&) { s.session().start(); }},
     {"AskFirstYes (Use Address)", false, [](Station& s, FuzzInput& in) { s.useOfferedAddress(in.byte() % 100); }},
     // File menu: the unit saved and restored through the file dialogs' path; a
     // restore also from a file of the input's bytes, which must be refused or
@@ -140,7 +140,7 @@ const OperatorAction kActions[] = {
      }},
     {"WriteDiffBut", false, [](Station& s, FuzzInput&) { s.unitBackup().writeDifferences(); }},
     {"CancelRestoreBut", false, [](Station& s, FuzzInput&) { s.unitBackup().cancelRestore(); }},
-    {"Exit", true, [](Station& s, FuzzInput&) { s.exitClicked(); }},
+    {"Exit", true, [](Station& s, FuzzInput&) { s.session().exit(); }},
     {"Stop", false, [](Station& s, FuzzInput&) { s.stopClicked(); }},
     {"Fault Reset", false, [](Station& s, FuzzInput&) { s.resetClicked(); }},
     // Status panel: the address the station talks to.

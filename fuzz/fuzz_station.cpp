@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kTrace) {
     QObject::connect(&st.session(), &LinkSession::stateChanged,
                      [&](SessionState s) { std::fprintf(stderr, "  %lld ms: session state %d\n", clock.nowMs(), int(s)); });
-    QObject::connect(&st.busScan(), &BusScan::asked,
+    QObject::connect(&st.session().busScan(), &BusScan::asked,
                      [&](int a) { std::fprintf(stderr, "  %lld ms: scan asks %d\n", clock.nowMs(), a); });
     QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
       std::fprintf(stderr, "  %lld ms: %s opcode %02x outcome %d\n", clock.nowMs(), e.tx ? "TX" : "RX", e.opcode,
@@ -137,12 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool settled =
       clock.runUntil([&] { return st.tasks().running() == 0 && st.link().queuedOwners() == 0; }, 10 * 60 * 1000);
   if (!settled && kTrace)
-    std::fprintf(stderr, "left: session state %d, scan %s, %zu tasks, %zu queued, port %s\n",
-                 int(st.session().state()), st.busScan().running() ? "running" : "idle", st.tasks().running(),
-                 st.link().queuedOwners(), st.link().portIsOpen() ? "open" : "closed");
+    std::fprintf(stderr, "left: session state %d, scan %s, %zu tasks, %zu queued, port %s\n", int(st.session().state()),
+                 st.session().busScan().running() ? "running" : "idle", st.tasks().running(), st.link().queuedOwners(),
+                 st.link().portIsOpen() ? "open" : "closed");
   check(settled, "a wait or a queued command was left pending after the input ended and the clock ran out");
   if (!exited) {
-    st.exitClicked();
+    st.session().exit();
     check(clock.runUntil([&] { return exited; }, 10000), "Exit did not finish");
   }
   check(!st.link().portIsOpen(), "the port is still open after Exit");

@@ -1,6 +1,8 @@
 #include "LinkSession.h"
 
+#include "NetPortCtl.h"
 #include "PortOpenError.h"
+#include "SerialPortCtl.h"
 
 namespace vt {
 
@@ -12,13 +14,28 @@ constexpr int kInitAnswered = 1;
 constexpr int kInitPortLost = 2;
 }  // namespace
 
-LinkSession::LinkSession(LinkEngine& link, Clock& clock, PortSettings& settings, QObject* parent)
-    : QObject(parent), link_(link), settings_(settings), initTimer_(clock.createTimer()) {
+LinkSession::LinkSession(LinkEngine& link, Clock& clock, TaskScope& tasks, PortChoice& choice, SessionPorts ports,
+                         QObject* parent)
+    : QObject(parent),
+      link_(link),
+      tasks_(tasks),
+      choice_(choice),
+      sessionPorts_(ports),
+      serialPort_(std::make_unique<SerialPortCtl>()),
+      netPort_(std::make_unique<NetPortCtl>(clock)),
+      initTimer_(clock.createTimer()),
+      replug_(clock),
+      busScan_(link) {
   initTimer_->setSingleShot(true);
   initTimer_->setInterval(kInitTimeoutMs);
   initTimer_->onTimeout = [this] { initWaiters_.resumeAll(kInitTimedOut); };
   connect(&link_, &LinkEngine::frameEvent, this, &LinkSession::onFrame);
   connect(&link_, &LinkEngine::portLost, this, &LinkSession::onPortLost);
+  connect(&choice_, &PortChoice::chosen, this, &LinkSession::afterChoice);
+  connect(&choice_, &PortChoice::refreshed, this, &LinkSession::changed);
+  connect(&choice_, &PortChoice::message, this, &LinkSession::message);
+  connect(&replug_, &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
+  connect(&replug_, &Replug::statusChanged, this, &LinkSession::changed);
 }
 
 // Any frame received ends the wait for the first answer, also an empty or corrupt one.
@@ -37,24 +54,9 @@ void LinkSession::setState(SessionState s) {
   emit stateChanged(s);
 }
 
-void LinkSession::setCaption(LinkState s) {
+void LinkSession::setCaptionState(LinkState s) {
   caption_ = s;
   emit changed();
-}
-
-void LinkSession::beginScan() {
-  if (state_ == SessionState::Scanning) return;
-  scanFrom_ = state_;
-  setState(SessionState::Scanning);
-}
-
-void LinkSession::endScan() {
-  if (state_ == SessionState::Scanning) setState(scanFrom_);
-}
-
-void LinkSession::setReplugging(bool on) {
-  if (on && state_ == SessionState::Lost) setState(SessionState::Replugging);
-  if (!on && state_ == SessionState::Replugging) setState(SessionState::Lost);
 }
 
 void LinkSession::setLabels(const QString& a, const QString& b) {
@@ -73,7 +75,20 @@ void LinkSession::setBusy(bool on) {
   emit changed();
 }
 
-Task LinkSession::start() {
+// Start reopens the port and Exit closes it: no jog runs on across either.
+void LinkSession::start() {
+  replug_.cancel();  // the operator takes over; a scan under way ends as the start-up reopens the port
+  emit takingOver(SessionState::Opening);
+  tasks_.spawn(startUp());
+}
+
+void LinkSession::exit() {
+  replug_.cancel();
+  emit takingOver(SessionState::Exiting);
+  tasks_.spawn(closeDown());
+}
+
+Task LinkSession::startUp() {
   // A second click while a start-up is running, or once Exit has begun, does nothing.
   if (starting() || exiting()) co_return;
   // A refused open leaves the state as it was, unless it ended a live link.
@@ -84,9 +99,9 @@ Task LinkSession::start() {
   const bool wasOpen = link_.portIsOpen();
   if (wasOpen) {
     link_.closePort();
-    setCaption(LinkState::None);  // no longer online while the port is reopened
+    setCaptionState(LinkState::None);  // no longer online while the port is reopened
   }
-  int opened = open_ ? open_() : 0;
+  int opened = openPort();
   // A port reached over the network connects in the background, within its own bound.
   if (opened == kOpenPending) {
     setLabels(QStringLiteral("Connecting"), QStringLiteral("To Server"));
@@ -98,7 +113,7 @@ Task LinkSession::start() {
     co_return;
   }
   if (opened < 1) {
-    const QString title = QStringLiteral("Could Not Open COM%1").arg(settings_.ComPort());
+    const QString title = QStringLiteral("Could Not Open COM%1").arg(choice_.checkedComPort());
     const PortCtl* port = link_.port();
     const QString text = port ? openFailureAdvice(port->device(), port->errorText())
                               : QStringLiteral("No port is chosen. Please check your port selection under 'Port'.");
@@ -116,7 +131,7 @@ Task LinkSession::start() {
   heardGood_ = false;
   heardAddress_ = -1;
 
-  setCaption(LinkState::InitializingPanTilt);
+  setCaptionState(LinkState::InitializingPanTilt);
   setLabels(QStringLiteral("Initializing"), QStringLiteral("Pan/Tilt"));
   startCaption_.clear();
   link_.setAnswer(LinkAnswer::NotAnswering);
@@ -144,7 +159,7 @@ Task LinkSession::start() {
     if (run != starts_) co_return;
     for (const ReadingStep& step : steps_) {
       setLabels(labels_[0], step.text);
-      if (step.caption) setCaption(*step.caption);
+      if (step.caption) setCaptionState(*step.caption);
       if (step.run) co_await step.run(lease);
       // A lost port (reported, the state set), Exit or a later Start ends the start-up here.
       if (state_ != SessionState::Starting || !link_.portIsOpen() || run != starts_) co_return;
@@ -161,7 +176,7 @@ Task LinkSession::start() {
   setState(SessionState::Online);
   emit readingDone();
   if (state_ != SessionState::Online) co_return;  // what the enabled tabs set off may have ended the link
-  setCaption(LinkState::Online);
+  setCaptionState(LinkState::Online);
   setLabels(QStringLiteral("Pan"), QStringLiteral("Tilt"));
   setUiArmed(true);
 }
@@ -197,14 +212,20 @@ void LinkSession::fail(const QString& title, const QString& text, LinkState capt
     emit message(title, text);
   setBusy(false);
   setUiArmed(false);
-  setCaption(caption);
+  setCaptionState(caption);
   // Last: closing refuses the sequences still waiting, which then go on; a
   // start-up still waiting for the unit's first answer ends too.
   link_.closePort();
   initWaiters_.resumeAll(kInitPortLost);
 }
 
+// Told first, then watched for: the operator hears of the loss before the replug's status.
 void LinkSession::onPortLost(const QString& reason) {
+  reportLoss(reason);
+  watchForReturn();
+}
+
+void LinkSession::reportLoss(const QString& reason) {
   // Exit closes the port anyway; a loss is reported once, and a port opened
   // for a scan alone was not one the operator started.
   const bool live = state_ == SessionState::Starting || online();
@@ -220,7 +241,7 @@ void LinkSession::onPortLost(const QString& reason) {
        state_ == SessionState::Starting ? LinkState::InitializingPanTilt : LinkState::Offline);
 }
 
-Task LinkSession::exit() {
+Task LinkSession::closeDown() {
   if (exiting()) co_return;
   setState(SessionState::Exiting);
   if (link_.portIsOpen()) {

@@ -1,8 +1,11 @@
 #pragma once
-// The port session: Start opens the chosen port, proves within 2.5 s that
-// the unit answers, reads the unit step by step with progress texts; Exit
-// sends the stop bit, waits (bounded) for one answer and closes the port.
-// The reading steps belong to the subsystems; the station hands them in.
+// The port session, the one owner of the port: Start opens the port the
+// operator chose (PortChoice), proves within 2.5 s that the unit answers,
+// reads the unit step by step with progress texts; Exit sends the stop bit,
+// waits (bounded) for one answer and closes the port. "Scan For Units"
+// borrows the line (or opens the port for itself), and a device that went
+// away is watched for and started again when it is back (Replug). The
+// reading steps belong to the subsystems; the station hands them in.
 //
 // One state says who has the port and what the session is doing:
 //
@@ -29,9 +32,11 @@
 // connected) ends in fail(): one message, the poll stopped, the port closed,
 // the controls disarmed.
 
+#include "BusScan.h"
 #include "Clock.h"
 #include "LinkEngine.h"
-#include "PortSettings.h"
+#include "PortChoice.h"
+#include "Replug.h"
 #include "Task.h"
 
 #include <QObject>
@@ -52,18 +57,43 @@ struct ReadingStep {
   std::function<Task(SlotLease&)> run;
 };
 
+class SerialPortCtl;
+class NetPortCtl;
+
+// The ports Start may talk to besides the serial and network ports the session opens itself.
+struct SessionPorts {
+  PortCtl* simulated = nullptr;  // the in-process simulated unit
+  PortCtl* injected = nullptr;   // handed in: Start talks to it alone, whatever the choice
+};
+
 class LinkSession : public QObject {
   Q_OBJECT
  public:
-  LinkSession(LinkEngine& link, Clock& clock, PortSettings& settings, QObject* parent = nullptr);
+  LinkSession(LinkEngine& link, Clock& clock, TaskScope& tasks, PortChoice& choice, SessionPorts ports,
+              QObject* parent = nullptr);
   ~LinkSession() override;
 
-  // Opens the port the station chose; returns OpenPort's result.
-  void setPortOpener(std::function<int()> open) { open_ = std::move(open); }
   void setReadingSteps(std::vector<ReadingStep> steps) { steps_ = std::move(steps); }
+  // Link/Replug: reopen a lost device when it comes back.
+  void setReplugEnabled(bool on) { replug_.setEnabled(on); }
 
-  Task start();  // StartBut
-  Task exit();   // ExitBut
+  // The operator's operations on the port; each one takes the port over
+  // (takingOver) and ends any replug watch.
+  void start();         // StartBut
+  void exit();          // ExitBut
+  void scanForUnits();  // MenuScan: nothing while a start-up, a scan or Exit runs
+
+  // What the next Start talks to, and the Port and Baud menus.
+  PortChoice& ports() { return choice_; }
+  const PortChoice& ports() const { return choice_; }
+  // The window's caption: the port in use with its rate and the state,
+  // and the next Start's port when the operator has chosen another meanwhile.
+  QString caption() const;
+  // "Scan For Units": the scan and what it is doing.
+  BusScan& busScan() { return busScan_; }
+  QString scanStatus() const;
+  // What the replug watch is doing, for the status bar; empty when nothing.
+  QString replugStatus() const { return replug_.statusText(); }
 
   SessionState state() const { return state_; }
   bool starting() const { return state_ == SessionState::Opening || state_ == SessionState::Starting; }
@@ -73,16 +103,9 @@ class LinkSession : public QObject {
   // The port is open for a scan alone: no start-up owns it.
   bool scanOwnsPort() const { return state_ == SessionState::Scanning && !scanFrom(SessionState::Online); }
 
-  // "Scan For Units" takes the line and gives it back; a scan that Start,
-  // Exit or a lost port has overtaken changes nothing on its end.
-  void beginScan();
-  void endScan();
-  // The lost device is being watched for; ends when it is back or the operator takes over.
-  void setReplugging(bool on);
-
   // The caption's state text, which a menu choice while offline clears.
-  LinkState caption() const { return caption_; }
-  void setCaption(LinkState s);
+  LinkState captionState() const { return caption_; }
+  void setCaptionState(LinkState s);
   QString label(int i) const { return labels_[i & 1]; }
   QString startCaption() const { return startCaption_; }
   bool busy() const { return busy_; }
@@ -93,7 +116,13 @@ class LinkSession : public QObject {
 
  signals:
   void stateChanged(vt::SessionState state);
-  void changed();  // the caption's state, the progress texts, the pointer or UiArmed
+  // What the caption, the Port menu or the status bar show: the caption's
+  // state, the port choice, the progress texts, the pointer, UiArmed, the
+  // scan's or the replug's status.
+  void changed();
+  // Start, Exit, a scan or a device come back are about to take the port:
+  // nothing may go on moving across it.
+  void takingOver(vt::SessionState next);
   void message(const QString& title, const QString& text);
   // The start-up failed because the replies came from another address: the
   // operator is offered to talk to that address.
@@ -102,6 +131,8 @@ class LinkSession : public QObject {
   void exitDone();     // the port is closed; the program ends
 
  private:
+  Task startUp();
+  Task closeDown();
   void setState(SessionState s);
   bool scanFrom(SessionState s) const { return state_ == SessionState::Scanning && scanFrom_ == s; }
   void setLabels(const QString& a, const QString& b);
@@ -110,11 +141,34 @@ class LinkSession : public QObject {
   void failUnchecked();
   void onFrame(const FrameEvent& event);
   void onPortLost(const QString& reason);
+  void reportLoss(const QString& reason);
+  // The port: opened as the choice says, and what the caption calls it.
+  int openPort();
+  bool onDevicePort() const;  // a serial device or a network port, which can come back
+  void afterChoice(bool portItself);
+  // The scan takes the line and gives it back; a scan that Start, Exit or a
+  // lost port has overtaken changes nothing on its end.
+  Task scanBus();
+  void beginScan();
+  void endScan();
+  // The replug: a lost device watched for, and started when it is back.
+  void watchForReturn();
+  void forgetReplug();
+  Task replugStart(QString path);
 
   LinkEngine& link_;
-  PortSettings& settings_;
+  TaskScope& tasks_;
+  PortChoice& choice_;
+  SessionPorts sessionPorts_;
+  std::unique_ptr<SerialPortCtl> serialPort_;
+  std::unique_ptr<NetPortCtl> netPort_;
   std::unique_ptr<Timer> initTimer_;  // Timer1
-  std::function<int()> open_;
+  Replug replug_;
+  QString replugDevice_;  // where the lost device came back, when not where it was configured
+  BusScan busScan_;
+  bool scanned_ = false;  // a scan has run
+  QString portInUse_;     // what the caption calls the port Start opened, with its rate
+  qint32 baudInUse_ = 0;
   std::vector<ReadingStep> steps_;
   WaitList initWaiters_;
   SessionState state_ = SessionState::Idle;

@@ -1,7 +1,6 @@
 #include "Station.h"
 
 #include "AngleField.h"
-#include "BusScan.h"
 #include "CameraAnswers.h"
 #include "CameraConfig.h"
 #include "CameraLists.h"
@@ -19,19 +18,15 @@
 #include "MotionProfile.h"
 #include "MoveMonitor.h"
 #include "MoveTo.h"
-#include "NetAddress.h"
-#include "NetPortCtl.h"
+#include "NotStored.h"
 #include "Offsets.h"
-#include "PortOpenError.h"
 #include "PresetTable.h"
 #include "ProgramFiles.h"
 #include "RemoteBridge.h"
 #include "RemoteService.h"
-#include "Replug.h"
-#include "SerialPortCtl.h"
 #include "SetupReads.h"
-#include "SimPort.h"
 #include "SilenceNote.h"
+#include "SimPort.h"
 #include "SimUnit.h"
 #include "SoftLimits.h"
 #include "StatusModel.h"
@@ -125,11 +120,12 @@ Station::Station(StationOptions options, QObject* parent)
       config_(options_.settingsDir),
       simUnit_(std::make_unique<sim::SimUnit>()),
       simPort_(std::make_unique<sim::SimPort>(clock_, *simUnit_)),
-      serialPort_(std::make_unique<SerialPortCtl>()),
-      netPort_(std::make_unique<NetPortCtl>(clock_)),
       link_(std::make_unique<LinkEngine>(clock_)),
-      session_(std::make_unique<LinkSession>(*link_, clock_, portSettings_)),
-      replug_(std::make_unique<Replug>(clock_)),
+      portChoice_(std::make_unique<PortChoice>(
+          portSettings_, config_,
+          PortChoiceOptions{options_.portDevice, options_.port != nullptr, options_.portLister})),
+      session_(std::make_unique<LinkSession>(*link_, clock_, tasks_, *portChoice_,
+                                             SessionPorts{simPort_.get(), options_.port})),
       status_(std::make_unique<StatusModel>(*link_)),
       softLimits_(std::make_unique<SoftLimits>(*link_, *status_)),
       jog_(std::make_unique<JogModel>(*link_)),
@@ -153,7 +149,6 @@ Station::Station(StationOptions options, QObject* parent)
       offsets_(std::make_unique<AngleOffsets>(*link_, tasks_)),
       frameLog_(std::make_unique<FrameLog>(clock_)),
       analyzer_(std::make_unique<FrameAnalyzer>(*link_, clock_)),
-      busScan_(std::make_unique<BusScan>(*link_)),
       unitBackup_(std::make_unique<UnitBackup>(*link_, tasks_, unitRegisters(),
                                                [this] { return factoryPassword_->unlocked(); })),
       remoteBridge_(std::make_unique<RemoteBridge>(*this)),
@@ -194,11 +189,7 @@ Station::Station(StationOptions options, QObject* parent)
   connect(session_.get(), &LinkSession::exitDone, this, &Station::exitFinished);
   connect(link_.get(), &LinkEngine::replyAddressChanged, this, &Station::changed);
   connect(link_.get(), &LinkEngine::frameEvent, this, [this](const FrameEvent& e) { ensureCapture().show(e); });
-  session_->setPortOpener([this] { return openPort(); });
-  // Connected after the session's own handler, which tells the operator once.
-  connect(link_.get(), &LinkEngine::portLost, this, &Station::onPortLost);
-  connect(replug_.get(), &Replug::returned, this, [this](const QString& path) { tasks_.spawn(replugStart(path)); });
-  connect(replug_.get(), &Replug::statusChanged, this, &Station::changed);
+  connect(session_.get(), &LinkSession::takingOver, this, &Station::onTakingOver);
   connectTours();
   connectGamepad();
   connectRemote();
@@ -327,8 +318,8 @@ void Station::load() {
   factoryPassword_->load();  // a damaged entry is told in the status bar, never in a box
   // The command line decides over the stored choice: --simulate picks the
   // simulated unit, --port a real device.
-  simulate_ = options_.simulate || (options_.portDevice.isEmpty() && config_.simulate());
-  replug_->setEnabled(config_.replug());
+  portChoice_->load(options_.simulate);
+  session_->setReplugEnabled(config_.replug());
   link_->setFastLink(options_.fastLink || config_.fastLink());
   if (!options_.logFile.isEmpty() && !frameLog_->isOpen() && !frameLog_->open(options_.logFile))
     emit messageRequested(QStringLiteral("Could Not Open The Frame Log"), frameLog_->errorText());
@@ -337,7 +328,7 @@ void Station::load() {
   reportUnreadSettings();
   if (!portsOk && portSettings_.readError().isEmpty())
     notStored(QStringLiteral("The first COM port and baud rate"), portSettings_.lastError());
-  session_->setCaption(LinkState::Offline);
+  session_->setCaptionState(LinkState::Offline);
   emit changed();
 }
 
@@ -428,71 +419,6 @@ Task Station::readGapsAgain() {
   for (const QString& group : groups) co_await link_->readGaps().reload(group, lease);
 }
 
-int Station::openPort() {
-  PortConfig cfg;
-  cfg.baud = portSettings_.BaudRate();
-  if (options_.port) {
-    link_->setPort(options_.port);
-    cfg.device = QStringLiteral("injected port");
-  } else if (simulated()) {
-    link_->setPort(simPort_.get());
-    cfg.device = QStringLiteral("the simulated unit");
-  } else {
-    cfg.device = replugDevice_.isEmpty() ? deviceNow(deviceFor(portSettings_.ComPort())) : replugDevice_;
-    link_->setPort(isNetworkMapping(cfg.device) ? static_cast<PortCtl*>(netPort_.get()) : serialPort_.get());
-  }
-  const int opened = link_->openPort(cfg);
-  portInUse_ = chosenPortName();
-  baudInUse_ = cfg.baud;
-  // Remembered as the open begins: a network port may still be connecting.
-  if ((opened >= 1 || opened == kOpenPending) && onDevicePort()) replug_->opened(cfg.device);
-  return opened;
-}
-
-bool Station::onDevicePort() const { return link_->port() == serialPort_.get() || link_->port() == netPort_.get(); }
-
-void Station::onPortLost() {
-  // Only a real device or a server can come back; Exit closes the port on
-  // purpose, and a port opened for a scan alone is not one the operator started.
-  if (!onDevicePort() || session_->exiting() || session_->scanOwnsPort()) return;
-  replug_->lost();
-  session_->setReplugging(replug_->waiting());
-}
-
-// The lost device is back: reopened and read as Start does, wherever it now is.
-Task Station::replugStart(QString path) {
-  replugDevice_ = path == deviceFor(portSettings_.ComPort()) ? QString() : path;
-  jog_->stopJog();
-  co_await session_->start();
-  replug_->startUpEnded(session_->online() && session_->caption() == LinkState::Online);
-}
-
-// While the port is open the caption names the port in use; a different
-// choice for the next Start is added after the state.
-QString Station::caption() const {
-  const QString next = chosenPortName();
-  const qint32 nextBaud = portSettings_.BaudRate();
-  if (!link_->portIsOpen() || portInUse_.isEmpty()) return captionText(next, nextBaud, session_->caption());
-  QString c = captionText(portInUse_, baudInUse_, session_->caption());
-  if (next != portInUse_ || nextBaud != baudInUse_) c += QStringLiteral(" (next Start: %1 At %2)").arg(next).arg(nextBaud);
-  return c;
-}
-
-QString Station::chosenPortName() const {
-  if (simulated()) return QStringLiteral("Simulated Unit");
-  const QString net = networkPort();
-  return net.isEmpty() ? QStringLiteral("COM%1").arg(portSettings_.ComPort()) : net;
-}
-
-// A menu choice leaves the caption without a state text, unless a link is up:
-// then the state stays and the caption adds the next Start's port.
-void Station::afterPortChoice() {
-  if (link_->portIsOpen())
-    emit changed();
-  else
-    session_->setCaption(LinkState::None);
-}
-
 QString Station::silenceText() const { return silence_->text(); }
 
 // The displays dim while the unit does not answer; a port that went away also
@@ -504,48 +430,21 @@ void Station::onHealth(LinkHealth health) {
 
 void Station::useOfferedAddress(int address) {
   unitIdentity_->selectUnit(address);
-  startClicked();
+  session_->start();
 }
 
-QString Station::networkPort() const {
-  if (simulated() || options_.port) return {};
-  const QString device = deviceFor(portSettings_.ComPort());
-  return isNetworkMapping(device) ? device : QString();
-}
 QString Station::label2(int i) const {
   return offsets_->changing() ? QStringLiteral("Reinitializing") : session_->label(i);
 }
 bool Station::tabsEnabled() const { return session_->online() && !offsets_->changing(); }
-QString Station::startCaption() const { return session_->startCaption(); }
 bool Station::busy() const { return session_->busy() || offsets_->changing(); }
-int Station::checkedComPort() const { return portSettings_.checkedComPort(); }
-int Station::checkedBaudIndex() const { return portSettings_.checkedBaudIndex(); }
-// With --port every COM choice talks to that one device, so the menu shows it.
-QString Station::deviceFor(int comPort) const {
-  return options_.portDevice.isEmpty() ? config_.deviceFor(comPort) : options_.portDevice;
-}
-bool Station::simulated() const { return simulate_; }
-QString Station::linkTarget() const {
-  if (simulated()) return QStringLiteral("Simulated unit");
-  const QString device = deviceFor(portSettings_.ComPort());
-  return isNetworkMapping(device) ? QStringLiteral("Network port %1").arg(device)
-                                  : QStringLiteral("Device %1").arg(device);
-}
-QString Station::replugStatus() const { return replug_->statusText(); }
 
-// Start reopens the port and Exit closes it: no jog runs on across either.
-void Station::startClicked() {
-  replug_->cancel();  // the operator takes over; a scan under way ends as the start-up reopens the port
+// Nothing goes on moving while the port changes hands; Exit also ends a homing.
+void Station::onTakingOver(SessionState next) {
   jog_->stopJog();
-  tasks_.spawn(session_->start());
+  if (next == SessionState::Exiting) indexReadings_->abandon();
 }
 
-void Station::exitClicked() {
-  replug_->cancel();
-  jog_->stopJog();
-  indexReadings_->abandon();
-  tasks_.spawn(session_->exit());
-}
 // Stop also ends any jog: a key or a stick held meanwhile must be let go before it moves again.
 void Station::stopClicked() {
   link_->Stop();
@@ -572,136 +471,14 @@ void Station::reportUnreadSettings() {
 
 // what: the setting ("The baud rate"); why: the settings file's error, naming the file.
 void Station::notStored(const QString& what, const QString& why) {
-  emit messageRequested(
-      QStringLiteral("Could Not Save Settings"),
-      QStringLiteral("%1 could not be stored: %2. It is used until the station ends.").arg(what, why));
-}
-
-// A port choice of the operator's: the device now chosen is the one to talk to.
-void Station::forgetReplug() {
-  replug_->cancel();
-  session_->setReplugging(false);
-  replugDevice_.clear();
-}
-
-void Station::chooseComPort(int port) {
-  forgetReplug();
-  if (!portSettings_.chooseComPort(port)) notStored(QStringLiteral("The COM port choice"), portSettings_.lastError());
-  // A COM item is the port choice: the simulated unit is no longer chosen.
-  if (simulate_) {
-    simulate_ = false;
-    if (config_.simulate() && !config_.setSimulate(false)) notStored(QStringLiteral("The Simulated Unit choice"), config_.lastError());
-  }
-  afterPortChoice();
-}
-
-void Station::chooseBaudIndex(int index) {
-  if (!portSettings_.chooseBaudIndex(index)) notStored(QStringLiteral("The baud rate"), portSettings_.lastError());
-  afterPortChoice();
-}
-
-void Station::chooseSimulated(bool on) {
-  forgetReplug();
-  simulate_ = on;
-  if (!config_.setSimulate(on)) notStored(QStringLiteral("The Simulated Unit choice"), config_.lastError());
-  // A Port menu choice like the COM items: the caption ends with the baud rate.
-  afterPortChoice();
+  const Notice n = notStoredNotice(what, why);
+  emit messageRequested(n.title, n.text);
 }
 
 bool Station::fastLink() const { return link_->fastLink(); }
 
-// --- the Port menu's devices ------------------------------------------------------
-
-QList<PresentPort> Station::listPorts() const { return options_.portLister ? options_.portLister() : systemPorts(); }
-
-// A "serial:" mapping is looked up in the ports present as the port is opened, not as last shown.
-QString Station::deviceNow(const QString& mapping) const {
-  if (!isSerialMapping(mapping)) return mapping;
-  const QString path = resolveMapping(mapping, listPorts());
-  return path.isEmpty() ? mapping : path;
-}
-
-PortMenu Station::portMenu() const {
-  return PortMenu(ports_, [](const QString& path) { return QFileInfo::exists(path); });
-}
-
-ComItem Station::comItem(int comPort) const { return portMenu().comItem(comPort, deviceFor(comPort)); }
-QList<DeviceItem> Station::deviceItems() const { return portMenu().devices(); }
-
-void Station::refreshPorts() {
-  ports_ = listPorts();
-  ++portsLooked_;
-  emit changed();
-}
-
-void Station::chooseDevice(int index) {
-  const QList<DeviceItem> items = deviceItems();
-  if (index < 0 || index >= items.size()) return;
-  mapComItem(items[index].mapping);
-}
-
-// The checked COM item stands for mapping from now on.
-void Station::mapComItem(const QString& mapping) {
-  forgetReplug();
-  if (!config_.setDevice(portSettings_.ComPort(), mapping))
-    notStored(QStringLiteral("The device of COM%1").arg(portSettings_.ComPort()), config_.lastError());
-  afterPortChoice();
-}
-
-bool Station::chooseNetworkPort(const QString& url) {
-  const std::optional<NetAddress> address = parseNetAddress(url);
-  if (!address) return false;
-  mapComItem(address->url());
-  return true;
-}
-
-// --- the bus scan -------------------------------------------------------------------
-
-QString Station::scanStatus() const {
-  if (busScan_->running())
-    return QStringLiteral("Asking address %1 of %2").arg(busScan_->asking()).arg(BusScan::kLastAddress);
-  if (!scanned_) return QString();
-  const auto found = busScan_->hits().size();
-  if (found == 0) return QStringLiteral("No unit answered");
-  return found == 1 ? QStringLiteral("1 unit answered") : QStringLiteral("%1 units answered").arg(found);
-}
-
-void Station::scanForUnits() {
-  const SessionState now = session_->state();
-  if (busScan_->running() || now == SessionState::Scanning || session_->starting() || session_->exiting()) return;
-  jog_->stopJog();
-  tasks_.spawn(scanBus());
-}
-
-Task Station::scanBus() {
-  // With the link closed the scan opens the port for itself, and closes it after.
-  const bool ownPort = !link_->portIsOpen();
-  session_->beginScan();
-  if (ownPort) {
-    int opened = openPort();
-    if (opened == kOpenPending) opened = co_await link_->port()->openOutcome();
-    if (!session_->scanOwnsPort()) co_return;  // Start or Exit has taken the port over meanwhile
-    if (opened < 1) {
-      session_->endScan();
-      const PortCtl* port = link_->port();
-      emit messageRequested(QStringLiteral("Could Not Open COM%1").arg(portSettings_.ComPort()),
-                            openFailureAdvice(port->device(), port->errorText()));
-      co_return;
-    }
-  }
-  scanned_ = true;
-  co_await busScan_->run();
-  // Unless Start has taken the port over meanwhile.
-  if (ownPort && session_->scanOwnsPort() && link_->portIsOpen()) {
-    link_->closePort();
-    link_->setAnswer(LinkAnswer::Untold);
-  }
-  session_->endScan();
-  emit changed();
-}
-
 void Station::useScannedUnit(int index) {
-  const auto& hits = busScan_->hits();
+  const auto& hits = session_->busScan().hits();
   if (index < 0 || std::size_t(index) >= hits.size()) return;
   unitIdentity_->selectUnit(hits[std::size_t(index)].address);
 }

@@ -9,7 +9,6 @@
 #include "HelpViewer.h"
 #include "LinkEngine.h"
 #include "LinkSession.h"
-#include "PortMenu.h"
 #include "PortSettings.h"
 #include "StationConfig.h"
 #include "Tab.h"
@@ -28,9 +27,6 @@ namespace sim {
 class SimUnit;
 class SimPort;
 }  // namespace sim
-class SerialPortCtl;
-class NetPortCtl;
-class Replug;
 class MoveMonitor;
 class TourEditor;
 class TourRunner;
@@ -57,7 +53,6 @@ class FrameLog;
 class GamepadReader;
 struct GamepadState;
 enum class GamepadButton;
-class BusScan;
 class RemoteBridge;
 class SilenceNote;
 namespace remote {
@@ -102,33 +97,14 @@ class Station : public QObject {
   void load();
 
   // --- what the window shows --------------------------------------------------
-  QString caption() const;
-  QString label2(int i) const;   // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
-  QString startCaption() const;  // "Start", or empty once an icon replaces it
+  QString label2(int i) const;  // Label2(0), Label2(1): "Pan"/"Tilt", progress texts or "Reinitializing"
   bool busy() const;         // hourglass pointer
   bool tabsEnabled() const;  // also locked while an offset change re-reads the unit
   int currentTab() const { return currentTab_; }
-  bool UiArmed() const { return session_->UiArmed(); }
-  int checkedComPort() const;
-  int checkedBaudIndex() const;
-  QString deviceFor(int comPort) const;
-  // The Port menu: what each COM item shows and the ports of "Devices", as
-  // of the last look at the system's ports (refreshPorts()).
-  ComItem comItem(int comPort) const;
-  QList<DeviceItem> deviceItems() const;
-  int portsLooked() const { return portsLooked_; }  // counts refreshPorts(): the menu's texts may have changed
-  // "Scan For Units": the scan and what it is doing.
-  BusScan& busScan() { return *busScan_; }
   // File > Save / Restore Unit Configuration: the unit backed up to a file and restored from one.
   UnitBackup& unitBackup() { return *unitBackup_; }
-  QString scanStatus() const;
-  bool simulated() const;
-  // What Start talks to: "Simulated unit" or the device path, for the operator to see.
-  QString linkTarget() const;
   // "No reply from unit N for S s" while the unit does not answer; empty otherwise.
   QString silenceText() const;
-  // What the replug watch is doing, for the status bar; empty when nothing.
-  QString replugStatus() const;
   // The preset rows the tour editor's picker shows, row index = preset number.
   QStringList presetRows() const;
   // What the unit did not report when read, for the status bar ("Presets 5 not read from the unit"); empty when
@@ -141,23 +117,12 @@ class Station : public QObject {
   QString frameLogPath() const;
 
   // --- operations behind the controls ------------------------------------------
-  void startClicked();
-  void exitClicked();
   void stopClicked();  // StopBut: the stop bit for the next poll, every jog stopped, a running tour to idle, the first
                        // tour row
   void resetClicked();
-  void chooseComPort(int port);
-  void chooseBaudIndex(int index);
-  void chooseSimulated(bool on);
   void chooseFastLink(bool on);                            // MenuFastLink
   void setFrameLogging(bool on);                           // LogCheck in the analyzer window
   FrameAnalyzer& analyzer() { return *analyzer_; }         // every frame since the start, and the link counters
-  void refreshPorts();                                     // the Port menu is about to show
-  void chooseDevice(int index);                            // MenuDevice(i): the current COM item stands for that port
-  // MenuNetwork: the current COM item stands for a port on a serial device server
-  // ("tcp://HOST:PORT" or "rfc2217://HOST:PORT"); false (nothing changed) for an address that is not one.
-  bool chooseNetworkPort(const QString& url);
-  void scanForUnits();                                     // MenuScan
   void useScannedUnit(int index);                          // ScanUseBut: CurrIDScroll to the unit found
   void useOfferedAddress(int address);  // a failed start-up heard this address: talk to it and start again
   void selectTab(int index);                               // by the operator or by code
@@ -222,10 +187,6 @@ class Station : public QObject {
   void wirePositioning();
   Task readPanLimits();
   Task readGapsAgain();
-  int openPort();
-  void onPortLost();
-  void forgetReplug();
-  Task replugStart(QString path);
   CaptureModel& ensureCapture();
   void reportUnreadSettings();
   void notStored(const QString& what, const QString& why);
@@ -235,16 +196,8 @@ class Station : public QObject {
   void loadRemote();
   void loadKeyJogSpeed();
   void storeKeyJogSpeed();
-  PortMenu portMenu() const;
-  QList<PresentPort> listPorts() const;
-  QString deviceNow(const QString& mapping) const;
-  Task scanBus();
-  void mapComItem(const QString& mapping);
-  bool onDevicePort() const;  // the link talks to a serial device or a network port, which can come back
-  QString networkPort() const;  // the network port the current COM choice stands for, or empty
-  QString chosenPortName() const;  // what the caption calls the port chosen for the next Start
-  void afterPortChoice();          // the caption follows a choice of the Port or Baud menu
   void onHealth(LinkHealth health);
+  void onTakingOver(SessionState next);
 
   StationOptions options_;
   std::unique_ptr<Clock> ownClock_;
@@ -253,12 +206,9 @@ class Station : public QObject {
   StationConfig config_;
   std::unique_ptr<sim::SimUnit> simUnit_;
   std::unique_ptr<sim::SimPort> simPort_;
-  std::unique_ptr<SerialPortCtl> serialPort_;
-  std::unique_ptr<NetPortCtl> netPort_;
   std::unique_ptr<LinkEngine> link_;
+  std::unique_ptr<PortChoice> portChoice_;
   std::unique_ptr<LinkSession> session_;
-  std::unique_ptr<Replug> replug_;
-  QString replugDevice_;  // where the lost device came back, when not where it was configured
   std::unique_ptr<StatusModel> status_;
   std::unique_ptr<SoftLimits> softLimits_;
   std::unique_ptr<JogModel> jog_;
@@ -284,18 +234,11 @@ class Station : public QObject {
   std::unique_ptr<FrameLog> frameLog_;
   std::unique_ptr<FrameAnalyzer> analyzer_;
   std::unique_ptr<GamepadReader> gamepad_;
-  std::unique_ptr<BusScan> busScan_;
   std::unique_ptr<UnitBackup> unitBackup_;
   std::unique_ptr<RemoteBridge> remoteBridge_;
   std::unique_ptr<SilenceNote> silence_;
   std::unique_ptr<remote::RemoteService> remote_;
   QString remoteNote_;
-  QList<PresentPort> ports_;   // as of the last refreshPorts()
-  int portsLooked_ = 0;
-  QString portInUse_;          // what the caption calls the port Start opened, with its rate
-  qint32 baudInUse_ = 0;
-  bool simulate_ = false;      // Start talks to the simulated unit
-  bool scanned_ = false;       // a scan has run
   bool rereading_ = false;  // "Read again" is running
   int currentTab_ = TabMoveTo;
   // Declared last: running sequences are destroyed before the parts they use.

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kDumpLines = 3;  // a poll and its reply fit one line; longer frames wrap
 
-void setTextIfChanged(QPlainTextEdit* box, const QString& text) {
-  if (box->toPlainText() != text) box->setPlainText(text);
-}
-
 // Two dump boxes, labelled "TX" and "RX", in a titled frame.
 QGroupBox* dumpPair(const QString& title, QPlainTextEdit* tx, QPlainTextEdit* rx, QLayout* header = nullptr) {
   auto* box = new QGroupBox(title);
@@ -42,10 +38,10 @@ QGroupBox* dumpPair(const QString& title, QPlainTextEdit* tx, QPlainTextEdit* rx
 
 DataWatch::DataWatch(CaptureModel* model, FrameAnalyzer* frames, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      tx_(dumpBox(QStringLiteral("TXData"))),
-      rx_(dumpBox(QStringLiteral("RXData"))),
-      capTx_(dumpBox(QStringLiteral("CapTXData"))),
-      capRx_(dumpBox(QStringLiteral("CapRXData"))),
+      tx_{dumpBox(QStringLiteral("TXData"))},
+      rx_{dumpBox(QStringLiteral("RXData"))},
+      capTx_{dumpBox(QStringLiteral("CapTXData"))},
+      capRx_{dumpBox(QStringLiteral("CapRXData"))},
       spin_(new SpinButton),
       label5_(new QLabel),
       logCheck_(new QCheckBox(QStringLiteral("Log Frames To File"))) {
@@ -58,7 +54,7 @@ DataWatch::DataWatch(CaptureModel* model, FrameAnalyzer* frames, QWidget* parent
   spin_->setToolTip(QStringLiteral("Select A Command Number To Capture For Review"));
   spin_->setFixedSize(20, 34);
   label5_->setObjectName(QStringLiteral("Label5"));
-  label5_->setFont(tx_->font());
+  label5_->setFont(tx_.box->font());
   label5_->setFrameShape(QFrame::StyledPanel);
   label5_->setAlignment(Qt::AlignCenter);
   label5_->setFixedSize(label5_->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 16, 26);
@@ -72,8 +68,8 @@ DataWatch::DataWatch(CaptureModel* model, FrameAnalyzer* frames, QWidget* parent
   chooser->addStretch();
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(dumpPair(QStringLiteral("Last Frames"), tx_, rx_));
-  layout->addWidget(dumpPair(QStringLiteral("Captured Command"), capTx_, capRx_, chooser));
+  layout->addWidget(dumpPair(QStringLiteral("Last Frames"), tx_.box, rx_.box));
+  layout->addWidget(dumpPair(QStringLiteral("Captured Command"), capTx_.box, capRx_.box, chooser));
   logCheck_->setObjectName(QStringLiteral("LogCheck"));
   layout->addWidget(logCheck_);
   connect(logCheck_, &QCheckBox::clicked, this, &DataWatch::logToggled);
@@ -122,11 +118,20 @@ CaptureModel* DataWatch::model() const { return model_; }
 
 void DataWatch::render() {
   if (!model_) return;
-  setTextIfChanged(tx_, model_->sentDump());
-  setTextIfChanged(rx_, model_->receivedDump());
-  setTextIfChanged(capTx_, model_->capturedSentDump());
-  setTextIfChanged(capRx_, model_->capturedReceivedDump());
+  tx_.show(model_->sentDump());
+  rx_.show(model_->receivedDump());
+  capTx_.show(model_->capturedSentDump());
+  capRx_.show(model_->capturedReceivedDump());
   label5_->setText(model_->captureOpcode());
+}
+
+// Compared with the text it was last given, not read back from the box: a
+// poll's dump is mostly the last one again, and the box would build its text
+// anew from its document at every frame.
+void DataWatch::DumpBox::show(const QString& text) {
+  if (text == shown) return;
+  shown = text;
+  box->setPlainText(text);
 }
 
 void DataWatch::showLogging(bool on, const QString& path) {

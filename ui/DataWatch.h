@@ -44,11 +44,19 @@ class DataWatch : public QWidget {
   void render();
   QPlainTextEdit* dumpBox(const QString& name);
 
+  // A dump box and the text it shows.
+  struct DumpBox {
+    explicit DumpBox(QPlainTextEdit* b) : box(b) {}
+    QPlainTextEdit* box;
+    QString shown;
+    void show(const QString& text);
+  };
+
   QPointer<CaptureModel> model_;
-  QPlainTextEdit* tx_;
-  QPlainTextEdit* rx_;
-  QPlainTextEdit* capTx_;
-  QPlainTextEdit* capRx_;
+  DumpBox tx_;
+  DumpBox rx_;
+  DumpBox capTx_;
+  DumpBox capRx_;
   SpinButton* spin_;
   QLabel* label5_;
   QCheckBox* logCheck_;

@@ -44,6 +44,7 @@ QString FixedGlyphs::elided(const QString& text, int chars) {
 }
 
 void FixedGlyphs::draw(QPainter& p, const QPointF& at, const QString& text) const {
+  if (text.isEmpty()) return;
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(text.size());

@@ -22,6 +22,20 @@ namespace {
 
 constexpr int kTextMargin = 3;  // between a cell's edge and its text, as in the item views
 
+// A grid line in the pen's colour. Where a pixel of the view is a pixel of
+// the device it is filled as a rectangle: the pixels the pen would set,
+// without stepping along a vertical line one pixel at a time. Scaled, the
+// pen draws it, as wide as the scale makes it.
+void gridLine(QPainter& p, const QLine& line) {
+  if (p.deviceTransform().type() <= QTransform::TxTranslate)
+    p.fillRect(QRect(line.p1(), line.p2()), p.pen().color());
+  else
+    p.drawLine(line);
+}
+
+// The colour a brush fills with, or none (transparent) for a gradient or a pattern.
+QColor solidColour(const QBrush& brush) { return brush.style() == Qt::SolidPattern ? brush.color() : QColor(Qt::transparent); }
+
 }  // namespace
 
 FrameView::FrameView(FrameList& list, QWidget* parent)
@@ -60,8 +74,10 @@ FrameView::FrameView(FrameList& list, QWidget* parent)
 void FrameView::measureFont() {
   const QFontMetrics fm = fontMetrics();
   rowHeight_ = fm.height() + 4;
+  baseline_ = (rowHeight_ - 1 - fm.height()) / 2 + fm.ascent();
   charWidth_ = fm.horizontalAdvance(QLatin1Char('0'));
   glyphs_ = FixedGlyphs(font());
+  cells_.clear();
 }
 
 int FrameView::fullRows() const { return std::max(1, viewport()->height() / rowHeight_); }
@@ -118,10 +134,12 @@ void FrameView::relayout() {
 
 void FrameView::setBars(int count, int page, int top) {
   settingBars_ = true;
-  QScrollBar* bar = verticalScrollBar();
+  auto* bar = static_cast<SteadyScrollBar*>(verticalScrollBar());
+  bar->hold();
   bar->setRange(0, std::max(0, count - page));
   bar->setPageStep(page);
   bar->setValue(top);
+  bar->settle();
   settingBars_ = false;
 }
 
@@ -208,32 +226,38 @@ void FrameView::paintEvent(QPaintEvent* event) {
   paintGrid(p, area, pos);
 }
 
-void FrameView::paintRow(QPainter& p, int row, int y, const QRect& area) const {
+void FrameView::paintRow(QPainter& p, int row, int y, const QRect& area) {
   const FrameEvent& e = list_.frame(row);
   const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
   const bool on = selected(row);
-  if (on) p.fillRect(QRect(0, y, viewport()->width(), rowHeight_), palette().brush(group, QPalette::Highlight));
+  const QBrush highlight = palette().brush(group, QPalette::Highlight);
+  if (on) p.fillRect(QRect(0, y, viewport()->width(), rowHeight_), highlight);
+  const QColor background = solidColour(on ? highlight : viewport()->palette().brush(viewport()->backgroundRole()));
   p.setPen(palette().color(group, on ? QPalette::HighlightedText : QPalette::Text));
-  const QFontMetrics fm = fontMetrics();
-  const int baseline = y + (rowHeight_ - 1 - fm.height()) / 2 + fm.ascent();
+  const int baseline = y + baseline_;
   for (int c = 0; c < ColCount; ++c) {
     const int x = header_->sectionViewportPosition(c);
     const int w = header_->sectionSize(c);
     if (x + w <= area.left() || x > area.right()) continue;
-    const QRect cell(x + kTextMargin, y, w - 2 * kTextMargin, rowHeight_ - 1);
-    const bool right = columnRightAligned(c);
-    QString text = columnText(e, c);
-    if (glyphs_.advance() > 0) {
-      text = FixedGlyphs::elided(text, int(cell.width() / glyphs_.advance()));
-      const qreal width = qreal(text.size()) * glyphs_.advance();
-      glyphs_.draw(p, QPointF(right ? cell.right() + 1 - width : cell.left(), baseline), text);
-      continue;
-    }
-    const int width = fm.horizontalAdvance(text);
-    if (width > cell.width()) text = fm.elidedText(text, Qt::ElideRight, cell.width());
-    // Drawn at a point, not laid out in a rectangle: the text is one line of known width.
-    p.drawText(QPoint(right ? cell.right() + 1 - std::min(width, cell.width()) : cell.left(), baseline), text);
+    const QRect box(x + kTextMargin, y, w - 2 * kTextMargin, rowHeight_ - 1);
+    const auto [text, left] = placeText(columnText(e, c), box, columnRightAligned(c));
+    cells_.paint(p, c, QRect(x, y, w, rowHeight_ - 1), background, text,
+                 [&](QPainter& q) { glyphs_.draw(q, QPointF(left, baseline), text); });
   }
+}
+
+// A cell's text cut to its box, and where it starts: drawn at a point, not
+// laid out in a rectangle, as it is one line of known width.
+std::pair<QString, qreal> FrameView::placeText(const QString& text, const QRect& box, bool right) const {
+  if (glyphs_.advance() > 0) {
+    QString fitted = FixedGlyphs::elided(text, int(box.width() / glyphs_.advance()));
+    const qreal width = qreal(fitted.size()) * glyphs_.advance();
+    return {fitted, right ? box.right() + 1 - width : box.left()};
+  }
+  const QFontMetrics fm = fontMetrics();
+  const int width = fm.horizontalAdvance(text);
+  QString fitted = width > box.width() ? fm.elidedText(text, Qt::ElideRight, box.width()) : text;
+  return {fitted, qreal(right ? box.right() + 1 - std::min(width, box.width()) : box.left())};
 }
 
 void FrameView::paintGrid(QPainter& p, const QRect& area, int rows) const {
@@ -245,11 +269,11 @@ void FrameView::paintGrid(QPainter& p, const QRect& area, int rows) const {
   const int firstPos = area.top() / rowHeight_;
   for (int pos = firstPos; pos < rows; ++pos) {
     const int y = pos * rowHeight_ + rowHeight_ - 1;
-    p.drawLine(area.left(), y, area.right(), y);
+    gridLine(p, QLine(area.left(), y, area.right(), y));
   }
   for (int c = 0; c < ColCount; ++c) {
     const int x = header_->sectionViewportPosition(c) + header_->sectionSize(c) - 1;
-    if (x >= area.left() && x <= area.right()) p.drawLine(x, area.top(), x, bottom);
+    if (x >= area.left() && x <= area.right()) gridLine(p, QLine(x, area.top(), x, bottom));
   }
 }
 

@@ -11,11 +11,13 @@
 // a view scrolled back shows the same frames while the ring drops old ones.
 
 #include "FixedGlyphs.h"
+#include "FrameViewCells.h"
 
 #include <QAbstractScrollArea>
 
 #include <optional>
 #include <set>
+#include <utility>
 
 class QHeaderView;
 class QStandardItemModel;
@@ -65,7 +67,8 @@ class FrameView : public QAbstractScrollArea {
   void moveDrawn(quint64 top, quint64 end);
   int fullRows() const;
   int drawnRows() const;
-  void paintRow(QPainter& p, int row, int y, const QRect& area) const;
+  void paintRow(QPainter& p, int row, int y, const QRect& area);
+  std::pair<QString, qreal> placeText(const QString& text, const QRect& box, bool right) const;
   void paintGrid(QPainter& p, const QRect& area, int rows) const;
   void placeHeader();
   void pick(int row, Qt::KeyboardModifiers mods);
@@ -79,8 +82,10 @@ class FrameView : public QAbstractScrollArea {
   QHeaderView* header_;
   QStandardItemModel* titles_;
   int rowHeight_ = 0;
+  int baseline_ = 0;  // from a row's top
   int charWidth_ = 0;
   FixedGlyphs glyphs_;
+  CellPictures cells_;
   bool following_ = true;
   bool settingBars_ = false;
   bool relayoutQueued_ = false;

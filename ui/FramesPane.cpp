@@ -4,6 +4,7 @@
 #include "FrameList.h"
 #include "FrameRow.h"
 #include "FrameView.h"
+#include "FramesPaneCounters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,7 +103,7 @@ FramesPane::FramesPane(FrameAnalyzer& analyzer, QWidget* parent)
   header->setSectionResizeMode(ColFields, QHeaderView::Stretch);
   table_->setMinimumHeight(table_->rowHeight() * 12);
 
-  auto* counters = new QGroupBox(QStringLiteral("Link Counters"));
+  auto* counters = new KeptGroupBox(QStringLiteral("Link Counters"));
   counters->setObjectName(QStringLiteral("LinkCounters"));
   auto* grid = new QGridLayout(counters);
   int i = 0;

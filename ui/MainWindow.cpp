@@ -208,7 +208,7 @@ QMenu* MainWindow::buildPortMenu() {
   menu->setToolTipsVisible(true);
   for (int i = 1; i <= 8; ++i) {
     QAction* a = checkItem(menu, QStringLiteral("MenuCOM(%1)").arg(i), QStringLiteral("COM%1").arg(i));
-    connect(a, &QAction::triggered, this, [this, i] { station_.chooseComPort(i); });
+    connect(a, &QAction::triggered, this, [this, i] { station_.session().ports().chooseComPort(i); });
     comItems_[std::size_t(i - 1)] = a;
   }
   devicesMenu_ = menu->addMenu(QStringLiteral("Devices"));
@@ -221,14 +221,14 @@ QMenu* MainWindow::buildPortMenu() {
   menu->addSeparator();
   simItem_ = checkItem(menu, QStringLiteral("MenuSim"), QStringLiteral("Simulated Unit"));
   simItem_->setToolTip(QStringLiteral("Start talks to the built-in simulated unit instead of the serial port"));
-  connect(simItem_, &QAction::triggered, this, [this](bool on) { station_.chooseSimulated(on); });
+  connect(simItem_, &QAction::triggered, this, [this](bool on) { station_.session().ports().chooseSimulated(on); });
   menu->addSeparator();
   scanItem_ = menu->addAction(QStringLiteral("Scan For Units"));
   scanItem_->setObjectName(QStringLiteral("MenuScan"));
   scanItem_->setToolTip(QStringLiteral("Ask every address 0-99 for its ID and list the units that answer"));
   connect(scanItem_, &QAction::triggered, this, &MainWindow::openScan);
   // What the system knows of its ports is looked at again as the menu opens.
-  connect(menu, &QMenu::aboutToShow, &station_, &Station::refreshPorts);
+  connect(menu, &QMenu::aboutToShow, &station_.session().ports(), &PortChoice::refreshPorts);
   return menu;
 }
 
@@ -237,7 +237,7 @@ QMenu* MainWindow::buildBaudMenu() {
   menu->setObjectName(QStringLiteral("MenuBaud"));
   for (std::size_t i = 0; i < kBaudRates.size(); ++i) {
     QAction* a = checkItem(menu, QStringLiteral("MenuBPS(%1)").arg(i), QString::number(kBaudRates[i]));
-    connect(a, &QAction::triggered, this, [this, i] { station_.chooseBaudIndex(int(i)); });
+    connect(a, &QAction::triggered, this, [this, i] { station_.session().ports().chooseBaudIndex(int(i)); });
     baudItems_[i] = a;
   }
   menu->addSeparator();
@@ -298,11 +298,11 @@ QWidget* MainWindow::buildButtons() {
   auto* exit =
       button("ExitBut", QStringLiteral("Exit"), QStringLiteral("Terminate Communications And Exit The Program"));
 
-  connect(startBut_, &QPushButton::clicked, &station_, &Station::startClicked);
+  connect(startBut_, &QPushButton::clicked, &station_.session(), &LinkSession::start);
   connect(stop, &QPushButton::clicked, &station_, &Station::stopClicked);
   connect(reset, &QPushButton::clicked, &station_, &Station::resetClicked);
   connect(analyzer, &QPushButton::clicked, this, &MainWindow::openDataWatch);
-  connect(exit, &QPushButton::clicked, &station_, &Station::exitClicked);
+  connect(exit, &QPushButton::clicked, &station_.session(), &LinkSession::exit);
 
   auto* column = new QWidget;
   auto* layout = new QVBoxLayout(column);
@@ -367,9 +367,10 @@ DataWatch* MainWindow::dataWatch() const { return dataWatch_; }
 void MainWindow::render() {
   // The station says changed() for many things; caption, menus and status
   // bar are touched only when what they show differs.
-  if (const QString c = station_.caption(); c != windowTitle()) setWindowTitle(c);
-  if (const QString t = station_.linkTarget(); t != linkTarget_->text()) linkTarget_->setText(t);
-  if (replugStatus_->text() != station_.replugStatus()) replugStatus_->setText(station_.replugStatus());
+  const LinkSession& session = station_.session();
+  if (const QString c = session.caption(); c != windowTitle()) setWindowTitle(c);
+  if (const QString t = session.ports().linkTarget(); t != linkTarget_->text()) linkTarget_->setText(t);
+  if (replugStatus_->text() != session.replugStatus()) replugStatus_->setText(session.replugStatus());
   if (gamepadStatus_->text() != station_.gamepadStatus()) gamepadStatus_->setText(station_.gamepadStatus());
   if (const QString gaps = station_.readGapsText(); gaps != readGapsShown_) {
     readGapsShown_ = gaps;
@@ -389,13 +390,14 @@ void MainWindow::render() {
 
 // What the Port and Baud menus and the analyzer's log box show depends on these.
 MainWindow::MenuKey MainWindow::menuKey() const {
+  const PortChoice& ports = station_.session().ports();
   MenuKey k;
-  k.com = station_.checkedComPort();
-  k.baud = station_.checkedBaudIndex();
-  k.simulated = station_.simulated();
+  k.com = ports.checkedComPort();
+  k.baud = ports.checkedBaudIndex();
+  k.simulated = ports.simulated();
   k.fastLink = station_.fastLink();
-  k.portsLooked = station_.portsLooked();
-  for (int i = 1; i <= 8; ++i) k.devices << station_.deviceFor(i);
+  k.portsLooked = ports.portsLooked();
+  for (int i = 1; i <= 8; ++i) k.devices << ports.deviceFor(i);
   k.logging = station_.frameLogging();
   k.logPath = station_.frameLogPath();
   k.analyzer = dataWatch_ != nullptr;
@@ -406,28 +408,29 @@ void MainWindow::renderMenus() {
   MenuKey key = menuKey();
   if (shownMenus_ && *shownMenus_ == key) return;
   shownMenus_ = std::move(key);
+  const PortChoice& ports = station_.session().ports();
   for (int i = 1; i <= 8; ++i) {
     QAction* a = comItems_[std::size_t(i - 1)];
-    const ComItem item = station_.comItem(i);
+    const ComItem item = ports.comItem(i);
     a->setText(item.text);
     a->setToolTip(item.toolTip);
     // One choice for the next Start: a COM item, or the simulated unit.
-    setCheckedQuietly(a, !station_.simulated() && station_.checkedComPort() == i);
+    setCheckedQuietly(a, !ports.simulated() && ports.checkedComPort() == i);
   }
   renderDevices();
   for (std::size_t i = 0; i < baudItems_.size(); ++i)
-    setCheckedQuietly(baudItems_[i], station_.checkedBaudIndex() == int(i));
-  setCheckedQuietly(simItem_, station_.simulated());
+    setCheckedQuietly(baudItems_[i], ports.checkedBaudIndex() == int(i));
+  setCheckedQuietly(simItem_, ports.simulated());
   setCheckedQuietly(fastLinkItem_, station_.fastLink());
   if (dataWatch_) dataWatch_->showLogging(station_.frameLogging(), station_.frameLogPath());
 }
 
 void MainWindow::renderDevices() {
-  const QList<DeviceItem> items = station_.deviceItems();
+  const PortChoice& ports = station_.session().ports();
+  const QList<DeviceItem> items = ports.deviceItems();
   QStringList texts;
   for (const DeviceItem& d : items) texts << d.text;
-  devicesMenu_->setToolTip(
-      QStringLiteral("Map COM%1 to one of the serial ports present").arg(station_.checkedComPort()));
+  devicesMenu_->setToolTip(QStringLiteral("Map COM%1 to one of the serial ports present").arg(ports.checkedComPort()));
   if (texts == shownDevices_ && !devicesMenu_->isEmpty()) return;
   shownDevices_ = texts;
   devicesMenu_->clear();
@@ -435,7 +438,7 @@ void MainWindow::renderDevices() {
     QAction* a = devicesMenu_->addAction(items[i].text);
     a->setObjectName(QStringLiteral("MenuDevice(%1)").arg(i));
     a->setToolTip(QStringLiteral("The chosen COM item stands for %1 from now on").arg(items[i].mapping));
-    connect(a, &QAction::triggered, this, [this, i] { station_.chooseDevice(i); });
+    connect(a, &QAction::triggered, this, [this, i] { station_.session().ports().chooseDevice(i); });
   }
   if (items.isEmpty()) devicesMenu_->addAction(QStringLiteral("No serial port found"))->setEnabled(false);
 }
@@ -446,11 +449,13 @@ RemoteDialog* MainWindow::remoteDialog() const { return remoteDialog_; }
 NetPortDialog* MainWindow::netPortDialog() const { return netPortDialog_; }
 
 void MainWindow::openNetPort() {
-  if (!netPortDialog_)
+  if (!netPortDialog_) {
+    PortChoice& ports = station_.session().ports();
     netPortDialog_ = new NetPortDialog(
-        {[this] { return station_.checkedComPort(); }, [this](int com) { return station_.deviceFor(com); },
-         [this](const QString& url) { return station_.chooseNetworkPort(url); }},
+        {[&ports] { return ports.checkedComPort(); }, [&ports](int com) { return ports.deviceFor(com); },
+         [&ports](const QString& url) { return ports.chooseNetworkPort(url); }},
         this);
+  }
   netPortDialog_->load();
   bringUp(netPortDialog_);
 }
@@ -458,15 +463,15 @@ void MainWindow::openNetPort() {
 void MainWindow::openScan() {
   if (!scanDialog_)
     scanDialog_ = new ScanDialog(
-        station_.busScan(), [this] { return station_.scanStatus(); }, [this](int row) { station_.useScannedUnit(row); },
-        this);
+        station_.session().busScan(), [this] { return station_.session().scanStatus(); },
+        [this](int row) { station_.useScannedUnit(row); }, this);
   bringUp(scanDialog_);
-  station_.scanForUnits();
+  station_.session().scanForUnits();
 }
 
 void MainWindow::renderStartButton() {
   // The icon flips with the replies; the button changes only when what it shows does.
-  if (startBut_->text() != station_.startCaption()) startBut_->setText(station_.startCaption());
+  if (const QString c = station_.session().startCaption(); startBut_->text() != c) startBut_->setText(c);
   if (shownAnswer_ == station_.link().answer()) return;
   shownAnswer_ = station_.link().answer();
   startBut_->setIcon(linkPicture(*shownAnswer_));
@@ -547,7 +552,7 @@ void MainWindow::showKeyboard() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Window manager, log-out or code: closing means Exit. The window goes only
   // once Exit has finished; Exit may finish at once when no port is open.
-  if (!exitDone_) station_.exitClicked();
+  if (!exitDone_) station_.session().exit();
   if (exitDone_)
     event->accept();
   else

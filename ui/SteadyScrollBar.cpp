@@ -18,15 +18,32 @@ SteadyScrollBar::Look SteadyScrollBar::look() const {
 // at once both are, and repainted only if it would look different.
 void SteadyScrollBar::sliderChange(SliderChange change) {
   if (change != SliderValueChange && change != SliderRangeChange) return QScrollBar::sliderChange(change);
+  if (held_) {
+    changedWhileHeld_ = true;
+    return;
+  }
   if (checkQueued_) return;
   checkQueued_ = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
         checkQueued_ = false;
-        if (look() != drawn_) update();
+        check();
       },
       Qt::QueuedConnection);
+}
+
+void SteadyScrollBar::hold() { held_ = true; }
+
+void SteadyScrollBar::settle() {
+  held_ = false;
+  if (!changedWhileHeld_) return;
+  changedWhileHeld_ = false;
+  check();
+}
+
+void SteadyScrollBar::check() {
+  if (look() != drawn_) update();
 }
 
 void SteadyScrollBar::paintEvent(QPaintEvent* event) {

@@ -14,6 +14,12 @@ class SteadyScrollBar : public QScrollBar {
  public:
   explicit SteadyScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
+  // Range, page and value set together: between hold() and settle() the bar
+  // is not looked at; settle() looks at it once, there and then, with no
+  // event posted for it.
+  void hold();
+  void settle();
+
  protected:
   void sliderChange(SliderChange change) override;
   void paintEvent(QPaintEvent* event) override;
@@ -29,8 +35,12 @@ class SteadyScrollBar : public QScrollBar {
   };
   Look look() const;
 
+  void check();
+
   Look drawn_;
   bool checkQueued_ = false;
+  bool held_ = false;
+  bool changedWhileHeld_ = false;
 };
 
 }  // namespace vt

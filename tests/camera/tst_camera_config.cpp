@@ -115,7 +115,7 @@ class CameraConfigTest : public QObject {
       r.reply(reply);
       QCOMPARE(videoPower(r.station->cameraConfig()), shown);
       QCOMPARE(r.sent(), QStringList());
-      QCOMPARE(r.station->UiArmed(), armed);  // a reply neither arms nor disarms the controls
+      QCOMPARE(r.station->session().UiArmed(), armed);  // a reply neither arms nor disarms the controls
     }
   }
 

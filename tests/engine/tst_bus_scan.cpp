@@ -86,15 +86,15 @@ class BusScanTest : public QObject {
     Station& st = *s.station;
     st.load();
     st.simUnit().setAddress(7);
-    st.scanForUnits();
-    QVERIFY(st.busScan().running());
-    QVERIFY(st.scanStatus().startsWith(QStringLiteral("Asking address")));
+    st.session().scanForUnits();
+    QVERIFY(st.session().busScan().running());
+    QVERIFY(st.session().scanStatus().startsWith(QStringLiteral("Asking address")));
     // The operator picks another unit meanwhile: that choice is kept.
     s.clock.advanceMs(1000);
     st.unitIdentity().selectUnit(50);  // not the address being asked
-    QVERIFY(s.clock.runUntil([&] { return !st.busScan().running(); }, 60000));
-    QCOMPARE(st.busScan().hits(), (std::vector<ScanHit>{{7, 7}}));
-    QCOMPARE(st.scanStatus(), QStringLiteral("1 unit answered"));
+    QVERIFY(s.clock.runUntil([&] { return !st.session().busScan().running(); }, 60000));
+    QCOMPARE(st.session().busScan().hits(), (std::vector<ScanHit>{{7, 7}}));
+    QCOMPARE(st.session().scanStatus(), QStringLiteral("1 unit answered"));
     QCOMPARE(st.unitIdentity().currentId(), 50);
     QVERIFY(!st.link().portIsOpen());
     QCOMPARE(st.link().answer(), LinkAnswer::Untold);
@@ -115,32 +115,32 @@ class BusScanTest : public QObject {
     st.load();
     bool exited = false;
     QObject::connect(&st, &Station::exitFinished, [&] { exited = true; });
-    st.scanForUnits();
+    st.session().scanForUnits();
     s.clock.advanceMs(101);  // the first ID request is out, its answer on its way
-    QVERIFY(st.busScan().running());
+    QVERIFY(st.session().busScan().running());
     bool stopSent = false;
     QObject::connect(&st.link(), &LinkEngine::frameEvent, [&](const FrameEvent& e) {
       if (e.tx && e.poll && (e.payload[1] >> kFlagStop & 1)) stopSent = true;
     });
-    st.exitClicked();
+    st.session().exit();
     QVERIFY(s.clock.runUntil([&] { return exited; }, 5000));
     QVERIFY(stopSent);
     QVERIFY(!st.link().portIsOpen());
-    QVERIFY(!st.busScan().running());
+    QVERIFY(!st.session().busScan().running());
   }
 
   void stationScanWhileConnectedHandsTheLinkBack() {
     vt::test::SimStation s;
     Station& st = *s.station;
     st.load();
-    st.startClicked();
+    st.session().start();
     QVERIFY(s.clock.runUntil([&] { return st.tabsEnabled(); }, 20000));
     int polls = 0;
     onWritten(st.link(), [&](std::uint8_t, bool poll) { polls += poll; });
-    st.scanForUnits();
-    QVERIFY(s.clock.runUntil([&] { return !st.busScan().running(); }, 60000));
+    st.session().scanForUnits();
+    QVERIFY(s.clock.runUntil([&] { return !st.session().busScan().running(); }, 60000));
     QCOMPARE(polls, 0);  // the scan held the line
-    QCOMPARE(st.busScan().hits(), (std::vector<ScanHit>{{0, 0}}));
+    QCOMPARE(st.session().busScan().hits(), (std::vector<ScanHit>{{0, 0}}));
     QVERIFY(st.link().portIsOpen());
     s.clock.advanceMs(1000);
     QVERIFY(polls >= 9);  // the poll goes on where it was

@@ -32,7 +32,7 @@ StartUp startUp(bool fast) {
   onWritten(s.station->link(), [&](std::uint8_t op, bool poll) {
     if (!poll) out.commands.emplace_back(s.clock.nowMs(), op);
   });
-  s.station->startClicked();
+  s.station->session().start();
   if (s.clock.runUntil([&] { return s.station->tabsEnabled(); }, 60000)) out.tookMs = s.clock.nowMs();
   return out;
 }

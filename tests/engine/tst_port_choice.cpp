@@ -54,21 +54,21 @@ class PortChoiceTest : public QObject {
     Rig r("[Ports]\nCOM1=serial:A12345\n[Link]\nSimulate=false\n");
     r.ports = {{QStringLiteral("/nonexistent/ttyUSB1"), QStringLiteral("A12345"), QStringLiteral("FT232R"), {}}};
     r.station->load();
-    r.station->refreshPorts();  // the Port menu opens
-    QVERIFY(!r.station->simulated());
-    QCOMPARE(r.station->comItem(1).text,
+    r.station->session().ports().refreshPorts();  // the Port menu opens
+    QVERIFY(!r.station->session().ports().simulated());
+    QCOMPARE(r.station->session().ports().comItem(1).text,
              QStringLiteral("COM1\tserial:A12345 = /nonexistent/ttyUSB1 - FT232R (serial A12345)"));
     QSignalSpy messages(r.station.get(), &Station::messageRequested);
-    r.station->startClicked();
+    r.station->session().start();
     QCOMPARE(messages.count(), 1);  // no such device here: it cannot be opened, and says so
     QCOMPARE(r.station->link().port()->device(), QStringLiteral("/nonexistent/ttyUSB1"));
     // Plugged in again it has another name; the menu has not been opened since.
     r.ports = {{QStringLiteral("/nonexistent/ttyUSB4"), QStringLiteral("A12345"), {}, {}}};
-    r.station->startClicked();
+    r.station->session().start();
     QCOMPARE(r.station->link().port()->device(), QStringLiteral("/nonexistent/ttyUSB4"));
     // Gone altogether: the mapping itself is what could not be opened.
     r.ports.clear();
-    r.station->startClicked();
+    r.station->session().start();
     QCOMPARE(r.station->link().port()->device(), QStringLiteral("serial:A12345"));
     QCOMPARE(messages.count(), 3);
   }
@@ -79,13 +79,13 @@ class PortChoiceTest : public QObject {
         {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT1"), QStringLiteral("Adapter"), QStringLiteral("Maker")},
         {QStringLiteral("/dev/ttyACM0"), QString(), QStringLiteral("Modem"), {}}};
     r.station->load();
-    r.station->refreshPorts();  // the Port menu opens
-    r.station->chooseComPort(3);
-    QCOMPARE(r.station->deviceItems().size(), 2);
-    r.station->chooseDevice(0);
+    r.station->session().ports().refreshPorts();  // the Port menu opens
+    r.station->session().ports().chooseComPort(3);
+    QCOMPARE(r.station->session().ports().deviceItems().size(), 2);
+    r.station->session().ports().chooseDevice(0);
     QCOMPARE(r.iniValue(QStringLiteral("Ports/COM3")), QStringLiteral("serial:FT1"));
-    QCOMPARE(r.station->deviceFor(3), QStringLiteral("serial:FT1"));
-    r.station->chooseDevice(1);
+    QCOMPARE(r.station->session().ports().deviceFor(3), QStringLiteral("serial:FT1"));
+    r.station->session().ports().chooseDevice(1);
     QCOMPARE(r.iniValue(QStringLiteral("Ports/COM3")), QStringLiteral("/dev/ttyACM0"));
     // The other items and the rest of the file stay as they were.
     QCOMPARE(r.iniValue(QStringLiteral("Ports/COM1")), QStringLiteral("/dev/ttyS0"));
@@ -93,9 +93,9 @@ class PortChoiceTest : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("; the operator's comment\n"));
     // An index the submenu does not have changes nothing.
-    r.station->chooseDevice(2);
-    r.station->chooseDevice(-1);
-    QCOMPARE(r.station->deviceFor(3), QStringLiteral("/dev/ttyACM0"));
+    r.station->session().ports().chooseDevice(2);
+    r.station->session().ports().chooseDevice(-1);
+    QCOMPARE(r.station->session().ports().deviceFor(3), QStringLiteral("/dev/ttyACM0"));
   }
 };
 

@@ -28,7 +28,7 @@ struct Rig : test::CommandLog, test::SimStation {
   SoftLimits& limits() { return station->softLimits(); }
   const GaugeModel& gauge() { return station->status().gauge(); }
   bool goOnline() {
-    station->startClicked();
+    station->session().start();
     const bool ok = clock.runUntil([this] { return station->tabsEnabled(); }, 20000);
     commands.clear();
     return ok;

@@ -64,7 +64,7 @@ class SlowUnitStartupTest : public QObject {
     fillTables(unit.state());
     const sim::SimState& s = unit.state();
 
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.clock.runUntil([&] { return r.station->tabsEnabled(); }, 120000));
     r.clock.advanceMs(1000);  // the answer to the last request may still be on its way
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));

@@ -114,11 +114,11 @@ class StartupTest : public QObject {
 
   void startReadsTheWholeUnitInOrder() {
     StationRig r;
-    QVERIFY(r.station->caption().endsWith(QStringLiteral(" Offline")));
-    r.station->startClicked();
-    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
+    QVERIFY(r.station->session().caption().endsWith(QStringLiteral(" Offline")));
+    r.station->session().start();
+    QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
     QVERIFY(r.station->busy());
-    QCOMPARE(r.station->startCaption(), QString());
+    QCOMPARE(r.station->session().startCaption(), QString());
     QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
 
@@ -127,10 +127,10 @@ class StartupTest : public QObject {
     QCOMPARE(r.progress, (QStringList{QStringLiteral("Tilt"), QStringLiteral("Pan/Tilt"), QStringLiteral("Offsets"),
                                       QStringLiteral("Limits"), QStringLiteral("Presets"), QStringLiteral("Tours"),
                                       QStringLiteral("Setup"), QStringLiteral("Camera"), QStringLiteral("Tilt")}));
-    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Online"));
+    QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Online"));
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
     QCOMPARE(r.station->currentTab(), int(TabJog));
-    QVERIFY(r.station->UiArmed());
+    QVERIFY(r.station->session().UiArmed());
     QVERIFY(!r.station->busy());
     QCOMPARE(r.station->link().answer(), LinkAnswer::Answering);
     QVERIFY(r.messages.isEmpty());
@@ -157,7 +157,7 @@ class StartupTest : public QObject {
       busyAtMessage = r.station->busy();
       openAtMessage = r.station->link().portIsOpen();
     });
-    r.station->startClicked();
+    r.station->session().start();
     r.clock.advanceMs(2499);
     QVERIFY(r.messages.isEmpty());
     r.clock.advanceMs(1);
@@ -169,14 +169,14 @@ class StartupTest : public QObject {
     QVERIFY(!r.station->busy());
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
     QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
-    QVERIFY(r.station->caption().endsWith(QStringLiteral(" Initializing Pan & Tilt")));
+    QVERIFY(r.station->session().caption().endsWith(QStringLiteral(" Initializing Pan & Tilt")));
     QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     const auto polls = r.pollFlags.size();
     r.clock.advanceMs(1000);
     QCOMPARE(r.pollFlags.size(), polls);  // the poll has stopped
     // Start can be clicked again and succeeds once the unit answers.
     r.unit().faults().silent = false;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
   }
 
@@ -186,7 +186,7 @@ class StartupTest : public QObject {
     onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (op == 0x40 && ++presetReads == 10) r.unit().faults().silent = true;
     });
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     // The read left unanswered was asked three times; then each later step
     // asked its first read three times, found the unit silent and went on.
@@ -227,7 +227,7 @@ class StartupTest : public QObject {
       vt::test::faultReplyTo(link, r.unit(), {0x81, 0x81}, vt::test::ReplyFault::Drop);
       vt::test::faultReplyTo(link, r.unit(), {0x51, 0x00, 0x01}, vt::test::ReplyFault::Spoil);
     }
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 30000));
     PresetTable& presets = r.station->presets();
     QCOMPARE(presets.rowCount(), 32);
@@ -252,7 +252,7 @@ class StartupTest : public QObject {
     StationRig r;
     r.unit().faults().corruptLrc = true;
     onReceived(r.station->link(), [&] { r.unit().faults().corruptLrc = false; });
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return !r.commands.empty(); }, 1000));
     QCOMPARE(r.commands.front(), std::uint8_t(0x85));
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
@@ -261,10 +261,10 @@ class StartupTest : public QObject {
   void portThatCannotBeOpenedChangesNothing() {
     StationRig r;
     r.station->simPort().setAvailable(false);
-    r.station->startClicked();
+    r.station->session().start();
     QCOMPARE(r.messages, QStringList{QStringLiteral("Could Not Open COM1")});
-    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Offline"));
-    QCOMPARE(r.station->startCaption(), QStringLiteral("Start"));
+    QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Offline"));
+    QCOMPARE(r.station->session().startCaption(), QStringLiteral("Start"));
     QCOMPARE(r.station->link().answer(), LinkAnswer::Untold);
     r.clock.advanceMs(3000);
     QVERIFY(r.commands.empty());
@@ -297,9 +297,12 @@ class StartupTest : public QObject {
     o.clock = &clock;
     Station st(o);
     st.load();
-    QCOMPARE(st.simulated(), expected);
-    QCOMPARE(st.linkTarget(), expected ? QStringLiteral("Simulated unit")
-                                       : QStringLiteral("Device %1").arg(st.deviceFor(st.checkedComPort())));
+    QCOMPARE(st.session().ports().simulated(), expected);
+    QCOMPARE(
+        st.session().ports().linkTarget(),
+        expected
+            ? QStringLiteral("Simulated unit")
+            : QStringLiteral("Device %1").arg(st.session().ports().deviceFor(st.session().ports().checkedComPort())));
   }
 
   // Exit while a sequence holds the slot: the sequence ends, and the next
@@ -319,7 +322,7 @@ class StartupTest : public QObject {
     onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (op == opcode && ++seen == count) clicked = true;
     });
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return clicked; }, 20000));
     r.clock.advanceMs(10);  // the command's answer is on its way
     const std::size_t commandsBefore = r.commands.size(), pollsBefore = r.pollFlags.size();
@@ -327,7 +330,7 @@ class StartupTest : public QObject {
     onReceived(r.station->link(), [&] {
       if (r.pollFlags.size() > pollsBefore) answeredWhileOpen = r.station->link().portIsOpen();
     });
-    r.station->exitClicked();
+    r.station->session().exit();
     QVERIFY(r.runUntil([&] { return r.exited; }, 1000));
     QCOMPARE(r.commands.size(), commandsBefore);  // the sequence sent nothing more
     QCOMPARE(r.pollFlags.size(), pollsBefore + 1);
@@ -348,7 +351,7 @@ class StartupTest : public QObject {
   void stopDuringASequenceReachesTheUnit() {
     QFETCH(int, which);
     StationRig r;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     const std::uint8_t opcode = which == 0 ? 0x40 : 0x9E;
     const int nth = which == 0 ? 5 : 1;  // the fifth preset read, or the homing command
@@ -382,21 +385,21 @@ class StartupTest : public QObject {
   // is not left looking alive.
   void failedReopenWhileConnectedLeavesTheFailedStartupState() {
     StationRig r;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     r.station->simPort().setAvailable(false);
-    r.station->startClicked();
+    r.station->session().start();
     QCOMPARE(r.messages, QStringList{QStringLiteral("Could Not Open COM1")});
-    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
+    QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Initializing Pan & Tilt"));
     QVERIFY(!r.station->tabsEnabled());
-    QVERIFY(!r.station->UiArmed());
+    QVERIFY(!r.station->session().UiArmed());
     QVERIFY(!r.station->link().portIsOpen());
     QVERIFY(!r.station->link().polling());
     QCOMPARE(r.station->link().answer(), LinkAnswer::NotAnswering);
     QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
     // Once the port is back, Start brings the link up again.
     r.station->simPort().setAvailable(true);
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
   }
 
@@ -417,7 +420,7 @@ class StartupTest : public QObject {
     onWritten(r.station->link(), [&](std::uint8_t op, bool) {
       if (when == 1 && op == 0x40 && ++presetReads == 10) r.losePort();
     });
-    r.station->startClicked();
+    r.station->session().start();
     if (when == 0) {
       r.clock.advanceMs(500);
       r.losePort();
@@ -430,9 +433,9 @@ class StartupTest : public QObject {
     QCOMPARE(r.messages, QStringList{QStringLiteral("Serial Port Lost")});
     QVERIFY2(r.messageTexts[0].contains(QStringLiteral("simulated unit")), qPrintable(r.messageTexts[0]));
     QCOMPARE(r.commands.size(), r.commandsAtLoss);  // no step went on with refused sends
-    QTEST(r.station->caption().mid(kSimCaption.size()), "state");
+    QTEST(r.station->session().caption().mid(kSimCaption.size()), "state");
     QVERIFY(!r.station->tabsEnabled());
-    QVERIFY(!r.station->UiArmed());
+    QVERIFY(!r.station->session().UiArmed());
     QVERIFY(!r.station->busy());
     QCOMPARE(r.station->label2(0), QStringLiteral("Pan"));
     QCOMPARE(r.station->label2(1), QStringLiteral("Tilt"));
@@ -440,21 +443,22 @@ class StartupTest : public QObject {
     if (when == 1) QVERIFY(!r.progress.contains(QStringLiteral("Tours")));  // no later step was begun
     // Start works again once the device is back.
     r.unit().faults().silent = false;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     QCOMPARE(r.messages.size(), 1);
   }
 
   void captionNamesWhatStartTalksTo() {
     StationRig r;
-    QCOMPARE(r.station->caption(), kSimCaption + QStringLiteral(" Offline"));
-    r.station->chooseSimulated(false);
-    QCOMPARE(r.station->caption(), QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600"));
+    QCOMPARE(r.station->session().caption(), kSimCaption + QStringLiteral(" Offline"));
+    r.station->session().ports().chooseSimulated(false);
+    QCOMPARE(r.station->session().caption(),
+             QStringLiteral("Dual Camera Remote Control Emulator Ver 2.40 Using COM1 At 9600"));
   }
 
   void exitBeforeStartSendsNothing() {
     StationRig r;
-    r.station->exitClicked();
+    r.station->session().exit();
     QVERIFY(r.exited);
     QVERIFY(r.commands.empty());
     QVERIFY(r.pollFlags.empty());
@@ -462,10 +466,10 @@ class StartupTest : public QObject {
 
   void exitWhileConnectedSendsTheStopBitAndWaitsForTheAnswer() {
     StationRig r;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     // The answer to the last start-up command is still on its way: it must not end the wait.
-    r.station->exitClicked();
+    r.station->session().exit();
     QVERIFY(!r.exited);
     QVERIFY(r.runUntil([&] { return r.exited; }, 1000));
     QVERIFY(BitIsSet(r.pollFlags.back(), kFlagStop));
@@ -474,23 +478,23 @@ class StartupTest : public QObject {
 
   void exitWhileTheUnitIsSilentClosesAtOnce() {
     StationRig r;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     r.unit().faults().silent = true;
     QVERIFY(r.runUntil([&] { return r.station->link().NoReply(); }, 1000));
-    r.station->exitClicked();
+    r.station->session().exit();
     QVERIFY(r.exited);
     QVERIFY(!r.station->link().portIsOpen());
   }
 
   void exitDoesNotWaitForAHomingCycle() {
     StationRig r;
-    r.station->startClicked();
+    r.station->session().start();
     QVERIFY(r.runUntil([&] { return r.online(); }, 20000));
     r.station->homingClicked();
     r.clock.advanceMs(1000);  // the unit works on it for a few seconds more
     QCOMPARE(r.commands.back(), std::uint8_t(0x9E));
-    r.station->exitClicked();
+    r.station->session().exit();
     // The homing wait gives up at once; the stop bit goes out and is given
     // the usual reply timeout, which the working unit lets run out.
     const std::size_t before = r.pollFlags.size();
@@ -504,9 +508,9 @@ class StartupTest : public QObject {
   void exitWhileStartingIsBoundedByTheReplyTimeout() {
     StationRig r;
     r.unit().faults().silent = true;
-    r.station->startClicked();
+    r.station->session().start();
     r.clock.advanceMs(50);
-    r.station->exitClicked();
+    r.station->session().exit();
     QVERIFY(r.runUntil([&] { return r.exited; }, 400));
     QVERIFY(!r.station->link().portIsOpen());
     r.clock.advanceMs(3000);

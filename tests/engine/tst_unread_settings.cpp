@@ -84,15 +84,15 @@ class UnreadSettingsTest : public QObject {
                    said.contains(bin + QLatin1Char(' ')) && said.count(why) == 2 &&
                    said.contains(QStringLiteral("default settings")),
                qPrintable(said));
-      QCOMPARE(station.checkedComPort(), 1);
-      QCOMPARE(station.checkedBaudIndex(), 0);
-      QCOMPARE(station.deviceFor(3), StationConfig::defaultDeviceFor(3));
+      QCOMPARE(station.session().ports().checkedComPort(), 1);
+      QCOMPARE(station.session().ports().checkedBaudIndex(), 0);
+      QCOMPARE(station.session().ports().deviceFor(3), StationConfig::defaultDeviceFor(3));
 
       messages.clear();
-      station.chooseComPort(4);
-      station.chooseBaudIndex(2);
+      station.session().ports().chooseComPort(4);
+      station.session().ports().chooseBaudIndex(2);
       station.chooseFastLink(true);
-      station.chooseSimulated(false);
+      station.session().ports().chooseSimulated(false);
     }
     const QStringList said = texts(messages);
     QCOMPARE(said.size(), 4);
@@ -105,8 +105,8 @@ class UnreadSettingsTest : public QObject {
                qPrintable(said[i]));
     }
     // The choices hold for the run; the files hold what they held.
-    QCOMPARE(station.checkedComPort(), 4);
-    QCOMPARE(station.checkedBaudIndex(), 2);
+    QCOMPARE(station.session().ports().checkedComPort(), 4);
+    QCOMPARE(station.session().ports().checkedBaudIndex(), 2);
     QCOMPARE(snapshotOf(ini), iniBefore);
     QCOMPARE(snapshotOf(bin), binBefore);
   }
@@ -124,10 +124,10 @@ class UnreadSettingsTest : public QObject {
       VT_REQUIRE_ORDINARY_USER(user);
       station.load();
       QCOMPARE(texts(messages), QStringList());
-      QCOMPARE(station.checkedComPort(), 3);
-      QCOMPARE(station.checkedBaudIndex(), 2);
-      QCOMPARE(station.deviceFor(4), QStringLiteral("/dev/ttyACM1"));
-      station.chooseComPort(4);
+      QCOMPARE(station.session().ports().checkedComPort(), 3);
+      QCOMPARE(station.session().ports().checkedBaudIndex(), 2);
+      QCOMPARE(station.session().ports().deviceFor(4), QStringLiteral("/dev/ttyACM1"));
+      station.session().ports().chooseComPort(4);
       station.chooseFastLink(true);
     }
     const QStringList said = texts(messages);

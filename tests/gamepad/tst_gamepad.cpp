@@ -42,7 +42,7 @@ struct VirtualPad {
 struct Online : vt::test::SimStation {
   Online() : SimStation(withGamepad()) {
     station->load();
-    station->startClicked();
+    station->session().start();
     QVERIFY(clock.runUntil([this] { return station->tabsEnabled(); }, 20000));
     station->jog().setInputActive(true);
   }

@@ -44,7 +44,7 @@ void startUp(Station& st, StartUpTraffic& t) {
     if (e.opcode == kPollOpcode) return;
     (e.tx ? t.sent : t.received) << e.wire;
   });
-  st.startClicked();
+  st.session().start();
   QTRY_VERIFY_WITH_TIMEOUT(st.tabsEnabled(), 60000);
   // The last command's answer may still be on its way as the tabs are enabled.
   QTRY_COMPARE_WITH_TIMEOUT(t.received.size(), t.sent.size(), 5000);
@@ -112,7 +112,7 @@ class NetStationTest : public QObject {
       QVERIFY(st->tabsEnabled());
       QCOMPARE(net.sent, local.sent);
       QCOMPARE(net.received, local.received);
-      QVERIFY(st->caption().contains(telnet ? server.telnetUrl() : server.rawUrl()));
+      QVERIFY(st->session().caption().contains(telnet ? server.telnetUrl() : server.rawUrl()));
     }
   }
 
@@ -129,9 +129,9 @@ class NetStationTest : public QObject {
       speed_t speed;
     };
     for (const Pick p : {Pick{2, B19200}, Pick{5, B57600}}) {
-      st->chooseBaudIndex(p.index);
-      st->startClicked();
-      QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled() && st->caption().endsWith(QStringLiteral(" Online")), 60000);
+      st->session().ports().chooseBaudIndex(p.index);
+      st->session().start();
+      QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled() && st->session().caption().endsWith(QStringLiteral(" Online")), 60000);
       QCOMPARE(lineSpeed(sim.device()), p.speed);
     }
   }
@@ -145,7 +145,7 @@ class NetStationTest : public QObject {
     QVERIFY(server.start());
     auto st = stationAt(server.rawUrl(), dir.path());
     QSignalSpy messages(st.get(), &Station::messageRequested);
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
 
     server.stop();
@@ -153,13 +153,13 @@ class NetStationTest : public QObject {
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));
     QVERIFY(messages.at(0).at(1).toString().contains(server.rawUrl()));
-    QVERIFY(!st->replugStatus().isEmpty());
+    QVERIFY(!st->session().replugStatus().isEmpty());
     // Tries that find no server make the pause grow; none of them tells the operator.
-    QTRY_VERIFY_WITH_TIMEOUT(st->replugStatus().contains(QStringLiteral("trying again in 4 s")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(st->session().replugStatus().contains(QStringLiteral("trying again in 4 s")), 15000);
 
     QVERIFY(server.start());
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
-    QCOMPARE(st->replugStatus(), QStringLiteral("Reconnected to %1").arg(server.rawUrl()));
+    QCOMPARE(st->session().replugStatus(), QStringLiteral("Reconnected to %1").arg(server.rawUrl()));
     QCOMPARE(messages.size(), 1);
   }
 
@@ -183,7 +183,7 @@ class NetStationTest : public QObject {
     QSignalSpy messages(st.get(), &Station::messageRequested);
     QElapsedTimer t;
     t.start();
-    st->startClicked();
+    st->session().start();
     // The click returns at once: the connection is tried in the background.
     QVERIFY(messages.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 10000);
@@ -201,16 +201,17 @@ class NetStationTest : public QObject {
     Ser2NetProcess server(sim.device(), dir.path());
     QVERIFY(server.start());
     auto st = stationAt(server.telnetUrl(), dir.path());
-    st->scanForUnits();
-    QTRY_VERIFY_WITH_TIMEOUT(!st->busScan().running() && st->scanStatus() == QStringLiteral("1 unit answered"), 60000);
-    QCOMPARE(st->busScan().hits().front().address, 7);
+    st->session().scanForUnits();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !st->session().busScan().running() && st->session().scanStatus() == QStringLiteral("1 unit answered"), 60000);
+    QCOMPARE(st->session().busScan().hits().front().address, 7);
     QTRY_VERIFY_WITH_TIMEOUT(!st->link().portIsOpen(), 5000);
 
     st->useScannedUnit(0);
     st->chooseFastLink(true);
     st->setFrameLogging(true);
     QVERIFY(st->frameLogging());
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
     st->setFrameLogging(false);
     QFile f(st->frameLogPath());

@@ -114,14 +114,14 @@ class SoakTest : public QObject {
       // again, as the status panel's selector lets them.
       // A bus scan asks every address, most of them silent, by the operator's
       // choice too; the silence ends with the scan.
-      if (r.station->busScan().running()) {
+      if (r.station->session().busScan().running()) {
         silentSinceUs = -1;
         continue;
       }
       // A COM item picked is a port choice of its own, of a port this machine
       // may not have: the operator picks the simulated unit again.
-      if (!r.station->simulated()) {
-        r.station->chooseSimulated(true);
+      if (!r.station->session().ports().simulated()) {
+        r.station->session().ports().chooseSimulated(true);
         silentSinceUs = -1;
       }
       if (offered >= 0) {

@@ -36,7 +36,7 @@ struct StationRig : vt::test::SimStation {
   AngleOffsets& offsets() { return station->offsets(); }
 
   bool goOnline() {
-    station->startClicked();
+    station->session().start();
     if (!clock.runUntil([this] { return station->tabsEnabled(); }, 20000)) return false;
     commands.clear();
     QObject::connect(station.get(), &Station::changed, [this] {

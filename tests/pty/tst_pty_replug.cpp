@@ -49,9 +49,9 @@ class PtyReplugTest : public QObject {
     QVERIFY(sim);
     auto st = stationOn(link, dir.path());
     QSignalSpy messages(st.get(), &Station::messageRequested);
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
-    QCOMPARE(st->replugStatus(), QString());
+    QCOMPARE(st->session().replugStatus(), QString());
 
     if (hangup)
       sim->command("hangup");
@@ -61,7 +61,7 @@ class PtyReplugTest : public QObject {
     // program's terminal, which a link left behind would point at.
     QFile::remove(link);
     QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 10000);
-    QCOMPARE(st->replugStatus(), QStringLiteral("%1 is gone: waiting for it to come back").arg(link));
+    QCOMPARE(st->session().replugStatus(), QStringLiteral("%1 is gone: waiting for it to come back").arg(link));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));
     QTest::qWait(1500);  // nothing there yet: the watch waits
@@ -70,8 +70,8 @@ class PtyReplugTest : public QObject {
     auto back = unitBehind(link);
     QVERIFY(back);
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
-    QCOMPARE(st->replugStatus(), QStringLiteral("Reconnected to %1").arg(link));
-    QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));
+    QCOMPARE(st->session().replugStatus(), QStringLiteral("Reconnected to %1").arg(link));
+    QVERIFY(st->session().caption().endsWith(QStringLiteral(" Online")));
     QTRY_COMPARE_WITH_TIMEOUT(st->link().answer(), LinkAnswer::Answering, 2000);
     QCOMPARE(messages.size(), 1);  // the loss was told once, the return needs no box
   }
@@ -84,7 +84,7 @@ class PtyReplugTest : public QObject {
     auto sim = unitBehind(link);
     QVERIFY(sim);
     auto st = stationOn(link, dir.path());
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
     sim->command("hangup");
     QTRY_VERIFY_WITH_TIMEOUT(!st->tabsEnabled(), 10000);
@@ -92,9 +92,38 @@ class PtyReplugTest : public QObject {
     QVERIFY(back);
     QTest::qWait(2500);
     QVERIFY(!st->link().portIsOpen());
-    QCOMPARE(st->replugStatus(), QString());
-    st->startClicked();
+    QCOMPARE(st->session().replugStatus(), QString());
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
+  }
+
+  // While the watch waits, another baud rate keeps it; another port is the
+  // operator's choice and ends it: the device coming back then opens nothing.
+  void aPortChoiceEndsTheWatch() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyUnit"));
+    auto sim = unitBehind(link);
+    QVERIFY(sim);
+    auto st = stationOn(link, dir.path());
+    st->session().start();
+    QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 60000);
+    sim->command("hangup");
+    QFile::remove(link);
+    QTRY_COMPARE_WITH_TIMEOUT(st->session().state(), SessionState::Replugging, 10000);
+    const QString watching = st->session().replugStatus();
+    QVERIFY(!watching.isEmpty());
+
+    st->session().ports().chooseBaudIndex(2);
+    QCOMPARE(st->session().state(), SessionState::Replugging);
+    QCOMPARE(st->session().replugStatus(), watching);
+
+    st->session().ports().chooseComPort(2);
+    QCOMPARE(st->session().state(), SessionState::Lost);
+    QCOMPARE(st->session().replugStatus(), QString());
+    auto back = unitBehind(link);
+    QVERIFY(back);
+    QTest::qWait(2500);
+    QVERIFY(!st->link().portIsOpen());
   }
 };
 

@@ -52,9 +52,9 @@ class PtyStationTest : public QObject {
     QObject::connect(&st->link(), &LinkEngine::frameEvent, [&polls](const FrameEvent& e) {
       if (e.tx) polls << e.poll;
     });
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
-    QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));
+    QVERIFY(st->session().caption().endsWith(QStringLiteral(" Online")));
     QCOMPARE(st->link().answer(), LinkAnswer::Answering);
     polls.clear();
     QTest::qWait(1000);
@@ -73,7 +73,7 @@ class PtyStationTest : public QObject {
     auto st = stationOn(sim.device(), dir.path());
     vt::test::CommandLog log;
     log.watch(*st);
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 30000);
     for (const char* asked : {"40 00", "81 80", "51 00 00"}) QCOMPARE(log.commands.count(QLatin1String(asked)), 2);
     QCOMPARE(st->presets().rowCount(), 32);
@@ -94,7 +94,7 @@ class PtyStationTest : public QObject {
     auto st = stationOn(sim.device(), dir.path());
     QSignalSpy offers(st.get(), &Station::addressOffered);
     QSignalSpy messages(st.get(), &Station::messageRequested);
-    st->startClicked();
+    st->session().start();
     QTRY_COMPARE_WITH_TIMEOUT(offers.size(), 1, 20000);
     QCOMPARE(offers.at(0).at(1).toString(),
              QStringLiteral("Replies come from address 7; the station talks to address 0. Use address 7 and start "
@@ -103,19 +103,19 @@ class PtyStationTest : public QObject {
     QVERIFY(messages.isEmpty());
     QVERIFY(!st->tabsEnabled());
     QVERIFY(!st->link().portIsOpen());
-    QVERIFY(!st->caption().endsWith(QStringLiteral(" Online")));
+    QVERIFY(!st->session().caption().endsWith(QStringLiteral(" Online")));
 
     st->useOfferedAddress(7);
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 30000);
     QCOMPARE(st->unitIdentity().currentId(), 7);
-    QVERIFY(st->caption().endsWith(QStringLiteral(" Online")));
+    QVERIFY(st->session().caption().endsWith(QStringLiteral(" Online")));
   }
 
   void silentUnitShowsTheBrokenCable() {
     vt::test::SimProcess sim;
     QTemporaryDir dir;
     auto st = stationOn(sim.device(), dir.path());
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     sim.command("silent on");
     QTRY_COMPARE_WITH_TIMEOUT(st->link().answer(), LinkAnswer::NotAnswering, 8000);
@@ -135,7 +135,7 @@ class PtyStationTest : public QObject {
     QVERIFY(QFile::link(sim.device(), device));
     auto st = stationOn(device, dir.path());
     QSignalSpy lost(&st->link(), &LinkEngine::portLost);
-    st->startClicked();
+    st->session().start();
     QTRY_VERIFY_WITH_TIMEOUT(st->tabsEnabled(), 20000);
     QSignalSpy messages(st.get(), &Station::messageRequested);
     sim.command("hangup");
@@ -147,9 +147,9 @@ class PtyStationTest : public QObject {
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Serial Port Lost"));
     QVERIFY(messages.at(0).at(1).toString().contains(device));
-    QVERIFY(st->caption().endsWith(QStringLiteral(" Offline")));
+    QVERIFY(st->session().caption().endsWith(QStringLiteral(" Offline")));
     QVERIFY(!st->tabsEnabled());
-    QVERIFY(!st->UiArmed());
+    QVERIFY(!st->session().UiArmed());
     // What was shown is old, and nothing moves or executes on a port that is gone.
     QVERIFY(st->status().stale());
     for (Lamp l : {Lamp::CWLed, Lamp::CCWLed, Lamp::UpLed, Lamp::DownLed, Lamp::ExecLed})
@@ -166,7 +166,7 @@ class PtyStationTest : public QObject {
     QCOMPARE(messages.size(), 1);
 
     // Start stays usable: the vanished device now fails to open with the operator's message.
-    st->startClicked();
+    st->session().start();
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
     QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Could Not Open COM1"));
     // The text names the device and the system's reason.

@@ -45,7 +45,7 @@ struct RemoteRig : SimStation {
     log.watch(*station);
     polls.watch(station->link(), &context);
     if (!online) return;
-    station->startClicked();
+    station->session().start();
     QVERIFY(clock.runUntil([this] { return station->tabsEnabled(); }, 20000));
     log.commands.clear();
     polls.clear();

@@ -50,7 +50,7 @@ struct ServerRig {
     Station& s = *sim->station;
     s.load();
     log.watch(s);
-    s.startClicked();
+    s.session().start();
     [&] { QVERIFY(clock.runUntil([&] { return s.tabsEnabled(); }, 20000)); }();
     log.commands.clear();
     remote::Endpoint e;

@@ -37,7 +37,7 @@ struct Online {
     station->load();
   }
   bool start() {
-    station->startClicked();
+    station->session().start();
     return clock.runUntil([this] { return station->tabsEnabled(); }, 20000);
   }
 };
@@ -135,8 +135,9 @@ class JogScenarioTest : public QObject {
     emit st.simPort().PortLost(QStringLiteral("cable pulled"));
     QVERIFY(!st.jog().moving());
 
-    st.startClicked();
-    QVERIFY(clock.runUntil([&] { return st.tabsEnabled() && st.session().caption() == LinkState::Online; }, 20000));
+    st.session().start();
+    QVERIFY(
+        clock.runUntil([&] { return st.tabsEnabled() && st.session().captionState() == LinkState::Online; }, 20000));
     st.jog().padPress(110, 10, false, true);
     st.jog().lensPress(Zoom1Strip, 20, 10, true);
     clock.advanceMs(300);
@@ -147,7 +148,7 @@ class JogScenarioTest : public QObject {
     });
     bool exited = false;
     connect(&st, &Station::exitFinished, this, [&] { exited = true; });
-    st.exitClicked();
+    st.session().exit();
     QVERIFY(clock.runUntil([&] { return exited; }, 2000));
     QCOMPARE(stopPoll, (std::vector<std::uint8_t>{0x31, 0x02, 0, 0, 0, 0, 0, 0}));
   }

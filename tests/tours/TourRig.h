@@ -30,7 +30,7 @@ struct TourRig : CommandLog, SimStation {
   sim::SimState& sim() { return station->simUnit().state(); }
 
   bool goOnline() {
-    station->startClicked();
+    station->session().start();
     const bool ok = clock.runUntil([this] { return station->tabsEnabled(); }, 20000);
     commands.clear();
     return ok;

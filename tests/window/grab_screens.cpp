@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   vt::MainWindow window(station);
   window.show();
   save(&window, out.filePath(QStringLiteral("main-offline.png")));
-  station.startClicked();
+  station.session().start();
   save(&window, out.filePath(QStringLiteral("main-starting.png")));
 
   auto* poll = new QTimer(&app);

@@ -2,7 +2,8 @@
 // keeps on screen while following (rows moved, only new ones painted) is what
 // a whole paint draws, also at the ring's bound; scrolled back it keeps
 // showing the same frames while old ones go; selection follows the frames
-// and copies them as text.
+// and copies them as text. A cell kept as a picture gives the very pixels
+// its drawing gives, and so does the counters' group box kept as a picture.
 
 #include "FloodPort.h"
 #include "FrameAnalyzer.h"
@@ -11,13 +12,19 @@
 #include "FrameList.h"
 #include "FrameRow.h"
 #include "FrameView.h"
+#include "FrameViewCells.h"
+#include "FramesPaneCounters.h"
 #include "LinkEngine.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
 
 #include <QBackingStore>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -168,6 +175,91 @@ class FrameViewTest : public QObject {
     QTest::keyClick(&r.view, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(r.view.selectedRows().size(), r.list.rowCount());
     QVERIFY(r.screenIsWholePaint());
+  }
+
+  void cellPicturesGiveThePixelsOfTheDrawing_data() {
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("rgb32") << QImage::Format_RGB32 << 1.0 << QColor(Qt::white) << true;
+    QTest::newRow("argb32 premultiplied, selected") << QImage::Format_ARGB32_Premultiplied << 1.0 << QColor(48, 140, 198)
+                                                    << true;
+    QTest::newRow("scaled twice") << QImage::Format_RGB32 << 2.0 << QColor(Qt::white) << false;
+    QTest::newRow("translucent background") << QImage::Format_ARGB32_Premultiplied << 1.0 << QColor(255, 255, 255, 128)
+                                            << false;
+  }
+  void cellPicturesGiveThePixelsOfTheDrawing() {
+    QFETCH(QImage::Format, format);
+    QFETCH(qreal, scale);
+    QFETCH(QColor, background);
+    QFETCH(bool, kept);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const FixedGlyphs glyphs(font);
+    const qreal advance = glyphs.advance() > 0 ? glyphs.advance() : 7.3;
+    // Texts of the columns, one with a character drawn the slow way, each
+    // starting at its own fraction of a pixel, as right-aligned texts do.
+    const QStringList texts{QStringLiteral("Poll reply"), QStringLiteral("pan 12.30 tilt -4.50 · moving CW"),
+                            QStringLiteral("7.0"), QStringLiteral("zoom \u2192 far")};
+    auto paint = [&](CellPictures* pictures) {
+      QImage image(QSize(560, 90) * scale, format);
+      image.setDevicePixelRatio(scale);
+      image.fill(background);
+      QPainter p(&image);
+      p.setFont(font);
+      p.setPen(QColor(20, 20, 20));
+      for (int i = 0; i < 12; ++i) {
+        const int t = i % int(texts.size());
+        const QString& text = texts[t];
+        const QRect cell(3 + (i % 2) * 280, 1 + (i / 2) * 14, 270, 13);
+        const QPointF at(cell.right() - 3 - qreal(text.size()) * advance - 0.3 * t, cell.top() + 10);
+        auto draw = [&](QPainter& q) { glyphs.draw(q, at, text); };
+        if (pictures)
+          pictures->paint(p, t, cell, background, text, draw);
+        else
+          draw(p);
+      }
+      return image;
+    };
+    const QImage drawn = paint(nullptr);
+    CellPictures pictures;
+    // Seen once (drawn), twice (a picture made and copied), then copied.
+    for (int pass = 0; pass < 3; ++pass) QCOMPARE(paint(&pictures), drawn);
+    QCOMPARE(pictures.pictures() > 0, kept);
+  }
+
+  void keptGroupBoxPaintsAsAGroupBox() {
+    // Two windows alike but for the group box; a count changes in each.
+    auto window = [](QGroupBox* box) {
+      auto w = std::make_unique<QWidget>();
+      auto* grid = new QGridLayout(box);
+      auto* value = new QLabel(QStringLiteral("0"));
+      value->setObjectName(QStringLiteral("value"));
+      grid->addWidget(new QLabel(QStringLiteral("Polls sent")), 0, 0);
+      grid->addWidget(value, 0, 1);
+      auto* layout = new QGridLayout(w.get());
+      layout->setSizeConstraint(QLayout::SetNoConstraint);
+      layout->addWidget(box, 0, 0);
+      w->resize(300, 120);
+      w->show();
+      return w;
+    };
+    auto* box = new KeptGroupBox(QStringLiteral("Link Counters"));
+    const auto kept = window(box);
+    const auto plain = window(new QGroupBox(QStringLiteral("Link Counters")));
+    QVERIFY(QTest::qWaitForWindowExposed(kept.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    auto shown = [](QWidget* w) {
+      auto* image = dynamic_cast<QImage*>(w->backingStore()->paintDevice());
+      if (!image) qFatal("the backing store is not an image");
+      return image->copy(w->rect()).convertToFormat(QImage::Format_RGB32);
+    };
+    for (const char* count : {"12", "12345", "7"}) {
+      for (QWidget* w : {kept.get(), plain.get()}) w->findChild<QLabel*>(QStringLiteral("value"))->setText(QLatin1String(count));
+      QTest::qWait(5);
+      QVERIFY(box->keeps());
+      QCOMPARE(shown(kept.get()), shown(plain.get()));
+    }
   }
 };
 

@@ -93,10 +93,10 @@ class LinkMenusTest : public QObject {
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(dialog->isVisible());
     QCOMPARE(error->text(), QStringLiteral("\"mast 3\" is not a host name or address."));
-    QCOMPARE(r.station->deviceFor(3), QStringLiteral("tcp://10.1.2.3:4001"));
+    QCOMPARE(r.station->session().ports().deviceFor(3), QStringLiteral("tcp://10.1.2.3:4001"));
     host->setText(QStringLiteral("mast-3"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(r.station->deviceFor(3), QStringLiteral("rfc2217://mast-3:4001"));
+    QCOMPARE(r.station->session().ports().deviceFor(3), QStringLiteral("rfc2217://mast-3:4001"));
   }
 
   void scanShowsUnitsAndSetsTheAddress() {
@@ -114,7 +114,7 @@ class LinkMenusTest : public QObject {
     auto* use = dialog->findChild<QPushButton*>(QStringLiteral("ScanUseBut"));
     QVERIFY(status->text().startsWith(QStringLiteral("Asking address")));
     QVERIFY(!use->isEnabled());
-    QVERIFY(r.clock.runUntil([&] { return !r.station->busScan().running(); }, 60000));
+    QVERIFY(r.clock.runUntil([&] { return !r.station->session().busScan().running(); }, 60000));
     QCOMPARE(status->text(), QStringLiteral("1 unit answered"));
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("address 7: ID 7"));

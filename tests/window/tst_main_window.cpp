@@ -128,7 +128,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!(r.window->windowFlags() & Qt::WindowCloseButtonHint));
     // The simulated unit is the one port chosen: no COM item is checked beside it.
     QCOMPARE(checkedItems(r, QStringLiteral("MenuCOM(%1)"), 1, 8), QList<int>{});
-    QCOMPARE(r.station->checkedComPort(), com);
+    QCOMPARE(r.station->session().ports().checkedComPort(), com);
     QCOMPARE(checkedItems(r, QStringLiteral("MenuBPS(%1)"), 0, 5),
              baudIndex < 0 ? QList<int>{} : QList<int>{baudIndex});
     QVERIFY(r.item(QStringLiteral("MenuSim"))->isChecked());
