@@ -27,14 +27,20 @@ bool BusScan::answered(const FrameEvent& reply, int address) {
 class BusScan::Restore {
  public:
   explicit Restore(BusScan& scan)
-      : scan_(scan), unitId_(scan.link_.UnitID()), asked_(unitId_), stopPoll_(!scan.link_.polling()) {
+      : scan_(scan),
+        unitId_(scan.link_.UnitID()),
+        asked_(unitId_),
+        stopPoll_(!scan.link_.polling()),
+        linksDown_(scan.link_.linksDown()) {
     scan_.running_ = true;
     scan_.hits_.clear();
   }
   ~Restore() {
     keepChoice();
     scan_.link_.setUnitID(unitId_);
-    if (stopPoll_) scan_.link_.stopPolling();
+    // The poll the scan started is its own only on the link it started on: a
+    // Start that took the port over meanwhile polls for itself.
+    if (stopPoll_ && scan_.link_.linksDown() == linksDown_) scan_.link_.stopPolling();
     scan_.running_ = false;
     scan_.asking_ = -1;
   }
@@ -57,6 +63,7 @@ class BusScan::Restore {
   std::uint8_t unitId_;
   std::uint8_t asked_;  // what the scan set UnitID to last
   bool stopPoll_;
+  quint64 linksDown_;
 };
 
 void BusScan::record(const FrameEvent& reply) {

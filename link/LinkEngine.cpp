@@ -587,6 +587,8 @@ void LinkEngine::onReplyTimeout() {
 void LinkEngine::onDataArrived() {
   if (!port_) return;
   QByteArray wire;
+  // Room for what is waiting now, so recording byte by byte does not grow it step by step.
+  wire.reserve(qMax(0, port_->BytesWaiting()));
   RecordingSource source(*port_, wire);
   const RxResult r = receiveFrame(source, poll_.address(), rxBuf_);
   // Only the waits begun before this frame end with it; a wait that a reply

@@ -236,6 +236,8 @@ class LinkEngine : public QObject {
   // The address the polls go to.
   int pollAddress() const { return UnitID(); }
   std::size_t queuedOwners() const { return queue_.size(); }
+  // How many times the link has gone down (closed or lost) since the engine was made.
+  quint64 linksDown() const { return linkCount_; }
 
   // A sequence asks for a read again because its reply was missing or spoiled:
   // counted by the analyzer (readAskedAgain).

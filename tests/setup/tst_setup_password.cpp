@@ -88,7 +88,9 @@ class FactoryPasswordTest : public QObject {
     QVERIFY(!r.password->unlocked());  // a restart locks the tab again
     QVERIFY(!r.password->unlock(kShipped));
     QVERIFY(r.password->unlock(QStringLiteral("WÄRME")));
-    QVERIFY(!r.ini().toLower().contains("rme"));
+    // The clear text, in any letter case, is nowhere in the file. (A part of
+    // it without the umlaut could stand in the salt or key by chance.)
+    QVERIFY(!QString::fromUtf8(r.ini()).toLower().contains(QStringLiteral("wärme")));
   }
 
   void entryIsSaltedAndNeverTheClearText() {

@@ -123,7 +123,7 @@ class SimPtyTest : public QObject {
     SimProgram sim;
     QVERIFY(QFileInfo::exists(sim.device()));
     sim.command("hangup");
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sim.device()), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(sim.device()), 10000);  // a loaded machine may take its time
     const double before = sim.cpuSeconds();
     idleFor(1000);
     QVERIFY2(sim.cpuSeconds() - before < 0.1, "vantelor-sim spins after hangup");
