@@ -75,9 +75,12 @@ Task BusScan::run() {
   if (running_) co_return;
   {
     Restore restore(*this);
+    // The poll runs before the slot is the scan's: a sequence queued ahead of
+    // it goes out at the ticks and ends, rather than waiting for a tick that
+    // never comes on a port the scan opened for itself.
+    if (restore.startsPoll()) link_.startPolling();
     SlotLease lease = co_await link_.acquireSlot();
     lease.holdPending(true);
-    if (restore.startsPoll()) link_.startPolling();
     for (int a = 0; a <= kLastAddress; ++a) {
       restore.ask(a);
       emit asked(a);

@@ -4,11 +4,13 @@
 // a silent line; a port that cannot be opened; and the station's "Scan For
 // Units" with the link closed and with it running.
 
+#include "Offsets.h"
 #include "BusScan.h"
 #include "FrameWatch.h"
 #include "LinkRig.h"
 #include "SimStation.h"
 #include "TestSupport.h"
+#include "TourEditor.h"
 #include "UnitIdentity.h"
 
 #include <QTest>
@@ -127,6 +129,28 @@ class BusScanTest : public QObject {
     QVERIFY(stopSent);
     QVERIFY(!st.link().portIsOpen());
     QVERIFY(!st.session().busScan().running());
+  }
+
+  // Found by the station fuzzer: sequences begun while the link was up stand
+  // ahead of a scan that opens the port for itself once the link is lost.
+  // The scan starts its poll before its turn, so what stands ahead goes out
+  // or is refused, and the scan runs; before, both waited for a tick without end.
+  void scanOnItsOwnPortBehindTheSequencesOfALostLink() {
+    vt::test::SimStation s;
+    Station& st = *s.station;
+    st.load();
+    st.session().start();
+    st.tours().selectTour(1);
+    st.tours().selectTour(2);
+    st.offsets().zeroOffsets();
+    QVERIFY(s.clock.runUntil([&] { return st.link().receivedFrames() > 0; }, 1000));
+    st.simPort().ClosePort();
+    emit st.simPort().PortLost(QStringLiteral("device gone"));
+    st.offsets().zeroOffsets();
+    st.session().scanForUnits();
+    QVERIFY(s.clock.runUntil([&] { return !st.session().busScan().running(); }, 60000));
+    QCOMPARE(st.session().busScan().hits(), (std::vector<ScanHit>{{0, 0}}));
+    QVERIFY(s.clock.runUntil([&] { return st.tasks().running() == 0 && st.link().queuedOwners() == 0; }, 10000));
   }
 
   void stationScanWhileConnectedHandsTheLinkBack() {
