@@ -162,7 +162,11 @@ Task TourEditor::SelectTour(SlotLease& lease, int tour) {
 }
 
 Task TourEditor::selectSequence(int tour) {
+  const quint64 asked = ++selections_;
   SlotLease lease = co_await link_.acquireSlot();
+  // Clicks on the tour options while the link is busy queue one load each;
+  // only the last one asked for is still wanted.
+  if (asked != selections_) co_return;
   co_await SelectTour(lease, tour);
 }
 

@@ -112,6 +112,7 @@ class TourEditor : public QObject {
   int tourCount_ = 0;
   int blankFlag_ = 0;
   int checkedTour_ = 0;
+  quint64 selections_ = 0;  // tour selections asked for: one still waiting for the link gives way to a later one
   QString clearCaption_ = QStringLiteral("Clear Tour 1");
   QStringList rows_;
   QList<int> rowPresets_;

@@ -337,6 +337,21 @@ class TourEditorTest : public QObject {
     QCOMPARE(r.editor().TourCount(), 20);
   }
 
+  // Tour options clicked faster than the unit answers: the load under way
+  // ends, the ones still waiting give way to the last one asked for.
+  void onlyTheLastOfQuickSelectionsIsLoaded() {
+    TourRig r;
+    QVERIFY(r.goOnline());
+    r.editor().selectTour(1);
+    r.editor().selectTour(2);
+    r.editor().selectTour(0);
+    r.editor().selectTour(2);
+    QVERIFY(r.settle());
+    QCOMPARE(r.commands.filter(QStringLiteral("56 ")), (QStringList{QStringLiteral("56 01"), QStringLiteral("56 02")}));
+    QCOMPARE(r.editor().checkedTour(), 2);
+    QCOMPARE(r.editor().rows(), r.simRows(2));
+  }
+
   void pickerRefreshOnTheToursTab() {
     TourRig r;
     QVERIFY(r.goOnline());
